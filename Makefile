@@ -1,0 +1,44 @@
+# The two set-up commands of a fresh Debian machine:
+#   make run   builds everything and runs the connector on the bundled sample data
+#   make test  builds everything and runs every test
+# Both install the Debian packages that are missing first.
+
+BUILD      ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS       ?= $(shell nproc)
+PACKAGES   := $(shell grep -v '^\#' .ci/debian-packages)
+SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
+
+.PHONY: all deps configure build test run clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing missing Debian packages:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/connect/cmd/Tarsel ]; then \
+	  $(BUILD)/connect/cmd/Tarsel; \
+	else \
+	  echo "Built the libraries; the connector Tarsel is not built yet, so there is nothing to run."; \
+	fi
+
+clean:
+	rm -rf $(BUILD) build-asan

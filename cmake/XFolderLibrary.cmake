@@ -1,0 +1,44 @@
+# One static library per source folder.
+#
+#   x_folder_library(NAME <target> [SUBDIRS <dir>...] [DEPS <target>...])
+#
+# Every *.cpp of the folder (and of the listed sub-folders) that is not a test
+# goes into the library; every *_test.cpp goes into one GoogleTest program,
+# <target>_tests, whose cases CTest discovers. Adding a source file therefore
+# never means editing a CMakeLists.txt.
+function(x_folder_library)
+  cmake_parse_arguments(X "" "NAME" "SUBDIRS;DEPS;TEST_DEPS" ${ARGN})
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub IN LISTS X_SUBDIRS)
+    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+  endforeach()
+
+  set(sources)
+  set(tests)
+  foreach(dir IN LISTS dirs)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    foreach(f IN LISTS found)
+      if(f MATCHES "_test\\.cpp$")
+        list(APPEND tests ${f})
+      else()
+        list(APPEND sources ${f})
+      endif()
+    endforeach()
+  endforeach()
+
+  if(NOT sources)
+    message(STATUS "${X_NAME}: no sources yet")
+    return()
+  endif()
+
+  add_library(${X_NAME} STATIC ${sources})
+  target_include_directories(${X_NAME} PUBLIC ${dirs})
+  target_link_libraries(${X_NAME} PUBLIC ${X_DEPS})
+
+  if(tests)
+    add_executable(${X_NAME}_tests ${tests})
+    target_link_libraries(${X_NAME}_tests PRIVATE ${X_NAME} ${X_TEST_DEPS} GTest::gtest_main GTest::gmock)
+    gtest_discover_tests(${X_NAME}_tests DISCOVERY_MODE PRE_TEST
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+endfunction()
