@@ -1,0 +1,142 @@
+// XString: the one text type of the system. It owns a heap buffer of 8-bit
+// characters of exactly length + 1 bytes that always ends in a NUL byte (the
+// empty text owns a 1-byte buffer, so Get() is never null). There is no
+// sharing: every copy owns its own buffer. Copies returned by value belong
+// to the caller.
+//
+// Characters compare as signed 8-bit values, so bytes 128-255 sort before
+// ASCII; case changes touch only ASCII letters. A null char const* counts as
+// the empty text. Counted assignment copies exactly n bytes (NULs included);
+// comparison, search and the character-class tests stop at the first NUL.
+// Integers are formatted as on a 32-bit machine: the int/long forms print
+// the value taken as a signed 32-bit integer.
+#pragma once
+
+#include <cstdint>
+
+class XVector;
+
+class XString {
+public:
+    XString();
+    XString(char const* text);
+    XString(char const* text, uint32_t n);
+    XString(XString const& other);
+    XString(char c);
+    XString(unsigned char c);
+    XString(short value);
+    XString(unsigned short value);
+    XString(int value);
+    XString(unsigned int value);
+    XString(long value);
+    XString(unsigned long value);
+    XString(long long value);
+    XString(double value, int decimals);
+    XString(float value, int decimals);
+    virtual ~XString();
+
+    XString& operator=(XString const& other);
+    XString& operator=(char const* text);
+    XString& Put(char const* text, uint32_t n);
+    XString& PutN(char const* text, uint32_t n);
+    XString& Put(XString const& other);
+    // Sets the length to n; bytes between the old and the new length are
+    // undefined until the caller fills them.
+    XString& Resize(uint32_t n);
+
+    char const* Get() const { return m_text; }
+    char* operator[](uint32_t index) { return m_text + index; }
+    char const* operator[](uint32_t index) const { return m_text + index; }
+    uint32_t Length() const { return m_length; }
+    uint32_t GetLength() const { return m_length; }
+
+    // Comparisons: 0 means the texts match.
+    int Compare(char const* text) const;
+    int Compare(XString const& other) const { return Compare(other.m_text); }
+    int CompareCI(char const* text) const;
+    int CompareCI(XString const& other) const { return CompareCI(other.m_text); }
+    int CompareUC(char const* text) const;
+    int CompareUC(XString const& other) const { return CompareUC(other.m_text); }
+    int CompareLC(char const* text) const;
+    int CompareLC(XString const& other) const { return CompareLC(other.m_text); }
+    int StartsWith(char const* text) const;
+    int StartsWith(XString const& other) const { return StartsWith(other.m_text); }
+    int StartsWithCI(char const* text) const;
+    int StartsWithCI(XString const& other) const { return StartsWithCI(other.m_text); }
+    int IsStartOfLC(char const* text) const;
+    int IsStartOfLC(XString const& other) const { return IsStartOfLC(other.m_text); }
+    int EndsWith(char const* text) const;
+    int EndsWith(XString const& other) const { return EndsWith(other.m_text); }
+    int EndsWithCI(char const* text) const;
+    int EndsWithCI(XString const& other) const { return EndsWithCI(other.m_text); }
+    uint32_t MatchLenCI(char const* text) const;
+    uint32_t MatchLenCI(XString const& other) const { return MatchLenCI(other.m_text); }
+    bool operator==(char const* text) const;
+    bool operator==(XString const& other) const { return *this == other.m_text; }
+    bool operator!=(char const* text) const { return !(*this == text); }
+    bool operator!=(XString const& other) const { return !(*this == other.m_text); }
+
+    // Compare functions for XVector: a and b point to XStrings.
+    static int Compare(void const* a, void const* b);
+    static int CompareCI(void const* a, void const* b);
+
+    char const* StrChr(char c) const;
+    char* StrChr(char c);
+    char const* StrStr(char const* text) const;
+    char* StrStr(char const* text);
+    // Index of the first c, or the length when absent.
+    uint32_t CharPos(char c) const;
+
+    bool ContainsOnly(char const* set) const;
+    bool ContainsRange(int lo, int hi) const;
+    bool IsInteger() const;
+    bool IsReal() const;
+    bool IsPositiveReal() const;
+    bool IsRealReal() const;
+    bool IsValidGrdScore() const;
+
+    int32_t ToInteger() const;
+    int64_t ToInt64() const;
+    double ToDouble() const;
+    float ToFloat() const;
+
+    XString& ToUpper();
+    XString& ToLower();
+    XString GetUpper() const;
+    XString GetLower() const;
+    XString& Trim();
+    XString& LimitLen(uint32_t n);
+    XString& Pad(uint32_t n);
+    XString& Mask();
+    XString& ReplaceChar(char c, char d);
+    XString& ReplaceChar(char c, XString const& with);
+    XString& RemoveChars(XString const& set);
+    XString& RemoveCharsInRange(int lo, int hi);
+    XString& RemoveLeadingChars(XString const& set);
+    XString& RemoveTrailingChars(XString const& set);
+    XString& RemoveStr(XString const& find);
+    XString& ReplaceStr(XString const& find, XString const& with);
+    XString& InsertAt(XString const& text, uint32_t pos);
+    XString& operator+=(XString const& other);
+    XString& operator+=(char const* text);
+    // Replaces the text by printf-style formatting cut to at most n characters.
+    XString& PrintF(uint32_t n, char const* format, ...) __attribute__((format(printf, 3, 4)));
+
+    XString operator+(XString const& other) const;
+    XString UpToPos(uint32_t n) const;
+    XString FromPosToEnd(uint32_t pos) const;
+    XString FromPosToPos(uint32_t from, uint32_t to) const;
+    XString ToQuoted() const;
+    XString ToSingleQuoted() const;
+
+    // Deletes every XString held in the vector and empties it.
+    static void DeleteArray(XVector& vector);
+
+private:
+    void Assign(char const* text, uint32_t n);
+    void Append(char const* text, uint32_t n);
+    void SetLength(uint32_t n);
+
+    uint32_t m_length;
+    char* m_text;
+};
