@@ -1,0 +1,4 @@
+// XPoint lives beside XRect.
+#pragma once
+
+#include "xrect.h"
