@@ -1,0 +1,8 @@
+#include "xemailaddress.h"
+
+XURL XEmailAddress::AsURL() const
+{
+    XString text("mailto:");
+    text += *this;
+    return XURL(text);
+}
