@@ -1,8 +1,9 @@
 #include "xexception.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
+
+#include "xstrutil.h"
 
 XException::XException(char const* text, int code) noexcept
     : m_code(code)
@@ -50,7 +51,7 @@ void XException::ThrowFHelper(int code, char const* format, ...)
     char buffer[kMaxWhatSize + 1];
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+    int n = XVSNPrintF(buffer, sizeof buffer, format ? format : "", args);
     va_end(args);
     if (n < 0)
         buffer[0] = '\0';

@@ -479,6 +479,8 @@ XString& XString::ReplaceChar(char c, XString const& with)
 
 XString& XString::RemoveChars(XString const& set)
 {
+    if (&set == this)
+        return RemoveChars(XString(set));
     uint32_t out = 0;
     for (uint32_t i = 0; i < m_length; ++i)
         if (!InSet(m_text[i], set))
@@ -503,6 +505,8 @@ XString& XString::RemoveCharsInRange(int lo, int hi)
 
 XString& XString::RemoveLeadingChars(XString const& set)
 {
+    if (&set == this)
+        return RemoveLeadingChars(XString(set));
     uint32_t start = 0;
     while (start < m_length && InSet(m_text[start], set))
         ++start;
@@ -516,6 +520,8 @@ XString& XString::RemoveLeadingChars(XString const& set)
 
 XString& XString::RemoveTrailingChars(XString const& set)
 {
+    if (&set == this)
+        return RemoveTrailingChars(XString(set));
     while (m_length > 0 && InSet(m_text[m_length - 1], set))
         --m_length;
     m_text[m_length] = '\0';
@@ -524,6 +530,8 @@ XString& XString::RemoveTrailingChars(XString const& set)
 
 XString& XString::RemoveStr(XString const& find)
 {
+    if (&find == this)
+        return RemoveStr(XString(find));
     uint32_t n = XStrLen(find.m_text);
     if (n == 0)
         return *this;

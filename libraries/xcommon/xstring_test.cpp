@@ -220,6 +220,10 @@ TEST(XStringTest, CharacterEdits)
     EXPECT_EQ("  abc", S(XString("  abc  ").RemoveTrailingChars(" ")));
     EXPECT_EQ("", S(XString("   ").RemoveTrailingChars(" ")));
     EXPECT_EQ("", S(XString("   ").RemoveLeadingChars(" ")));
+    XString self("abc");
+    EXPECT_EQ("", S(self.RemoveChars(self)));
+    self = "abab";
+    EXPECT_EQ("", S(self.RemoveStr(self)));
 }
 
 TEST(XStringTest, RemoveAndReplaceSubstrings)

@@ -8,8 +8,9 @@ const uint32_t kSlot = sizeof(void*);
 }
 
 XVector::Iterator::Iterator(XVector const& vector)
-    : m_vector(&vector), m_array(vector.StartGetQuick(m_count)), m_next(0)
+    : m_vector(&vector), m_array(nullptr), m_next(0), m_count(0)
 {
+    m_array = vector.StartGetQuick(m_count);
 }
 
 XVector::Iterator::~Iterator()
