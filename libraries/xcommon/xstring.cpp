@@ -324,7 +324,7 @@ char* XString::StrStr(char const* text)
 
 uint32_t XString::CharPos(char c) const
 {
-    char const* p = static_cast<char const*>(std::memchr(m_text, c, m_length));
+    char const* p = c ? std::strchr(m_text, c) : nullptr;
     return p ? uint32_t(p - m_text) : m_length;
 }
 
