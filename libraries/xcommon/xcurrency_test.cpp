@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+// glibc keeps the search path of a locale found through LOCPATH (the test
+// sets LOCPATH when it builds its own locale); that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 std::string Str(XString const& s)
