@@ -98,7 +98,7 @@ void XDateConverterSettings::SetFromPivotYear(int32_t year)
 void XDateConverterSettings::OffsetFromThisYear(int32_t offset)
 {
     int32_t y, m, d;
-    XDate().Today().ToYMD(y, m, d);
+    XDate::Today().ToYMD(y, m, d);
     SetFromPivotYear(y + offset);
 }
 
@@ -257,14 +257,14 @@ int32_t XDate::ToDayOfYear(bool asLeapYear) const
     return n;
 }
 
-XDate& XDate::Today()
+XDate XDate::Today()
 {
     // The local calendar date: an evening run west of Greenwich still works
     // on today's date, not on tomorrow's.
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
-    return FromYMD(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return XDate().FromYMD(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 XDate& XDate::FromTimeT(int32_t const* seconds)

@@ -51,7 +51,8 @@ public:
     static int32_t DaysFromYearStart(int32_t day, int32_t month, int32_t year);
     int32_t ToDayOfWeek() const;
     int32_t ToDayOfYear(bool asLeapYear) const;
-    XDate& Today();
+    // Today's local calendar date.
+    static XDate Today();
     XDate& FromTimeT(int32_t const* seconds);
     int32_t ToTimeT() const;
     XDate& FromTimeTMStruct(void const* tm);

@@ -75,8 +75,7 @@ TEST(XDate, CalendarFacts)
 
 TEST(XDate, TodayIsTheLocalDate)
 {
-    XDate today;
-    today.Today();
+    XDate today = XDate::Today();
     time_t now = time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
@@ -90,12 +89,10 @@ TEST(XDate, TodayIsTheLocalDate)
     std::string saved = oldTz ? oldTz : "";
     setenv("TZ", "EAST-12", 1);
     tzset();
-    XDate east;
-    east.Today();
+    XDate east = XDate::Today();
     setenv("TZ", "WEST+12", 1);
     tzset();
-    XDate west;
-    west.Today();
+    XDate west = XDate::Today();
     if (oldTz)
         setenv("TZ", saved.c_str(), 1);
     else
@@ -285,7 +282,7 @@ TEST(XDate, TwoDigitYearWindow)
 
     // The default window runs from 79 years ago to 20 years ahead.
     int32_t y, m, dd;
-    XDate().Today().ToYMD(y, m, dd);
+    XDate::Today().ToYMD(y, m, dd);
     XDateConverterSettings def;
     EXPECT_EQ(def.Apply((y - 79) % 100), y - 79);
     EXPECT_EQ(def.Apply((y + 20) % 100), y + 20);
