@@ -1,0 +1,771 @@
+#include "xfilespec.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <sys/stat.h>
+
+#include "iprogress.h"
+#include "xexception.h"
+#include "xfile.h"
+#include "xfileiterate.h"
+#include "xposixfiles.h"
+#include "xposixfolders.h"
+#include "xposixspawn.h"
+#include "xvector.h"
+
+namespace {
+
+char UpperASCII(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualCI(char const* a, char const* b)
+{
+    for (; *a != 0 && *b != 0; ++a, ++b)
+        if (UpperASCII(*a) != UpperASCII(*b))
+            return false;
+    return *a == *b;
+}
+
+bool StartsWithCI(char const* text, char const* prefix)
+{
+    for (; *prefix != 0; ++text, ++prefix)
+        if (*text == 0 || UpperASCII(*text) != UpperASCII(*prefix))
+            return false;
+    return true;
+}
+
+uint32_t Len(char const* text)
+{
+    return text != nullptr ? static_cast<uint32_t>(strlen(text)) : 0;
+}
+
+// An error number for a path the system cannot resolve.
+int MissingError()
+{
+    return errno != 0 ? errno : ENOENT;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and the path text
+
+XFileSpec::XFileSpec(uint32_t type, uint32_t creator)
+    : m_fileName(nullptr), m_type(type), m_creator(creator)
+{
+    m_path[0] = 0;
+}
+
+XFileSpec::XFileSpec(char const* path, uint32_t type, uint32_t creator)
+    : m_fileName(nullptr), m_type(type), m_creator(creator)
+{
+    m_path[0] = 0;
+    Path(path);
+}
+
+XFileSpec::XFileSpec(XFileSpec const& other, uint32_t type, uint32_t creator)
+    : m_fileName(nullptr), m_type(type), m_creator(creator)
+{
+    SetPath(other.m_path, Len(other.m_path));
+}
+
+XFileSpec::XFileSpec(XFileSpec const& other)
+    : m_fileName(nullptr), m_type(other.m_type), m_creator(other.m_creator)
+{
+    SetPath(other.m_path, Len(other.m_path));
+}
+
+XFileSpec& XFileSpec::operator=(XFileSpec const& other)
+{
+    if (this != &other) {
+        SetPath(other.m_path, Len(other.m_path));
+        m_type = other.m_type;
+        m_creator = other.m_creator;
+    }
+    return *this;
+}
+
+bool XFileSpec::operator==(XFileSpec const& other) const
+{
+    return EqualCI(m_path, other.m_path);
+}
+
+void XFileSpec::ThrowTooLong(uint32_t length) const
+{
+    XException::ThrowFHelper(0, "Path length (%u) would exceed maximum %u.", length,
+                             static_cast<unsigned>(kMaxPath));
+}
+
+// Copies text (length known to be at most kMaxPath; it may point into this
+// spec's own path), turns ":" into "/" and finds the file name.
+void XFileSpec::SetPath(char const* text, uint32_t length)
+{
+    memmove(m_path, text, length);
+    m_path[length] = 0;
+    for (char* p = m_path; *p != 0; ++p)
+        if (*p == ':')
+            *p = '/';
+    FindFileName();
+}
+
+void XFileSpec::FindFileName()
+{
+    char* slash = strrchr(m_path, '/');
+    if (slash != nullptr)
+        m_fileName = slash[1] != 0 ? slash + 1 : nullptr;
+    else
+        m_fileName = m_path[0] != 0 ? m_path : nullptr;
+}
+
+void XFileSpec::Path(char const* text)
+{
+    if (text == nullptr) {
+        MakeNull();
+        return;
+    }
+    uint32_t length = Len(text);
+    // Checked before anything is copied: a too-long path from a switch or a
+    // setting would otherwise overrun the buffer.
+    if (length > kMaxPath)
+        ThrowTooLong(length);
+    if (text[0] == '.')
+        XException::ThrowFHelper(0, "No support for relative paths: %s", text);
+    SetPath(text, length);
+}
+
+void XFileSpec::MakeNull()
+{
+    m_path[0] = 0;
+    m_fileName = nullptr;
+}
+
+void XFileSpec::FileName(char const* name)
+{
+    std::string copy(name != nullptr ? name : "");  // name may point into m_path
+    uint32_t nameLength = static_cast<uint32_t>(copy.size());
+    char* slash = strrchr(m_path, '/');
+    // k = where the name starts; the name may take kMaxPath - k characters.
+    uint32_t k = slash != nullptr ? static_cast<uint32_t>(slash - m_path) + 1 : Len(m_path) + 1;
+    if (k > kMaxPath || nameLength > kMaxPath - k)
+        XException::ThrowFHelper(0, "Appended length (%u) would make path length exceed maximum %u.",
+                                 nameLength, k > kMaxPath ? 0u : kMaxPath - k);
+    if (slash == nullptr) {
+        uint32_t n = Len(m_path);
+        m_path[n] = '/';
+    }
+    memcpy(m_path + k, copy.c_str(), nameLength + 1);
+    FindFileName();
+}
+
+void XFileSpec::AppendFolder(char const* name)
+{
+    XFileSpec before(*this);
+    try {
+        FileName(name);
+        AppendFolderSeparator();
+    } catch (...) {
+        *this = before;
+        throw;
+    }
+}
+
+void XFileSpec::AppendFolderSeparator()
+{
+    uint32_t n = Len(m_path);
+    if (n > 0 && m_path[n - 1] == '/')
+        return;
+    if (n + 1 > kMaxPath)
+        ThrowTooLong(n + 1);
+    m_path[n] = '/';
+    m_path[n + 1] = 0;
+    m_fileName = nullptr;
+}
+
+// Removes the last character (a folder's separator or the last character of
+// a file name) and cuts after the last remaining "/". Without one the path
+// keeps all but its last character and the result is false; "/" becomes the
+// null spec.
+bool XFileSpec::ParentFolder()
+{
+    uint32_t n = Len(m_path);
+    if (n == 0)
+        return false;
+    m_path[n - 1] = 0;
+    char* slash = strrchr(m_path, '/');
+    if (slash == nullptr) {
+        FindFileName();
+        return false;
+    }
+    slash[1] = 0;
+    m_fileName = nullptr;
+    return true;
+}
+
+XFileSpec XFileSpec::Folder() const
+{
+    XFileSpec folder(m_type, m_creator);
+    if (m_fileName != nullptr) {
+        if (m_fileName != m_path)
+            folder.SetPath(m_path, static_cast<uint32_t>(m_fileName - m_path));
+    } else if (m_path[0] != 0) {
+        folder = *this;
+        if (!folder.ParentFolder())
+            folder.MakeNull();
+    }
+    return folder;
+}
+
+XString XFileSpec::FolderName() const
+{
+    if (strchr(m_path, '/') == nullptr)
+        return XString();
+    std::string folder(m_path, m_fileName != nullptr ? m_fileName - m_path : Len(m_path));
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos)
+        folder = folder.substr(slash + 1);
+    return XString(folder.c_str());
+}
+
+XString XFileSpec::FileNameNoExt() const
+{
+    if (m_fileName == nullptr)
+        return XString();
+    char const* dot = strrchr(m_fileName, '.');
+    if (dot == nullptr)
+        return XString(m_fileName);
+    return XString(m_fileName, static_cast<uint32_t>(dot - m_fileName));
+}
+
+char const* XFileSpec::FileExt() const
+{
+    if (m_fileName == nullptr)
+        return nullptr;
+    char const* dot = strrchr(m_fileName, '.');
+    return dot != nullptr ? dot + 1 : nullptr;
+}
+
+void XFileSpec::FileExt(char const* ext)
+{
+    std::string e(ext != nullptr ? ext : "");
+    if (!e.empty() && e[0] == '.')
+        e.erase(0, 1);
+    char const* current = FileExt();
+    uint32_t keep = current != nullptr ? static_cast<uint32_t>(current - m_path) : Len(m_path) + 1;
+    uint32_t length = keep + static_cast<uint32_t>(e.size());
+    if (length > kMaxPath)
+        ThrowTooLong(length);
+    std::string result(m_path, current != nullptr ? keep : keep - 1);
+    if (current == nullptr)
+        result += '.';
+    result += e;
+    SetPath(result.c_str(), static_cast<uint32_t>(result.size()));
+}
+
+bool XFileSpec::HasExt(char const* ext) const
+{
+    char const* mine = FileExt();
+    bool mineEmpty = mine == nullptr || *mine == 0;
+    bool argEmpty = ext == nullptr || *ext == 0;
+    if (mineEmpty || argEmpty)
+        return mineEmpty && argEmpty;
+    return EqualCI(mine, ext);
+}
+
+bool XFileSpec::HasRootFolder(XFileSpec const& root) const
+{
+    return StartsWithCI(m_path, root.m_path);
+}
+
+char const* XFileSpec::PathBeyondRootFolder(XFileSpec const& root) const
+{
+    if (!HasRootFolder(root))
+        return "";
+    return m_path + Len(root.m_path);
+}
+
+// 'ConnectRunLog.txt.noindex' becomes 'ConnectRunLog_20101206145007.txt.noindex';
+// an earlier stamp of the same month ("_YYYYMM...") is replaced, not kept.
+XString XFileSpec::FileNameAddTimeStamp() const
+{
+    std::string name(m_fileName != nullptr ? m_fileName : "");
+    std::string noindex;
+    size_t dot = name.rfind('.');
+    if (dot != std::string::npos && EqualCI(name.c_str() + dot, ".noindex")) {
+        noindex = name.substr(dot);
+        name.erase(dot);
+    }
+    std::string ext;
+    dot = name.rfind('.');
+    if (dot != std::string::npos) {
+        ext = name.substr(dot);
+        name.erase(dot);
+    }
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char month[32];
+    snprintf(month, sizeof month, "_%04d%02d", local.tm_year + 1900, local.tm_mon + 1);
+    size_t old = name.find(month);
+    if (old != std::string::npos)
+        name.erase(old);
+    char stamp[64];
+    snprintf(stamp, sizeof stamp, "_%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
+             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    name += stamp;
+    name += ext;
+    name += noindex;
+    return XString(name.c_str());
+}
+
+bool XFileSpec::IsRelativePath(char const* text)
+{
+    return text != nullptr && text[0] == '.';
+}
+
+bool XFileSpec::PathIsFolder(char const* path)
+{
+    return XPosixFiles::KindOf(path, true) == XPosixFiles::kFolder;
+}
+
+// No character is invalid in a file name here.
+bool XFileSpec::NameCharsValid(char const*)
+{
+    return true;
+}
+
+void XFileSpec::ForceValidNameChars(char*, char) {}
+
+void XFileSpec::DeleteArray(XVector& vector)
+{
+    for (uint32_t i = 0; i < vector.Count(); ++i)
+        delete static_cast<XFileSpec*>(vector.Get(i));
+    vector.RemoveAll();
+}
+
+// ---------------------------------------------------------------------------
+// Files and folders on disk
+
+bool XFileSpec::Exists() const
+{
+    IFileLayer* layer = XFile::FileLayer();
+    if (layer != nullptr && HasRootFolder(layer->RootFolder()))
+        return layer->Exists(*this);
+    if (m_path[0] == 0)
+        return false;
+    XPosixFiles::Kind kind = XPosixFiles::KindOf(m_path, true);
+    if (m_fileName == nullptr)
+        return kind == XPosixFiles::kFolder;
+    return kind != XPosixFiles::kMissing;
+}
+
+void XFileSpec::Create()
+{
+    if (Exists())
+        return;
+    XFileSpec parent(*this);
+    bool hasParent = parent.ParentFolder();
+    if (m_fileName == nullptr) {
+        if (!parent.Exists()) {
+            if (!hasParent || parent.IsNull())
+                XException::ThrowFHelper(0, "Error creating folder, volume does not exist: %s", m_path);
+            parent.Create();
+        }
+    } else if (!hasParent || !parent.Exists()) {
+        errno = ENOENT;
+        XException::ThrowFHelper(ENOENT, "ToFSRef:FSPathMakeRef error %s", parent.Path());
+    }
+    int err = m_fileName == nullptr ? XPosixFiles::CreateFolder(m_path) : XPosixFiles::CreateFile(m_path);
+    if (err != 0)
+        XException::ThrowFHelper(err, "Error creating spec: %s", m_path);
+}
+
+void XFileSpec::Delete(IProgress*)
+{
+    // A link (even a dangling one) is removed itself, never its target.
+    if (m_path[0] == 0 || XPosixFiles::KindOf(m_path, false) == XPosixFiles::kMissing)
+        return;
+    int err = XPosixFiles::Delete(m_path);
+    if (err != 0)
+        XException::ThrowFHelper(err, "Could not delete spec: %s", m_path);
+}
+
+void XFileSpec::DeleteFolderContents(IProgress* progress)
+{
+    Delete(progress);
+    Create();
+}
+
+void XFileSpec::DeleteFolderFiles(IProgress* progress, char const* mask)
+{
+    XFileIterate it(*this, XString(mask != nullptr ? mask : "*.*"), 1);
+    XFileSpec entry;
+    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
+        entry.Delete(progress);
+        if (progress != nullptr)
+            progress->Inc(1);
+    }
+}
+
+// Copies this file into the destination's folder under this file's name.
+static void CopyInto(XFileSpec const& source, XFileSpec const& destination, bool keepLinks)
+{
+    if (source.FileName() == nullptr || XPosixFiles::KindOf(source.Path(), keepLinks) == XPosixFiles::kMissing) {
+        int err = source.FileName() == nullptr ? EISDIR : MissingError();
+        XException::ThrowFHelper(err, "ToFSRef:FSPathMakeRef error %s", source.Path());
+    }
+    XFileSpec target(destination.Folder());
+    if (destination.FileName() == nullptr)
+        target = destination;
+    if (!XFileSpec::PathIsFolder(target.Path()))
+        XException::ThrowFHelper(ENOENT, "ToFSRef:FSPathMakeRef error %s", target.Path());
+    target.FileName(source.FileName());
+    int err = XPosixFiles::Copy(source.Path(), target.Path(), keepLinks);
+    if (err != 0)
+        XException::ThrowFHelper(err, "Error copying %s to %s", source.Path(), destination.Path());
+}
+
+void XFileSpec::CopyTo(XFileSpec const& destination) const
+{
+    CopyInto(*this, destination, false);
+}
+
+void XFileSpec::MoveToFolder(XFileSpec const& folder)
+{
+    XFileSpec target(folder);
+    target.FileName(m_fileName);
+    if (target.Exists())
+        target.Delete(nullptr);
+    CopyTo(target);
+    Delete(nullptr);
+    *this = XFileSpec(target, kAnyCode, kAnyCode);
+}
+
+void XFileSpec::FolderCopy(XFileSpec const& destination, bool recurse, char const* mask,
+                           IProgress* progress, bool verify) const
+{
+    XFileIterate it(*this, XString(mask != nullptr ? mask : "*.*"), 17);
+    XFileSpec entry;
+    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
+        if (entry.FileName() != nullptr) {
+            // Links are copied as links: a copy never reaches outside the tree.
+            CopyInto(entry, destination, true);
+            if (verify) {
+                XFileSpec copy(destination);
+                copy.FileName(entry.FileName());
+                if (XPosixFiles::KindOf(copy.Path(), false) == XPosixFiles::kMissing)
+                    XException::ThrowFHelper(0, "Failed to create file in CopyFolder.");
+            }
+            if (progress != nullptr)
+                progress->Inc(1);
+        } else if (recurse) {
+            XFileSpec sub(destination);
+            sub.AppendFolder(entry.FolderName());
+            sub.Create();
+            if (verify && !sub.Exists())
+                XException::ThrowFHelper(0, "Failed to create sub-folder in CopyFolder.");
+            entry.FolderCopy(sub, recurse, mask, progress, false);
+        }
+    }
+}
+
+void XFileSpec::Rename(char const* name)
+{
+    if (m_fileName == nullptr)
+        return;
+    if (XPosixFiles::KindOf(m_path, false) == XPosixFiles::kMissing)
+        XException::ThrowFHelper(MissingError(), "ToFSRef:FSPathMakeRef error %s", m_path);
+    XFileSpec target(*this);
+    target.FileName(name);
+    int err = 0;
+    // Renaming never replaces another file: the other name must be free.
+    if (strcmp(target.m_path, m_path) != 0 && XPosixFiles::KindOf(target.m_path, false) != XPosixFiles::kMissing)
+        err = EEXIST;
+    else
+        err = XPosixFiles::Rename(m_path, target.m_path);
+    if (err != 0)
+        XException::ThrowFHelper(err, "Could not rename file: '%s' to '%s'", m_path, name != nullptr ? name : "");
+    FileName(name);
+}
+
+bool XFileSpec::Locked() const
+{
+    if (m_fileName == nullptr)
+        return false;
+    bool locked = false;
+    if (XPosixFiles::Locked(m_path, locked) != 0)
+        return false;
+    return locked;
+}
+
+bool XFileSpec::IsUTF16() const
+{
+    if (m_fileName == nullptr)
+        return false;
+    try {
+        XFile file;
+        file.Open(*this, 1, false);
+        unsigned char mark[2] = {0, 0};
+        uint32_t count = 2;
+        if (file.Size() >= 2)
+            file.Read(mark, count);
+        file.Close();
+        return count == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
+    } catch (XException const&) {
+        return false;
+    }
+}
+
+void XFileSpec::FileSize(uint32_t& low, uint32_t& high) const
+{
+    low = high = 0;
+    if (!Exists())
+        return;
+    int err = XPosixFiles::Size(m_path, low, high);
+    if (err != 0) {
+        low = high = 0;
+        XException::ThrowFHelper(err, "ToFSRef:FSPathMakeRef error %s", m_path);
+    }
+}
+
+uint32_t XFileSpec::FileSize() const
+{
+    uint32_t low = 0, high = 0;
+    FileSize(low, high);
+    return high != 0 ? 0xFFFFFFFFu : low;
+}
+
+void XFileSpec::FolderSize(uint32_t& low, uint32_t& high, bool recurse, char const* mask,
+                           IProgress* progress) const
+{
+    low = high = 0;
+    if (!Exists())
+        return;
+    uint64_t sum = 0;
+    XFileIterate it(*this, XString(mask != nullptr ? mask : "*.*"), 17);
+    XFileSpec entry;
+    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
+        uint32_t l = 0, h = 0;
+        if (entry.FileName() != nullptr || !recurse) {
+            entry.FileSize(l, h);
+            if (progress != nullptr)
+                progress->Inc(1);
+        } else {
+            entry.FolderSize(l, h, recurse, mask, progress);
+        }
+        sum += (static_cast<uint64_t>(h) << 32) + l;
+    }
+    low = static_cast<uint32_t>(sum);
+    high = static_cast<uint32_t>(sum >> 32);
+}
+
+uint32_t XFileSpec::FolderFileCount(bool recurse, char const* mask) const
+{
+    uint32_t count = 0;
+    XFileIterate it(*this, XString(mask != nullptr ? mask : "*.*"), 17);
+    XFileSpec entry;
+    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
+        if (entry.FileName() != nullptr)
+            ++count;
+        else if (recurse)
+            count += entry.FolderFileCount(recurse, mask);
+    }
+    return count;
+}
+
+bool XFileSpec::IsEmptyFolder() const
+{
+    if (m_fileName != nullptr)
+        return false;
+    if (!Exists())
+        return true;
+    XFileIterate it(*this, XString("*.*"), 17);
+    XFileSpec entry;
+    return !it.First(entry, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Special folders and the program
+
+void XFileSpec::MacToSpecialFolder(int16_t, uint32_t folderType)
+{
+    std::string path;
+    int err = XPosixFolders::Special(folderType, path);
+    if (err != 0)
+        XException::ThrowFHelper(err, "SetToSpecialFolder Failed %s", m_path);
+    path += '/';
+    Path(path.c_str());
+    if (!Exists())
+        Create();
+}
+
+void XFileSpec::PrefsPath()
+{
+    MacToSpecialFolder(kUserDomain, kPreferencesFolderType);
+}
+
+void XFileSpec::DesktopPath()
+{
+    MacToSpecialFolder(kUserDomain, kDesktopFolderType);
+}
+
+void XFileSpec::AppDataPath(char const* subFolder)
+{
+    MacToSpecialFolder(kUserDomain, kAppSupportFolderType);
+    if (subFolder != nullptr && *subFolder != 0)
+        AppendFolder(subFolder);
+}
+
+void XFileSpec::AppName()
+{
+    std::string path;
+    int err = XPosixFolders::Executable(path);
+    if (err != 0)
+        XException::ThrowFHelper(err, "AppName error");
+    Path(path.c_str());
+}
+
+void XFileSpec::AppPath()
+{
+    AppName();
+    FileName(nullptr);
+}
+
+// A text beginning with "." is taken relative to the base's folder (or the
+// program's folder): each leading "../" goes one folder up, "./" stays, and
+// the rest is appended.
+void XFileSpec::RelativePath(char const* text, XFileSpec const* base)
+{
+    if (!IsRelativePath(text)) {
+        Path(text);
+        return;
+    }
+    XFileSpec folder;
+    if (base != nullptr) {
+        folder = base->m_fileName != nullptr ? base->Folder() : *base;
+    } else {
+        folder.AppPath();
+    }
+    char const* rest = text;
+    for (;;) {
+        if (strncmp(rest, "../", 3) == 0 || strcmp(rest, "..") == 0) {
+            folder.ParentFolder();
+            rest += rest[2] != 0 ? 3 : 2;
+        } else if (strncmp(rest, "./", 2) == 0) {
+            rest += 2;
+        } else if (strcmp(rest, ".") == 0) {
+            rest += 1;
+        } else if (rest != text && *rest == '/') {
+            rest += 1;
+        } else {
+            break;
+        }
+    }
+    std::string result(folder.m_path);
+    result += rest;
+    if (result.size() > kMaxPath)
+        ThrowTooLong(static_cast<uint32_t>(result.size()));
+    SetPath(result.c_str(), static_cast<uint32_t>(result.size()));
+}
+
+// The volume is the mounted file system that holds the path: its mount point
+// is the highest folder above the path that lies on the same device.
+XFileSpec XFileSpec::VolumeSpec() const
+{
+    XFileSpec volume("/");
+    std::string path(m_path);
+    if (path.empty() || path[0] != '/')
+        return volume;
+    // Start from the nearest part of the path that exists.
+    struct stat st;
+    while (path.size() > 1 && stat(path.c_str(), &st) != 0) {
+        if (path.back() == '/')
+            path.pop_back();
+        path.erase(path.rfind('/') + 1);
+    }
+    if (stat(path.c_str(), &st) != 0)
+        return volume;
+    dev_t device = st.st_dev;
+    if (path.back() == '/' && path.size() > 1)
+        path.pop_back();
+    if (!S_ISDIR(st.st_mode))
+        path.erase(path.rfind('/') + 1);
+    std::string top = path;
+    while (path.size() > 1) {
+        if (path.back() == '/')
+            path.pop_back();
+        path.erase(path.rfind('/') + 1);
+        if (stat(path.c_str(), &st) != 0 || st.st_dev != device)
+            break;
+        top = path;
+    }
+    if (top.back() != '/')
+        top += '/';
+    volume.Path(top.c_str());
+    return volume;
+}
+
+void XFileSpec::ChangeVolume(XFileSpec const& volumeRoot)
+{
+    std::string path(volumeRoot.m_path);
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    path += PathBeyondRootFolder(VolumeSpec());
+    if (path.size() > kMaxPath)
+        ThrowTooLong(static_cast<uint32_t>(path.size()));
+    SetPath(path.c_str(), static_cast<uint32_t>(path.size()));
+}
+
+// A space outside double quotes ends an argument (two spaces in a row give
+// an empty one); a double quote toggles quoting and stays in the text, except
+// that one leading and one trailing quote of each argument are removed.
+void XFileSpec::SplitArguments(char const* program, char const* arguments, std::vector<std::string>& argv)
+{
+    argv.clear();
+    argv.push_back(program != nullptr ? program : "");
+    if (arguments == nullptr || *arguments == 0)
+        return;
+    std::vector<std::string> raw(1);
+    bool quoted = false;
+    for (char const* p = arguments; *p != 0; ++p) {
+        if (*p == ' ' && !quoted) {
+            raw.emplace_back();
+            continue;
+        }
+        if (*p == '"')
+            quoted = !quoted;
+        raw.back() += *p;
+    }
+    for (std::string& a : raw) {
+        if (!a.empty() && a.front() == '"')
+            a.erase(0, 1);
+        if (!a.empty() && a.back() == '"')
+            a.pop_back();
+        argv.push_back(a);
+    }
+}
+
+void XFileSpec::Run(char const* arguments, void*) const
+{
+    std::vector<std::string> argv;
+    SplitArguments(m_path, arguments, argv);
+    int err = XPosixSpawn::Spawn(m_path, argv, std::vector<std::string>(), nullptr);
+    if (err != 0)
+        XException::ThrowFHelper(err, "Error launching application. %s", m_path);
+}
+
+void XFileSpec::RunWith(XFileSpec const&, void*) const
+{
+    Run(static_cast<char const*>(nullptr), nullptr);
+}
+
+void XFileSpec::DeleteShortcut(XFileSpec const& shortcut)
+{
+    XFileSpec(shortcut).Delete(nullptr);
+}
