@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "iprogress.h"
+#include "xdatetime.h"
 #include "xexception.h"
 #include "xfile.h"
 #include "xfileiterate.h"
@@ -520,6 +521,17 @@ bool XFileSpec::IsUTF16() const
     } catch (XException const&) {
         return false;
     }
+}
+
+XDateTime XFileSpec::Modified() const
+{
+    if (m_path[0] == 0 || XPosixFiles::KindOf(m_path, true) == XPosixFiles::kMissing)
+        return XDateTime();
+    uint32_t seconds = 0;
+    int err = XPosixFiles::ModTime1904(m_path, seconds);
+    if (err != 0)
+        XException::ThrowFHelper(err, "File error getting modification time: %s", m_path);
+    return XDateTime(seconds, 0);
 }
 
 void XFileSpec::FileSize(uint32_t& low, uint32_t& high) const

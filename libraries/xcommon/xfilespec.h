@@ -24,6 +24,7 @@
 #include "xstring.h"
 
 class IProgress;
+class XDateTime;
 class XVector;
 
 class XFileSpec {
@@ -110,6 +111,11 @@ public:
 
     bool Locked() const;
     bool IsUTF16() const;
+    // Change stamp: the date part holds the local seconds since 1904 of the
+    // file's last content change (a seconds count, not a day number), the
+    // time part 0; null when the path does not resolve. Only to be stored
+    // and compared.
+    XDateTime Modified() const;
     void FileSize(uint32_t& low, uint32_t& high) const;
     uint32_t FileSize() const;
     void FolderSize(uint32_t& low, uint32_t& high, bool recurse = true, char const* mask = nullptr,

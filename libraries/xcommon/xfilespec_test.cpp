@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "iprogress.h"
+#include "xdatetime.h"
 #include "xexception.h"
 
 namespace fs = std::filesystem;
@@ -363,6 +364,29 @@ TEST_F(XFileSpecDisk, CopyMoveRenameAndFolderCopy)
     Spec("masked/").Create();
     Spec("tree/").FolderCopy(Spec("masked/"), true, "*.QDE", nullptr, false);
     EXPECT_EQ(Spec("masked/").FolderFileCount(true, nullptr), 1u);
+}
+
+TEST_F(XFileSpecDisk, ModifiedIsALocalSecondsStampSince1904)
+{
+    Put("m.txt", "x");
+    struct tm when = {};
+    when.tm_year = 2010 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 6;
+    when.tm_hour = 14;
+    when.tm_min = 50;
+    when.tm_sec = 7;
+    when.tm_isdst = -1;
+    time_t t = mktime(&when);
+    fs::last_write_time(m_dir + "m.txt",
+                        fs::file_time_type::clock::now() +
+                            std::chrono::seconds(t - time(nullptr)));
+    XDateTime stamp = Spec("m.txt").Modified();
+    // 2010-12-06 14:50:07 local: 39,056 days after 1904-01-01.
+    uint32_t expected = 39056u * 86400u + 14 * 3600 + 50 * 60 + 7;
+    EXPECT_NEAR(static_cast<double>(stamp.Date().Raw()), expected, 1.0);
+    EXPECT_EQ(stamp.Time().Raw(), 0u);
+    EXPECT_TRUE(Spec("absent.txt").Modified().IsNull());
 }
 
 TEST_F(XFileSpecDisk, Utf16MarkAndLock)
