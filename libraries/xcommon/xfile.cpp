@@ -196,11 +196,11 @@ void XFile::Size(uint32_t n)
         XException::ThrowFHelper(0, "Attempt to set size of layer file: %s", m_spec.Path());
     }
     if (n > 0 && Size() < n) {
-        Position(static_cast<int32_t>(n - 1), 0);
+        SeekTo(n - 1);
         char zero = 0;
         WriteStep(&zero, 1);
     } else {
-        Position(static_cast<int32_t>(n), 0);
+        SeekTo(n);
     }
     if (m_size < n)
         m_size = n;
@@ -224,37 +224,55 @@ void XFile::Truncate(uint32_t n)
     m_windowStart = m_windowEnd = kNoWindow;
     uint32_t keep = std::min(m_position, n);
     m_position = 0;
-    Position(static_cast<int32_t>(keep), 0);
+    SeekTo(keep);
 }
 
 void XFile::Position(int32_t offset, int whence)
 {
+    if (whence == 2) {
+        if (m_layered) {
+            m_position = m_layer->Position(m_handle, offset, 2);
+            return;
+        }
+        if (m_handle == nullptr)
+            XException::ThrowFHelper(EBADF, "Error setting file position %s", m_spec.Path());
+        errno = 0;
+        off_t now = fseeko(Stream(), offset, SEEK_END) == 0 ? ftello(Stream()) : -1;
+        if (now < 0) {
+            m_error = ErrnoOr(EIO);
+            XException::ThrowFHelper(m_error, "Error setting file position %s", m_spec.Path());
+        }
+        m_lastWasWrite = false;
+        m_position = static_cast<uint32_t>(now);
+        return;
+    }
     int64_t target = offset;
     if (whence == 1)
         target = static_cast<int64_t>(m_position) + offset;
-    if (whence != 2 && m_buffer != nullptr && m_windowStart != kNoWindow && target >= m_windowStart &&
-        target < m_windowEnd) {
+    SeekTo(target);
+}
+
+// Moves to an absolute offset; inside the read window only the logical
+// position moves.
+void XFile::SeekTo(int64_t target)
+{
+    if (m_buffer != nullptr && m_windowStart != kNoWindow && target >= m_windowStart && target < m_windowEnd) {
         m_position = static_cast<uint32_t>(target);
         return;
     }
     if (m_layered) {
-        m_position = whence == 2 ? m_layer->Position(m_handle, offset, 2)
-                                 : m_layer->Position(m_handle, static_cast<int32_t>(target), 0);
+        if (target < 0 || target > 0x7FFFFFFF)
+            XException::ThrowFHelper(EINVAL, "Error setting file position %s", m_spec.Path());
+        m_position = m_layer->Position(m_handle, static_cast<int32_t>(target), 0);
         return;
     }
     if (m_handle == nullptr)
         XException::ThrowFHelper(EBADF, "Error setting file position %s", m_spec.Path());
     FILE* f = Stream();
     errno = 0;
-    int rc;
-    if (whence == 2)
-        rc = fseeko(f, offset, SEEK_END);
-    else if (target < 0)
-        rc = (errno = EINVAL, -1);
-    else
-        rc = fseeko(f, static_cast<off_t>(target), SEEK_SET);
+    int rc = target < 0 ? (errno = EINVAL, -1) : fseeko(f, static_cast<off_t>(target), SEEK_SET);
     off_t now = rc == 0 ? ftello(f) : -1;
-    if (rc != 0 || now < 0) {
+    if (now < 0) {
         m_error = ErrnoOr(EIO);
         XException::ThrowFHelper(m_error, "Error setting file position %s", m_spec.Path());
     }
@@ -327,7 +345,7 @@ void XFile::Read(void* buffer, uint32_t& count)
                 XException::ThrowFHelper(0, "Error getting file position: %s", m_spec.Path());
             }
             if (static_cast<uint64_t>(at) != m_position)
-                Position(static_cast<int32_t>(m_position), 0);
+                SeekTo(m_position);
         }
         if (m_buffer != nullptr && wanted <= kBufferSize) {
             uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(m_position) + kBufferSize, m_size);
@@ -519,7 +537,7 @@ void XFile::WriteStep(void const* bytes, uint32_t n)
         // window that the write changes.
         off_t at = ftello(f);
         if (at < 0 || static_cast<uint64_t>(at) != m_position)
-            Position(static_cast<int32_t>(m_position), 0);
+            SeekTo(m_position);
         if (m_windowStart != kNoWindow && m_position < m_windowEnd &&
             static_cast<uint64_t>(m_position) + n > m_windowStart)
             m_windowStart = m_windowEnd = kNoWindow;
@@ -665,9 +683,9 @@ void XFile::Move(uint32_t to, uint32_t from, uint32_t count)
     if (to < from) {
         for (uint32_t done = 0; done < count;) {
             uint32_t n = std::min<uint32_t>(kBufferSize, count - done);
-            Position(static_cast<int32_t>(from + done), 0);
+            SeekTo(static_cast<int64_t>(from) + done);
             Read(chunk, n);
-            Position(static_cast<int32_t>(to + done), 0);
+            SeekTo(static_cast<int64_t>(to) + done);
             WriteStep(chunk, n);
             done += n;
             if (n == 0)
@@ -677,9 +695,9 @@ void XFile::Move(uint32_t to, uint32_t from, uint32_t count)
         for (uint32_t remaining = count; remaining > 0;) {
             uint32_t n = std::min<uint32_t>(kBufferSize, remaining);
             uint32_t want = n;
-            Position(static_cast<int32_t>(from + remaining - n), 0);
+            SeekTo(static_cast<int64_t>(from) + remaining - n);
             Read(chunk, n);
-            Position(static_cast<int32_t>(to + remaining - want), 0);
+            SeekTo(static_cast<int64_t>(to) + remaining - want);
             WriteStep(chunk, n);
             remaining -= want;
         }

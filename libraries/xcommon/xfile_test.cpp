@@ -245,6 +245,15 @@ TEST_F(XFileTest, SizeLengthensWithoutTouchingDataAndTruncateShortens)
     f.Close();
     EXPECT_EQ(Bytes("s.bin"), "abcZ");
     EXPECT_EQ(Spec("s.bin").FileSize(), 4u);
+
+    // Offsets past 2 GiB are unsigned 32-bit positions (a sparse file here).
+    f.Open(Spec("huge.bin"), XFile::kRead | XFile::kWrite);
+    f.Size(0x90000000u);
+    EXPECT_EQ(f.Position(), 0x90000000u);
+    EXPECT_EQ(f.Size(), 0x90000000u);
+    f.Move(0x8FFFFFF0u, 0, 4);
+    f.Truncate(0);
+    EXPECT_EQ(f.Size(), 0u);
 }
 
 TEST_F(XFileTest, SkipsSpacesAndWhiteSpace)
