@@ -1,0 +1,39 @@
+// XDBFixedRecTable: a table of fixed-size word records stored one after the
+// other behind a record count in TAG.TBL, so that record n lies at
+// 4 + n * record size. No used or free list, no encryption.
+// Record-kind tables derive from it and supply SchemaRecord and Get; buffers
+// from GetIdx and GetIdxPart belong to the caller (XFree).
+#pragma once
+
+#include <cstdint>
+
+#include "xdbtable.h"
+
+class XFile;
+
+class XDBFixedRecTable : public XDBTable {
+public:
+    XDBFixedRecTable(XDBDatabase* database, char const* tag, uint32_t record_size);
+    ~XDBFixedRecTable() override;
+
+    void DoReset() override;
+    void DoOpenClose(int32_t mode) override;
+    void* GetIdx(uint32_t idx, uint32_t& size) override;
+    uint32_t PutIdx(uint32_t idx, XDBRecord* record) override;
+    void* GetIdxPart(uint32_t idx, uint32_t size) override;
+    void PutIdxPart(uint32_t idx, void const* data, uint32_t size) override;
+
+    void WriteHeader();
+    void ReadHeader();
+
+    uint32_t GetRecordSize() const { return m_record_size; }
+
+protected:
+    uint32_t m_record_size;
+    XFile* m_file;
+
+private:
+    uint64_t RecordOffset(uint32_t idx) const;
+    void* ReadPart(uint32_t idx, uint32_t size, uint32_t& got);
+    void CloseFile();
+};

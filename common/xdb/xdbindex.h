@@ -1,0 +1,91 @@
+// XDBIndex: the record numbers of one table sorted by a compare function over
+// whole records, kept in TAG_NAME.IDX (a word record file of one-word
+// entries) and maintained by the table on every store.
+// XDBIndexSearch: a cursor over one index that bisects with a probe record
+// and walks from the hit. Every record a search returns is new and belongs
+// to the caller; null means no such record. Indexes belong to their table.
+#pragma once
+
+#include <cstdint>
+
+#include "xdbtable.h"
+#include "xdbuint32recordfile.h"
+
+class XDBRecord;
+
+class XDBIndex : public XDBUInt32RecordFile {
+public:
+    XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_name, uint32_t leading_size);
+    ~XDBIndex() override;
+
+    XFileSpec GetFileSpec() const override;
+
+    uint32_t GetIdxAtPos(uint32_t position) const;
+    uint32_t GetIdxPos(uint32_t idx) const;
+    XDBRecord* GetRecord(uint32_t idx) const;
+    void GetFull(XDBRecord*& record) const;
+
+    void Insert(XDBRecord* record);
+    void Update(XDBRecord* old_record, XDBRecord* new_record);
+    void Rebuild();
+
+    XDBCompareFunc GetCompare() const { return m_compare; }
+    char const* GetShortName() const { return m_short_name; }
+    uint32_t GetLeadingSize() const { return m_leading_size; }
+    XDBTable* GetTable() const { return m_table; }
+
+private:
+    XDBCompareFunc m_compare;
+    char m_short_name[20];
+    uint32_t m_leading_size;
+    XDBTable* m_table;
+};
+
+class XDBIndexSearch {
+public:
+    explicit XDBIndexSearch(XDBIndex const* index);
+    virtual ~XDBIndexSearch();
+
+    XDBRecord* Find(XDBRecord const* probe);
+    XDBRecord* FindCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindFirst(XDBRecord const* probe);
+    XDBRecord* FindFirstCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindLast(XDBRecord const* probe);
+    XDBRecord* FindLastCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindNext(XDBRecord const* probe);
+    XDBRecord* FindNextCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindPrev(XDBRecord const* probe);
+    XDBRecord* FindPrevCustom(XDBRecord const* probe, XDBCompareFunc compare);
+
+    XDBRecord* FindFirstVisible(XDBRecord const* probe);
+    XDBRecord* FindFirstVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindLastVisible(XDBRecord const* probe);
+    XDBRecord* FindLastVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindNextVisible(XDBRecord const* probe);
+    XDBRecord* FindNextVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* FindPrevVisible(XDBRecord const* probe);
+    XDBRecord* FindPrevVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare);
+
+    // The bisection step over the cursor's current low and high.
+    XDBRecord* FindInPresetRange(XDBRecord const* probe, XDBCompareFunc compare);
+    // Where the record would be inserted: behind every entry that sorts
+    // before or equal to it.
+    uint32_t FindClosestPosAfter(XDBRecord const* record);
+
+    uint32_t GetCurrent() const { return m_current; }
+    uint32_t GetLow() const { return m_low; }
+    uint32_t GetHigh() const { return m_high; }
+
+private:
+    // Bisection without loading the full record of a hit.
+    XDBRecord* Bisect(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* BisectFirst(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* BisectLast(XDBRecord const* probe, XDBCompareFunc compare);
+    XDBRecord* Step(XDBRecord const* probe, XDBCompareFunc compare, bool forward);
+    XDBRecord* Result(XDBRecord* record) const;
+
+    XDBIndex const* m_index;
+    uint32_t m_low;
+    uint32_t m_high;
+    uint32_t m_current;
+};

@@ -1,0 +1,113 @@
+// XDBTable: the abstract table of the record database: records of one class
+// stored in files named by the table's tag in the database folder, with any
+// number of indexes kept current on every store.
+// The table owns its indexes. Records returned by Get, GetFixed and the finds
+// belong to the caller, as do the buffers from GetIdx and GetIdxPart (release
+// them with XFree); records passed in stay the caller's.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "xfilespec.h"
+
+class XDBDatabase;
+class XDBIndex;
+class XDBRecord;
+class XXMLFile;
+
+typedef int (*XDBCompareFunc)(void const*, void const*);
+
+struct XDBTableSafeOpenInfo {
+    int32_t open_state;
+    XDBIndex* read_index;
+};
+
+class XDBTable {
+public:
+    enum { kClosed = 0, kOpenRead = 1, kOpenReadWrite = 3 };
+    enum { kNoRecord = 0xFFFFFFFF };
+
+    XDBTable(XDBDatabase* database, char const* tag);
+
+    // Writes the data file's records and schema anew; the table is closed.
+    virtual void DoReset() = 0;
+    // 0 closes the data files, 1 opens them read-only, 3 read-write.
+    virtual void DoOpenClose(int32_t mode) = 0;
+    virtual void SchemaRecord(XXMLFile& file) = 0;
+    virtual void SchemaIndexes(XXMLFile& file);
+    // A new buffer (XMalloc) with the stored bytes of the record; null when
+    // the number is not below the count.
+    virtual void* GetIdx(uint32_t idx, uint32_t& size) = 0;
+    // Stores the record; kNoRecord appends and numbers it. Returns the number.
+    virtual uint32_t PutIdx(uint32_t idx, XDBRecord* record) = 0;
+    virtual void* GetIdxPart(uint32_t idx, uint32_t size) = 0;
+    virtual void PutIdxPart(uint32_t idx, void const* data, uint32_t size) = 0;
+    virtual ~XDBTable();
+    virtual XDBRecord* Get(uint32_t idx) = 0;
+
+    XDBIndex* AddIndex(XDBCompareFunc compare, char const* short_name);
+
+    XFileSpec GetFileSpec() const;
+    bool Exists() const;
+
+    void OpenRead(XDBIndex* read_index = nullptr);
+    void OpenReadWrite();
+    void Close();
+    void SetReadIndex(XDBIndex* read_index);
+    void SafeOpenRead(XDBTableSafeOpenInfo& info, XDBIndex* read_index = nullptr);
+    void SafeOpenReadWrite(XDBTableSafeOpenInfo& info);
+    void SafeClose(XDBTableSafeOpenInfo& info);
+
+    uint32_t Count() const { return m_count; }
+    uint32_t GetCountEvenClosed();
+
+    XDBRecord* GetFixed(uint32_t idx, uint32_t size);
+    void PutFixed(uint32_t idx, XDBRecord* record, uint32_t size);
+    void Put(XDBRecord* record);
+    void PutIfRawDifferent(XDBRecord* record);
+    void PutFlagsNoModChange(XDBRecord* record);
+    void PutUpdated(XDBRecord* record);
+    void PutImported(XDBRecord* record);
+    void CopyFromMaster(XDBRecord* record);
+
+    void Reset();
+    void RebuildIndexes();
+    void RebuildIndex(XDBIndex* index);
+    void PreProcessImportedRecords();
+    void PostProcessImportedRecords();
+    void Schema();
+
+    // Index elements of the schema file.
+    static void SchemaIndexStart(XXMLFile& file, char const* name);
+    static void SchemaIndexField(XXMLFile& file, char const* name, bool descending, bool blank_sort_low);
+    static void SchemaIndexEnd(XXMLFile& file);
+
+    char const* GetTag() const { return m_tag; }
+    int32_t GetOpenState() const { return m_open_state; }
+    bool IsOpen() const { return m_open_state != kClosed; }
+    bool IsOpenReadWrite() const { return m_open_state == kOpenReadWrite; }
+    XDBIndex* GetReadIndex() const { return m_read_index; }
+    XDBDatabase* GetDatabase() const { return m_database; }
+    uint32_t GetIndexCount() const { return static_cast<uint32_t>(m_indexes.size()); }
+    XDBIndex* GetIndex(uint32_t i) const { return m_indexes[i]; }
+
+    // The schema namespace of every table's schema file.
+    static char const* const kSchemaNamespace;
+
+protected:
+    std::vector<XDBIndex*> m_indexes;
+    char m_tag[20];
+    int32_t m_open_state;
+    uint32_t m_count;
+    XDBDatabase* m_database;
+    XDBIndex* m_read_index;
+
+private:
+    XDBTable(XDBTable const&) = delete;
+    XDBTable& operator=(XDBTable const&) = delete;
+
+    void CheckWritable(char const* operation) const;
+    void CheckStored(XDBRecord const* record, char const* operation) const;
+    void HeaderPass(bool post);
+};
