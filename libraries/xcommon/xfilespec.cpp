@@ -56,6 +56,11 @@ int MissingError()
 // ---------------------------------------------------------------------------
 // Construction and the path text
 
+XFileSpec::XFileSpec() : m_fileName(nullptr), m_type(kAnyCode), m_creator(kAnyCode)
+{
+    m_path[0] = 0;
+}
+
 XFileSpec::XFileSpec(uint32_t type, uint32_t creator)
     : m_fileName(nullptr), m_type(type), m_creator(creator)
 {

@@ -41,7 +41,8 @@ public:
         kDocumentsFolderType = 0x646F6373     // 'docs'
     };
 
-    explicit XFileSpec(uint32_t type = kAnyCode, uint32_t creator = kAnyCode);
+    XFileSpec();
+    explicit XFileSpec(uint32_t type, uint32_t creator = kAnyCode);
     XFileSpec(char const* path, uint32_t type = kAnyCode, uint32_t creator = kAnyCode);
     XFileSpec(XFileSpec const& other, uint32_t type, uint32_t creator);
     XFileSpec(XFileSpec const& other);
