@@ -5,13 +5,12 @@
 #include <cstring>
 #include <ctime>
 
-#include <sys/stat.h>
-
 #include "iprogress.h"
 #include "xdatetime.h"
 #include "xexception.h"
 #include "xfile.h"
 #include "xfileiterate.h"
+#include "xmounts.h"
 #include "xposixfiles.h"
 #include "xposixfolders.h"
 #include "xposixspawn.h"
@@ -691,40 +690,22 @@ void XFileSpec::RelativePath(char const* text, XFileSpec const* base)
     SetPath(result.c_str(), static_cast<uint32_t>(result.size()));
 }
 
-// The volume is the mounted file system that holds the path: its mount point
-// is the highest folder above the path that lies on the same device.
+// The volume is the mounted file system that holds the path: the longest
+// mount point of the mount table that the path lies below ("/" otherwise).
 XFileSpec XFileSpec::VolumeSpec() const
 {
     XFileSpec volume("/");
-    std::string path(m_path);
-    if (path.empty() || path[0] != '/')
+    if (m_path[0] != '/')
         return volume;
-    // Start from the nearest part of the path that exists.
-    struct stat st;
-    while (path.size() > 1 && stat(path.c_str(), &st) != 0) {
-        if (path.back() == '/')
-            path.pop_back();
-        path.erase(path.rfind('/') + 1);
+    std::vector<XMountEntry> mounts = XMountsRead();
+    int index = XMountsFind(mounts, m_path);
+    if (index >= 0) {
+        std::string root = mounts[static_cast<size_t>(index)].mountPoint;
+        if (root.empty() || root.back() != '/')
+            root += '/';
+        if (root.size() <= kMaxPath)
+            volume.Path(root.c_str());
     }
-    if (stat(path.c_str(), &st) != 0)
-        return volume;
-    dev_t device = st.st_dev;
-    if (path.back() == '/' && path.size() > 1)
-        path.pop_back();
-    if (!S_ISDIR(st.st_mode))
-        path.erase(path.rfind('/') + 1);
-    std::string top = path;
-    while (path.size() > 1) {
-        if (path.back() == '/')
-            path.pop_back();
-        path.erase(path.rfind('/') + 1);
-        if (stat(path.c_str(), &st) != 0 || st.st_dev != device)
-            break;
-        top = path;
-    }
-    if (top.back() != '/')
-        top += '/';
-    volume.Path(top.c_str());
     return volume;
 }
 

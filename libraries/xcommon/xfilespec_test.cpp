@@ -14,6 +14,7 @@
 #include "iprogress.h"
 #include "xdatetime.h"
 #include "xexception.h"
+#include "xmounts.h"
 
 namespace fs = std::filesystem;
 
@@ -450,15 +451,28 @@ TEST_F(XFileSpecDisk, AppPathIsTheFolderOfTheRunningProgram)
     EXPECT_TRUE(app.HasRootFolder(folder));
 }
 
-TEST_F(XFileSpecDisk, VolumeOfAPathOnTheSameDeviceAsItsFolder)
+class FakeMounts : public XMountSource {
+public:
+    std::string Table() const override
+    {
+        return "/dev/sda1 / ext4 rw 0 0\n"
+               "/dev/sdb1 /media/user/CARD\\040ONE vfat rw 0 0\n";
+    }
+    int Stat(std::string const&, XMountStats&) const override { return ENOSYS; }
+};
+
+TEST(XFileSpecVolume, TheVolumeIsTheMountPointHoldingThePath)
 {
-    XFileSpec volume = Spec("x/y.txt").VolumeSpec();
-    std::string root = volume.Path();
-    EXPECT_EQ(root.back(), '/');
-    EXPECT_EQ(m_dir.compare(0, root.size(), root), 0);
-    XFileSpec moved = Spec("x/y.txt");
-    moved.ChangeVolume(XFileSpec("/media/card/"));
-    EXPECT_EQ(std::string(moved.Path()), "/media/card/" + (m_dir + "x/y.txt").substr(root.size()));
+    FakeMounts mounts;
+    XMountsSetSource(&mounts);
+    EXPECT_STREQ(XFileSpec("/media/user/CARD ONE/DB/x.tbl").VolumeSpec().Path(), "/media/user/CARD ONE/");
+    EXPECT_STREQ(XFileSpec("/media/user/CARD ONEx/y").VolumeSpec().Path(), "/");
+    EXPECT_STREQ(XFileSpec("/home/u/x.txt").VolumeSpec().Path(), "/");
+
+    XFileSpec moved("/media/user/CARD ONE/DB/x.tbl");
+    moved.ChangeVolume(XFileSpec("/media/other/"));
+    EXPECT_STREQ(moved.Path(), "/media/other/DB/x.tbl");
+    XMountsSetSource(nullptr);
 }
 
 TEST_F(XFileSpecDisk, RunPassesArgumentsWithoutAShell)
