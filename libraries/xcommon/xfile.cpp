@@ -260,6 +260,12 @@ void XFile::SeekTo(int64_t target)
         m_position = static_cast<uint32_t>(target);
         return;
     }
+    StreamSeek(target);
+}
+
+// Moves the stream (or the layer) itself and takes the position it reports.
+void XFile::StreamSeek(int64_t target)
+{
     if (m_layered) {
         if (target < 0 || target > 0x7FFFFFFF)
             XException::ThrowFHelper(EINVAL, "Error setting file position %s", m_spec.Path());
@@ -345,7 +351,7 @@ void XFile::Read(void* buffer, uint32_t& count)
                 XException::ThrowFHelper(0, "Error getting file position: %s", m_spec.Path());
             }
             if (static_cast<uint64_t>(at) != m_position)
-                SeekTo(m_position);
+                StreamSeek(m_position);
         }
         if (m_buffer != nullptr && wanted <= kBufferSize) {
             uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(m_position) + kBufferSize, m_size);
@@ -537,7 +543,7 @@ void XFile::WriteStep(void const* bytes, uint32_t n)
         // window that the write changes.
         off_t at = ftello(f);
         if (at < 0 || static_cast<uint64_t>(at) != m_position)
-            SeekTo(m_position);
+            StreamSeek(m_position);
         if (m_windowStart != kNoWindow && m_position < m_windowEnd &&
             static_cast<uint64_t>(m_position) + n > m_windowStart)
             m_windowStart = m_windowEnd = kNoWindow;

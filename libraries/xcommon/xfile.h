@@ -114,6 +114,7 @@ public:
 private:
     void WriteStep(void const* bytes, uint32_t n);
     void SeekTo(int64_t target);
+    void StreamSeek(int64_t target);
     void ReadStream(void* buffer, uint32_t& count);
     void SyncForRead();
     int StreamError() const;

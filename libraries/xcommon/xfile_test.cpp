@@ -208,6 +208,23 @@ TEST_F(XFileTest, BufferedReadsAcrossWindowsMatchTheFile)
     EXPECT_EQ(f.Position(), 2005u);
 }
 
+TEST_F(XFileTest, WritingABufferedFileGoesToTheLogicalPosition)
+{
+    Put("rw.txt", "abcdef");
+    XFile f;
+    f.Open(Spec("rw.txt"), XFile::kRead | XFile::kWrite, true);
+    EXPECT_EQ(f.ReadChar(), 'a');  // the window now holds the whole file
+    f.WriteChar('X');
+    EXPECT_EQ(f.Position(), 2u);
+    EXPECT_EQ(f.ReadChar(), 'c');
+    f.Rewind();
+    XString line;
+    f.ReadLine(line);
+    EXPECT_STREQ(line.Get(), "aXcdef");  // the window does not keep the old byte
+    f.Close();
+    EXPECT_EQ(Bytes("rw.txt"), "aXcdef");
+}
+
 TEST_F(XFileTest, MoveHandlesOverlapInBothDirections)
 {
     std::string content;
