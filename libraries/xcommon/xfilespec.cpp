@@ -445,6 +445,9 @@ void XFileSpec::MoveToFolder(XFileSpec const& folder)
 {
     XFileSpec target(folder);
     target.FileName(m_fileName);
+    // Moving a file into the folder that holds it would delete it first.
+    if (strcmp(target.m_path, m_path) == 0)
+        return;
     if (target.Exists())
         target.Delete(nullptr);
     CopyTo(target);

@@ -338,6 +338,9 @@ TEST_F(XFileSpecDisk, CopyMoveRenameAndFolderCopy)
     EXPECT_FALSE(Spec("src.txt").Exists());
     EXPECT_EQ(Get("moved/src.txt"), "source");
 
+    moving.MoveToFolder(Spec("moved/"));  // into its own folder: nothing to do
+    EXPECT_EQ(Get("moved/src.txt"), "source");
+
     moving.Rename("renamed.txt");
     EXPECT_STREQ(moving.FileName(), "renamed.txt");
     EXPECT_EQ(Get("moved/renamed.txt"), "source");
