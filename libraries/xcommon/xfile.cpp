@@ -108,7 +108,9 @@ void XFile::Open(XFileSpec const& spec, int mode, bool buffered)
             how = "ab";
         else if (mode & kWrite)
             how = "wb";
-        m_handle = fopen(spec.Path(), how);
+        // "e": the descriptor is closed in programs this process starts.
+        std::string withCloseOnExec = std::string(how) + "e";
+        m_handle = fopen(spec.Path(), withCloseOnExec.c_str());
         if (m_handle == nullptr) {
             m_mode = 0;
             delete[] m_buffer;
