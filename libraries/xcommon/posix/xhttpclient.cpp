@@ -16,7 +16,7 @@ void GlobalInit() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool URLParses(std::string const& url) {
+bool URLParsesImpl(std::string const& url) {
   CURLU* handle = curl_url();
   if (handle == nullptr) return false;
   CURLUcode rc = curl_url_set(handle, CURLUPART_URL, url.c_str(), 0);
@@ -68,10 +68,12 @@ XHttpResult Perform(CURL* curl, std::string const& url, std::string const& agent
 
 }  // namespace
 
+bool XHttpURLParses(std::string const& url) { return URLParsesImpl(url); }
+
 XHttpResult XHttpGetToFile(std::string const& url, std::string const& destination, std::string const& agent,
                            unsigned long timeoutMs) {
   XHttpResult result;
-  if (!URLParses(url)) {
+  if (!XHttpURLParses(url)) {
     result.outcome = kXHttpBadURL;
     result.error = "Bad URL";
     return result;
@@ -131,7 +133,7 @@ XHttpResult XHttpPostBody(std::string const& url, std::string const& body, std::
                           unsigned long timeoutMs, std::string& response) {
   XHttpResult result;
   response.clear();
-  if (!URLParses(url)) {
+  if (!XHttpURLParses(url)) {
     result.outcome = kXHttpBadURL;
     result.error = "Bad URL";
     return result;

@@ -17,6 +17,9 @@ struct XHttpResult {
   std::string error;        // a readable reason when the outcome is not kXHttpDone
 };
 
+// Whether the text is an http or https URL that the client can send.
+bool XHttpURLParses(std::string const& url);
+
 // Downloads the URL into a temporary file beside the destination and renames
 // it over the destination only when the whole body of a 2xx answer arrived;
 // otherwise the destination is left untouched and the temporary file removed.

@@ -20,6 +20,7 @@ class SystemMountSource : public XMountSource {
     if (statvfs(mountPoint.c_str(), &vfs) != 0) return errno != 0 ? errno : EIO;
     stats.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     stats.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+    stats.readOnly = (vfs.f_flag & ST_RDONLY) != 0;
     return 0;
   }
 };

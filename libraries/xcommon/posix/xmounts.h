@@ -18,6 +18,7 @@ struct XMountEntry {
 struct XMountStats {
   uint64_t freeBytes = 0;   // bytes available to this (unprivileged) user
   uint64_t totalBytes = 0;  // size of the file system
+  bool readOnly = false;    // mounted read-only
 };
 
 // Where the mount table and the size figures come from.

@@ -1,0 +1,185 @@
+#include "xtextfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/xtextfileXXXXXX";
+        m_folder = mkdtemp(tmpl);
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
+
+    XFileSpec Make(std::string const& bytes) {
+        std::string path = m_folder + "/f" + std::to_string(m_count++) + ".txt";
+        std::ofstream(path, std::ios::binary) << bytes;
+        return XFileSpec(path.c_str());
+    }
+    std::string Contents(XFileSpec const& spec) {
+        std::ifstream in(spec.Path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string m_folder;
+    int m_count = 0;
+};
+
+std::string S(XString const& s) { return std::string(s.Get(), s.Length()); }
+
+}  // namespace
+
+TEST_F(TextFileTest, TabDelimitedWithQuotes) {
+    XTextFile f('\t', XString("\""), XString("\""), XString(), 0);
+    f.OpenRead(Make("a\t\"b\tc\"\td\r\nx"));
+    XString v;
+    char endedBy = 0;
+    char const* tab = "\t";
+    ASSERT_TRUE(f.GetNextWord(v, endedBy, 0, tab));
+    EXPECT_EQ("a", S(v));
+    EXPECT_EQ('\t', endedBy);
+    ASSERT_TRUE(f.GetNextWord(v, endedBy, 0, tab));
+    EXPECT_EQ("b\tc", S(v));
+    EXPECT_EQ('\t', endedBy);
+    ASSERT_TRUE(f.GetNextWord(v, endedBy, 0, tab));
+    EXPECT_EQ("d", S(v));
+    EXPECT_EQ('\r', endedBy);
+    EXPECT_TRUE(f.IsLineEnd());
+    EXPECT_FALSE(f.GetNextWord(v, endedBy, 0, tab));  // the line end stays unread
+    EXPECT_FALSE(f.GetNextWord(v, endedBy, 0, tab));
+    EXPECT_EQ(0u, f.SkipToNextLine());
+    EXPECT_EQ(1u, f.LineCount());
+    ASSERT_TRUE(f.GetNextWord(v, endedBy, 0, tab));
+    EXPECT_EQ("x", S(v));  // a value at the end of the file ends there
+    EXPECT_EQ('x', endedBy);
+    EXPECT_FALSE(f.GetNextWord(v, endedBy, 0, tab));
+}
+
+TEST_F(TextFileTest, UnknownDelimiterLatchesFromFirstValue) {
+    XTextFile f(0, XString("\""), XString("\""), XString(), 0);
+    f.OpenRead(Make("ID,Name\r\n1, a\tb \r\n"));
+    XString v;
+    ASSERT_TRUE(f.GetNextColumnValue(v, 0));
+    EXPECT_EQ("ID", S(v));
+    EXPECT_EQ(',', f.FieldDelimiter());
+    ASSERT_TRUE(f.GetNextColumnValue(v, 0));
+    EXPECT_EQ("Name", S(v));
+    f.SkipToNextLine();
+    ASSERT_TRUE(f.GetNextColumnValue(v, 0));
+    EXPECT_EQ("1", S(v));
+    ASSERT_TRUE(f.GetNextColumnValue(v, 0));
+    EXPECT_EQ("a\tb", S(v));  // the tab is kept, the value trimmed
+}
+
+TEST_F(TextFileTest, QuoteRules) {
+    struct Case {
+        char const* text;
+        int flags;
+        char const* noMid;
+        char const* value;
+    };
+    const Case cases[] = {
+        {"\"say \"\"hi\"\"\"", 0, "", "say hi"},              // doubled quotes vanish
+        {"\"say \"\"hi\"\"\"", 1, "", "say \"hi\""},          // one quote of each pair kept
+        {"\"\"", 1, "", ""},                                  // an empty pair
+        {"\"a b\"", 2, "", "\"a b\""},                        // quotes kept
+        {"x\"y z\"w", 0, "", "xy zw"},                        // a run inside a value
+        {"it's here", 0, "'", "it's here"},                  // no run inside a value
+        {"'a b'", 0, "'", "a b"},                             // but at its start
+        {"\"open\r\nrest", 0, "", "open"},                    // a run ends at the line end
+        {"a\x01" "b\xFF" "c", 0, "", "abc"},                  // control bytes dropped
+        {"  lead", 0, "", "lead"},
+        {"  lead", 4, "", "  lead"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.text);
+        XTextFile f(' ', XString("\"'"), XString("\"'"), XString(c.noMid), 0);
+        f.OpenRead(Make(c.text));
+        XString v;
+        char endedBy = 0;
+        EXPECT_TRUE(f.ReadTextChunk("\t", v, endedBy, c.flags));
+        EXPECT_EQ(c.value, S(v));
+    }
+}
+
+TEST_F(TextFileTest, LineEndsAndConversion) {
+    struct Case {
+        std::string bytes;
+        int platform;
+        int lineEnd;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"caf\x8E\rnext\r", XTextFile::kPlatformWindows, XTextFile::kLineEndCR, "caf\xE9"},
+        {"caf\x8E\rnext\r", XTextFile::kPlatformNone, XTextFile::kLineEndUnknown, "caf\x8E"},
+        {"caf\xE9\r\nnext\r\n", XTextFile::kPlatformMac, XTextFile::kLineEndCRLF, "caf\x8E"},
+        {"caf\xE9\r\nnext\r\n", XTextFile::kPlatformWindows, XTextFile::kLineEndCRLF, "caf\xE9"},
+        {"\xEF\xBB\xBFID\r\n", XTextFile::kPlatformWindows, XTextFile::kLineEndLF, "\xEF\xBB\xBFID"},
+        {"a\x8E\xB0\n", XTextFile::kPlatformMac, XTextFile::kLineEndLF, "a\x8E\xB0"},
+        {"\x8E\xB0\r", XTextFile::kPlatformWindows, XTextFile::kLineEndCR, "\xE9?"},  // no counterpart
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        XTextFile f('\t', XString(), XString(), XString(), c.platform);
+        f.OpenRead(Make(c.bytes));
+        EXPECT_EQ(c.lineEnd, f.LineEnd());
+        XString v;
+        ASSERT_TRUE(f.GetNextWordByFieldDelim(v, 0));
+        EXPECT_EQ(c.value, S(v));
+    }
+}
+
+TEST_F(TextFileTest, LongValuesConvertWhole) {
+    std::string value(3000, 'x');
+    value[2500] = '\x8E';
+    XTextFile f('\t', XString(), XString(), XString(), XTextFile::kPlatformWindows);
+    f.OpenRead(Make(value + "\r"));
+    XString v;
+    ASSERT_TRUE(f.GetNextWordByFieldDelim(v, 0));
+    ASSERT_EQ(3000u, v.Length());
+    EXPECT_EQ('\xE9', *v[2500]);
+}
+
+TEST_F(TextFileTest, FixedColumnsAndLineCounting) {
+    XTextFile f('\t', XString(), XString(), XString(), 0);
+    f.OpenRead(Make("  ab\r\n\r\n\nxyz"));
+    XString v;
+    EXPECT_TRUE(f.GetNextFixedColumnValue(v, 5));
+    EXPECT_EQ("ab", S(v));
+    EXPECT_EQ('\n', f.PeekChar());
+    EXPECT_EQ(3u, f.SkipEmptyLines());
+    EXPECT_EQ(3u, f.LineCount());
+    EXPECT_TRUE(f.GetNextFixedColumnValue(v, 10));  // runs past the end
+    EXPECT_EQ("xyz", S(v));
+}
+
+TEST_F(TextFileTest, WritesDelimitedLines) {
+    XFileSpec spec = Make("");
+    XTextFile f('\t', XString(), XString(), XString(), 0);
+    f.Open(spec, 2, false);
+    f.PutNextWord(XString("a b"));
+    f.PutNextCleanWord(XString("c\td\r\ne"));
+    f.PutNewLine();
+    f.PutNextWord(XString("f"));
+    f.PutNewLine();
+    f.Close();
+    EXPECT_EQ("a b\tc d  e\r\nf\r\n", Contents(spec));
+}
+
+TEST(TextFile, TrimWhiteSpace) {
+    char text[] = " \t a b \r\n";
+    XTextFile::TrimWhiteSpace(text);
+    EXPECT_STREQ("a b", text);
+    char blank[] = "   ";
+    XTextFile::TrimWhiteSpace(blank);
+    EXPECT_STREQ("", blank);
+}
