@@ -60,8 +60,9 @@ void XLogFile::Start() {
 void XLogFile::End() {
     delete m_textFile;
     m_textFile = nullptr;
-    // A log that never ran has no working file: nothing to rename.
-    if (m_workingSpec.FileName() == nullptr || !m_workingSpec.Exists()) return;
+    // A log that never ran has no working file, and one already ended has
+    // its working spec on the final name: nothing to rename.
+    if (m_workingSpec.FileName() == nullptr || m_workingSpec == m_finalSpec || !m_workingSpec.Exists()) return;
     if (m_finalSpec.Exists()) m_finalSpec.Delete();
     m_workingSpec.Rename(m_finalSpec.FileName());
 }
@@ -89,7 +90,7 @@ void XLogFile::WriteLevel(int32_t level) {
         snprintf(text, sizeof(text), "WriteLevel Changed to: %d", static_cast<int>(level));
         XAppInfo::AppLog.DoWrite(4, text);
     }
-    SetWriteLevel(level);
+    m_writeLevel = level;
 }
 
 XString XLogFile::ProprietaryCode() {

@@ -26,6 +26,7 @@ public:
     void End() override;
     bool Started() override;
 
+    using XLog::WriteLevel;
     // Announces the new level through the application log (unless it is
     // None) and sets it.
     void WriteLevel(int32_t level);

@@ -142,8 +142,10 @@ TEST_F(TextFileTest, LongValuesConvertWhole) {
     std::string value(3000, 'x');
     value[2500] = '\x8E';
     XTextFile f('\t', XString(), XString(), XString(), XTextFile::kPlatformWindows);
-    f.OpenRead(Make(value + "\r"));
+    f.OpenRead(Make("head\r" + value + "\r"));
     XString v;
+    ASSERT_TRUE(f.GetNextWordByFieldDelim(v, 0));
+    f.SkipToNextLine();
     ASSERT_TRUE(f.GetNextWordByFieldDelim(v, 0));
     ASSERT_EQ(3000u, v.Length());
     EXPECT_EQ('\xE9', *v[2500]);
