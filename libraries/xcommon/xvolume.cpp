@@ -62,17 +62,7 @@ bool XVolume::operator==(XVolume const& other) const {
 
 XFileSpec XVolume::Spec() const { return XFileSpec(m_rootPath.Get()); }
 
-void XVolume::Spec(XFileSpec const& path) {
-    std::vector<XMountEntry> mounts = XMountsRead();
-    int index = XMountsFind(mounts, path.Path());
-    if (index < 0) {
-        m_rootPath = "/";
-        m_reference = 0;
-    } else {
-        m_rootPath = mounts[static_cast<size_t>(index)].mountPoint.c_str();
-        m_reference = static_cast<int16_t>(index + 1);
-    }
-}
+void XVolume::Spec(XFileSpec const& path) { Resolve(XString(path.VolumeSpec().Path())); }
 
 // Root path := the given text; reference := the mount entry mounted there
 // (the last one on that point), 0 when none.
