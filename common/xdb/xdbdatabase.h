@@ -1,0 +1,100 @@
+// XDBDatabase: the root object of the record database engine, one folder of
+// tables. It owns its table objects and carries the settings every table,
+// list file and record consults: the memory budget for list and index files
+// kept in memory, the byte-order (swap) flag, the optional encryption engine
+// and the copy-in-progress flag.
+// The engine is not owned: its creator keeps it alive as long as the
+// database. Records read from a table belong to the caller.
+#pragma once
+
+#include <cstdint>
+
+#include "xfilespec.h"
+#include "xstring.h"
+#include "xvector.h"
+
+class IProgress;
+class XDBIndex;
+class XDBTable;
+class XEncryptionEngine;
+
+class XDBDatabase {
+public:
+    // Copies the folder; the engine may be null. Both flags start clear.
+    XDBDatabase(const XFileSpec& folder, uint32_t memoryBudget, XEncryptionEngine* engine);
+
+    // Called at the end of Reset so that a derived database can write its
+    // initial records. Does nothing here.
+    virtual void Initialize();
+
+    virtual ~XDBDatabase();
+
+    // Whether the database exists on disk.
+    virtual bool Exists() = 0;
+
+    // Checks a password against what the database stored.
+    virtual bool CheckPassword(const XString& password) = 0;
+
+    XDBDatabase(const XDBDatabase&) = delete;
+    XDBDatabase& operator=(const XDBDatabase&) = delete;
+
+    // --- table set ---
+
+    // Appends a table; the database owns it from now on.
+    void AddTable(XDBTable* table);
+
+    // Every table, in the order added (XDBTable*), owned by the database.
+    XVector& GetTables() { return *m_tables; }
+    // The open tables in the order opened (XDBTable*); tables add and remove
+    // themselves as they open and close.
+    XVector& GetOpenTables() { return *m_openTables; }
+
+    // --- settings ---
+
+    const XFileSpec& GetFolder() const { return m_folder; }
+
+    bool GetSwapWords() const { return m_swapWords; }
+    void PutSwapWords(bool swap) { m_swapWords = swap; }
+
+    bool GetCopyInProgress() const { return m_copyInProgress; }
+    void PutCopyInProgress(bool copying) { m_copyInProgress = copying; }
+
+    XEncryptionEngine* GetEncryptionEngine() const { return m_engine; }
+    bool HasEncryptionEngine() const { return m_engine != nullptr; }
+
+    // --- memory budget of list and index files held in memory ---
+
+    // False, changing nothing, when the remaining budget is below needed;
+    // otherwise lowers the budget by amount.
+    bool UseMemory(uint32_t amount, uint32_t needed);
+    void ReleaseMemory(uint32_t amount);
+    uint32_t GetMemoryBudget() const { return m_memoryBudget; }
+
+    // --- encryption hooks; without an engine they pass everything through ---
+
+    uint32_t CalcEncryptedSize(uint32_t size) const;
+    void EncryptInPlace(void* data, uint32_t size) const;
+    void DecryptInPlace(void* data, uint32_t size) const;
+    // "" without an engine, else the engine's password.
+    void GetPassword(XString& password) const;
+    // Gives the engine a new password (and so a new key); nothing without one.
+    void SetPassword(const XString& password);
+
+    // --- byte order ---
+
+    // Reverses the bytes of count words in place, whatever the flag.
+    static void SwapUInt32Array(uint32_t* words, uint32_t count);
+    // The same, only when the swap flag is set.
+    void SwapUInt32ArrayIf(uint32_t* words, uint32_t count) const;
+    // Reverses the word in place when the flag is set; returns its new value.
+    uint32_t SwapUInt32If(uint32_t& word) const;
+
+private:
+    XFileSpec m_folder;
+    uint32_t m_memoryBudget;
+    XEncryptionEngine* m_engine;
+    bool m_swapWords;
+    bool m_copyInProgress;
+    XVector* m_tables;
+    XVector* m_openTables;
+};
