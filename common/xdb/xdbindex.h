@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "xdbtable.h"
 #include "xdbuint32recordfile.h"
@@ -29,16 +30,36 @@ public:
     void Update(XDBRecord* old_record, XDBRecord* new_record);
     void Rebuild();
 
+    // The index keeps the records it read for placing entries, so that
+    // successive stores do not read the same records again. The table drops
+    // a record from it whenever it writes that record, and drops them all
+    // when the index file is opened, closed or rebuilt.
+    void ForgetRecord(uint32_t idx);
+    void ForgetRecords();
+
     XDBCompareFunc GetCompare() const { return m_compare; }
     char const* GetShortName() const { return m_short_name; }
     uint32_t GetLeadingSize() const { return m_leading_size; }
     XDBTable* GetTable() const { return m_table; }
 
 private:
+    struct CacheSlot {
+        uint32_t idx;
+        XDBRecord* record;
+    };
+
+    // The record listed at the position, read through the cache; owned by
+    // the cache, valid until the next call.
+    XDBRecord const* Peek(uint32_t position);
+    // FindClosestPosAfter through the cache.
+    uint32_t InsertPosition(XDBRecord const* record);
+    uint32_t Locate(XDBRecord const* old_record);
+
     XDBCompareFunc m_compare;
     char m_short_name[20];
     uint32_t m_leading_size;
     XDBTable* m_table;
+    std::vector<CacheSlot> m_cache;
 };
 
 class XDBIndexSearch {

@@ -108,6 +108,10 @@ private:
     XDBTable& operator=(XDBTable const&) = delete;
 
     void CheckWritable(char const* operation) const;
+    // Drop records the indexes keep from earlier reads: one that was just
+    // written, or all of them.
+    void Written(uint32_t idx);
+    void ForgetRecords();
     void CheckStored(XDBRecord const* record, char const* operation) const;
     void HeaderPass(bool post);
 };

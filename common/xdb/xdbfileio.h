@@ -1,0 +1,14 @@
+// Small helpers of the table and list files over XFile: reading and writing
+// a run of bytes at an offset, the file's size and cutting a file short.
+// They keep the engine's few file calls in one place; nothing is owned.
+#pragma once
+
+#include <cstdint>
+
+class XFile;
+
+// Reads up to count bytes at offset; returns how many were there to read.
+uint32_t XDBReadAt(XFile& file, uint32_t offset, void* buffer, uint32_t count);
+void XDBWriteAt(XFile& file, uint32_t offset, void const* buffer, uint32_t count);
+uint32_t XDBFileSize(XFile& file);
+void XDBTruncate(XFile& file, uint32_t size);

@@ -1,0 +1,186 @@
+#include "xdbfixedrectable.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "xdbdatabase.h"
+#include "xdbfileio.h"
+#include "xdbrecord.h"
+#include "xexception.h"
+#include "xfile.h"
+#include "xmemory.h"
+
+XDBFixedRecTable::XDBFixedRecTable(XDBDatabase* database, char const* tag, uint32_t record_size)
+    : XDBTable(database, tag)
+    , m_record_size(record_size)
+    , m_file(nullptr)
+{
+}
+
+XDBFixedRecTable::~XDBFixedRecTable()
+{
+    if (m_file) {
+        try {
+            m_file->Close();
+        } catch (...) {
+        }
+        delete m_file;
+        m_file = nullptr;
+    }
+}
+
+uint64_t XDBFixedRecTable::RecordOffset(uint32_t idx) const
+{
+    return 4 + static_cast<uint64_t>(idx) * m_record_size;
+}
+
+void XDBFixedRecTable::CloseFile()
+{
+    if (m_file) {
+        std::unique_ptr<XFile> file(m_file);
+        m_file = nullptr;
+        file->Close();
+    }
+}
+
+void XDBFixedRecTable::DoReset()
+{
+    XFile file;
+    file.Open(GetFileSpec(), 2, false);
+    uint32_t zero = 0;
+    XDBWriteAt(file, 0, &zero, 4);
+    file.Close();
+    Schema();
+}
+
+void XDBFixedRecTable::DoOpenClose(int32_t mode)
+{
+    if (mode == kClosed) {
+        if (!m_file)
+            return;
+        if (m_open_state == kOpenReadWrite) {
+            try {
+                WriteHeader();
+            } catch (...) {
+                try {
+                    CloseFile();
+                } catch (...) {
+                }
+                throw;
+            }
+        }
+        CloseFile();
+        return;
+    }
+
+    XFileSpec spec = GetFileSpec();
+    if (!spec.Exists()) {
+        // A missing fixed table comes into existence, empty, on any open.
+        XFile file;
+        file.Open(spec, 2, false);
+        uint32_t count = m_count;
+        m_database->SwapUInt32If(count);
+        XDBWriteAt(file, 0, &count, 4);
+        file.Close();
+        Schema();
+    }
+    CloseFile();
+    m_file = new XFile;
+    try {
+        m_file->Open(spec, mode, false);
+        ReadHeader();
+    } catch (...) {
+        delete m_file;
+        m_file = nullptr;
+        throw;
+    }
+}
+
+void XDBFixedRecTable::WriteHeader()
+{
+    uint32_t count = m_count;
+    m_database->SwapUInt32If(count);
+    XDBWriteAt(*m_file, 0, &count, 4);
+}
+
+void XDBFixedRecTable::ReadHeader()
+{
+    uint32_t count = 0;
+    if (XDBReadAt(*m_file, 0, &count, 4) != 4)
+        count = 0;
+    m_database->SwapUInt32If(count);
+    m_count = count;
+}
+
+void* XDBFixedRecTable::ReadPart(uint32_t idx, uint32_t size, uint32_t& got)
+{
+    void* buffer = XMalloc(size ? size : 1);
+    got = 0;
+    try {
+        uint64_t offset = RecordOffset(idx);
+        if (offset < 0xFFFFFFFFull) {
+            uint32_t room = static_cast<uint32_t>(0xFFFFFFFFull - offset);
+            got = XDBReadAt(*m_file, static_cast<uint32_t>(offset), buffer, size < room ? size : room);
+        }
+    } catch (...) {
+        XFree(buffer);
+        throw;
+    }
+    // A damaged file may hold less than its count claims: the missing bytes
+    // read as a blank record's.
+    if (got < size)
+        std::memset(static_cast<char*>(buffer) + got, 0xFF, size - got);
+    m_database->SwapUInt32ArrayIf(static_cast<uint32_t*>(buffer), size / 4);
+    return buffer;
+}
+
+void* XDBFixedRecTable::GetIdx(uint32_t idx, uint32_t& size)
+{
+    if (idx >= m_count || !m_file)
+        return nullptr;
+    uint32_t got;
+    void* buffer = ReadPart(idx, m_record_size, got);
+    size = got;
+    return buffer;
+}
+
+void* XDBFixedRecTable::GetIdxPart(uint32_t idx, uint32_t size)
+{
+    if (!m_file)
+        return nullptr;
+    uint32_t got;
+    return ReadPart(idx, size, got);
+}
+
+uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
+{
+    if (!m_file)
+        XException::ThrowFHelper(0, "Table %s is not open", m_tag);
+    if (record->GetFixedSize() < m_record_size)
+        XException::ThrowFHelper(0, "Record of %u bytes does not fit table %s of %u-byte records",
+                                 record->GetFixedSize(), m_tag, m_record_size);
+    uint32_t target = idx == kNoRecord ? m_count : idx;
+    if (RecordOffset(target) + m_record_size > 0xFFFFFFFFull)
+        XException::ThrowFHelper(0, "Table %s is full", m_tag);
+    if (idx == kNoRecord) {
+        ++m_count;
+        WriteHeader();
+    }
+    std::vector<uint32_t> words(m_record_size / 4);
+    std::memcpy(words.data(), record->GetData(), m_record_size);
+    m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
+    XDBWriteAt(*m_file, static_cast<uint32_t>(RecordOffset(target)), words.data(), m_record_size);
+    record->SetRecordIdx(target);
+    return target;
+}
+
+void XDBFixedRecTable::PutIdxPart(uint32_t idx, void const* data, uint32_t size)
+{
+    if (!m_file)
+        XException::ThrowFHelper(0, "Table %s is not open", m_tag);
+    std::vector<uint32_t> words((size + 3) / 4);
+    std::memcpy(words.data(), data, size);
+    m_database->SwapUInt32ArrayIf(words.data(), size / 4);
+    XDBWriteAt(*m_file, static_cast<uint32_t>(RecordOffset(idx)), words.data(), size);
+}

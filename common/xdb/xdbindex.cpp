@@ -1,0 +1,483 @@
+#include "xdbindex.h"
+
+#include <cstring>
+#include <memory>
+
+#include "xdbdatabase.h"
+#include "xdbrecord.h"
+#include "xexception.h"
+#include "xstring.h"
+
+// ---------------------------------------------------------------------------
+// XDBIndex
+
+XDBIndex::XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_name, uint32_t leading_size)
+    : XDBUInt32RecordFile(table->GetDatabase(), 2)
+    , m_compare(compare)
+    , m_leading_size(leading_size)
+    , m_table(table)
+{
+    std::memset(m_short_name, 0, sizeof m_short_name);
+    if (short_name)
+        std::strncpy(m_short_name, short_name, sizeof m_short_name - 1);
+}
+
+XDBIndex::~XDBIndex()
+{
+    ForgetRecords();
+}
+
+XFileSpec XDBIndex::GetFileSpec() const
+{
+    XFileSpec spec(m_database->GetFolder());
+    XString name(m_table->GetTag());
+    name += "_";
+    name += m_short_name;
+    name += ".IDX";
+    spec.FileName(name);
+    return spec;
+}
+
+uint32_t XDBIndex::GetIdxAtPos(uint32_t position) const
+{
+    return GetNthRecordValue(position, 0);
+}
+
+uint32_t XDBIndex::GetIdxPos(uint32_t idx) const
+{
+    return GetNthByFirstValue(idx);
+}
+
+XDBRecord* XDBIndex::GetRecord(uint32_t idx) const
+{
+    if (m_leading_size)
+        return m_table->GetFixed(idx, m_leading_size);
+    return m_table->Get(idx);
+}
+
+void XDBIndex::GetFull(XDBRecord*& record) const
+{
+    if (!m_leading_size || !record)
+        return;
+    XDBRecord* full = m_table->Get(record->GetRecordIdx());
+    delete record;
+    record = full;
+}
+
+namespace {
+
+// Slots of the record cache of an index (a power of two).
+const uint32_t kCacheSlots = 1u << 16;
+
+}  // namespace
+
+void XDBIndex::ForgetRecord(uint32_t idx)
+{
+    if (m_cache.empty())
+        return;
+    CacheSlot& slot = m_cache[idx & (kCacheSlots - 1)];
+    if (slot.record && slot.idx == idx) {
+        delete slot.record;
+        slot.record = nullptr;
+    }
+}
+
+void XDBIndex::ForgetRecords()
+{
+    for (CacheSlot& slot : m_cache)
+        delete slot.record;
+    std::vector<CacheSlot>().swap(m_cache);
+}
+
+XDBRecord const* XDBIndex::Peek(uint32_t position)
+{
+    uint32_t idx = GetIdxAtPos(position);
+    if (m_cache.empty())
+        m_cache.assign(kCacheSlots, CacheSlot{0, nullptr});
+    CacheSlot& slot = m_cache[idx & (kCacheSlots - 1)];
+    if (slot.record && slot.idx == idx)
+        return slot.record;
+    delete slot.record;
+    slot.record = nullptr;
+    slot.record = GetRecord(idx);
+    slot.idx = idx;
+    return slot.record;
+}
+
+uint32_t XDBIndex::InsertPosition(XDBRecord const* record)
+{
+    // As XDBIndexSearch::FindClosestPosAfter: a hit gives the position after
+    // it; otherwise the first position from the last one examined whose
+    // record sorts after this one.
+    uint32_t count = GetCount();
+    if (count == 0)
+        return 0;
+    uint32_t low = 0;
+    uint32_t high = count - 1;
+    uint32_t current = 0;
+    while (low <= high) {
+        current = low + (high - low) / 2;
+        XDBRecord const* other = Peek(current);
+        int c = other ? m_compare(record, other) : 1;
+        if (c == 0)
+            return current + 1;
+        if (c < 0) {
+            if (current == 0)
+                break;
+            high = current - 1;
+        } else {
+            low = current + 1;
+        }
+    }
+    for (uint32_t position = current; position < count; ++position) {
+        XDBRecord const* other = Peek(position);
+        if (other && m_compare(record, other) < 0)
+            return position;
+    }
+    return count;
+}
+
+uint32_t XDBIndex::Locate(XDBRecord const* old_record)
+{
+    // Bisect for the old record's key, then find the entry that holds its
+    // own number. Without a record-number tie-break the bisection may land
+    // on another record of the same key, so the run of equal keys around
+    // the hit is searched.
+    uint32_t idx = old_record->GetRecordIdx();
+    uint32_t count = GetCount();
+    if (count == 0)
+        return 0xFFFFFFFF;
+    uint32_t low = 0;
+    uint32_t high = count - 1;
+    bool hit = false;
+    uint32_t h = 0;
+    while (low <= high) {
+        h = low + (high - low) / 2;
+        XDBRecord const* other = Peek(h);
+        int c = other ? m_compare(old_record, other) : 1;
+        if (c == 0) {
+            hit = true;
+            break;
+        }
+        if (c < 0) {
+            if (h == 0)
+                break;
+            high = h - 1;
+        } else {
+            low = h + 1;
+        }
+    }
+    if (hit) {
+        if (GetIdxAtPos(h) == idx)
+            return h;
+        bool down = h > 0;
+        bool up = h + 1 < count;
+        for (uint32_t d = 1; down || up; ++d) {
+            if (down) {
+                uint32_t j = h - d;
+                if (GetIdxAtPos(j) == idx)
+                    return j;
+                XDBRecord const* other = Peek(j);
+                down = other && m_compare(old_record, other) == 0 && j > 0;
+            }
+            if (up) {
+                uint32_t j = h + d;
+                if (GetIdxAtPos(j) == idx)
+                    return j;
+                XDBRecord const* other = Peek(j);
+                up = other && m_compare(old_record, other) == 0 && j + 1 < count;
+            }
+        }
+    }
+    return GetIdxPos(idx);  // out of order: fall back to a scan
+}
+
+void XDBIndex::Insert(XDBRecord* record)
+{
+    InsertRecord(InsertPosition(record), record->GetRecordIdx());
+}
+
+void XDBIndex::Update(XDBRecord* old_record, XDBRecord* new_record)
+{
+    if (m_compare(new_record, old_record) == 0)
+        return;
+    uint32_t position = Locate(old_record);
+    // The table still holds the old record under its number here.
+    uint32_t target = InsertPosition(new_record);
+    if (position == 0xFFFFFFFF) {
+        // The number was missing: list it, so that every record is listed.
+        InsertRecord(target, old_record->GetRecordIdx());
+        return;
+    }
+    MoveRecord(position, position < target ? target - 1 : target);
+}
+
+void XDBIndex::Rebuild()
+{
+    XFileSpec spec = GetFileSpec();
+    ForgetRecords();
+    Close();
+    Reset(spec);
+    Open(XDBTable::kOpenReadWrite, spec, true, false);
+    try {
+        uint32_t count = m_table->Count();
+        for (uint32_t i = 0; i < count; ++i) {
+            std::unique_ptr<XDBRecord> record(m_table->Get(i));
+            if (record)
+                Insert(record.get());
+        }
+    } catch (...) {
+        ForgetRecords();
+        try {
+            Close();
+        } catch (...) {
+        }
+        throw;
+    }
+    Close();
+    ForgetRecords();
+}
+
+// ---------------------------------------------------------------------------
+// XDBIndexSearch
+
+XDBIndexSearch::XDBIndexSearch(XDBIndex const* index)
+    : m_index(index)
+    , m_low(0)
+    , m_high(0)
+    , m_current(0)
+{
+}
+
+XDBIndexSearch::~XDBIndexSearch() = default;
+
+XDBRecord* XDBIndexSearch::Result(XDBRecord* record) const
+{
+    if (record)
+        m_index->GetFull(record);
+    return record;
+}
+
+XDBRecord* XDBIndexSearch::FindInPresetRange(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    uint32_t count = m_index->GetCount();
+    if (count == 0)
+        return nullptr;
+    if (m_high >= count)
+        m_high = count - 1;
+    while (m_low <= m_high) {
+        m_current = m_low + (m_high - m_low) / 2;
+        XDBRecord* record = m_index->GetRecord(m_index->GetIdxAtPos(m_current));
+        if (!record)
+            return nullptr;
+        int c = compare(probe, record);
+        if (c == 0)
+            return record;
+        delete record;
+        if (c < 0) {
+            if (m_current == 0)
+                return nullptr;
+            m_high = m_current - 1;
+        } else {
+            m_low = m_current + 1;
+        }
+    }
+    return nullptr;
+}
+
+XDBRecord* XDBIndexSearch::Bisect(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    m_current = 0;
+    m_low = 0;
+    uint32_t count = m_index->GetCount();
+    if (count == 0) {
+        m_high = 0;
+        return nullptr;
+    }
+    m_high = count - 1;
+    return FindInPresetRange(probe, compare);
+}
+
+XDBRecord* XDBIndexSearch::BisectFirst(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    XDBRecord* result = Bisect(probe, compare);
+    if (!result)
+        return nullptr;
+    uint32_t hit = m_current;
+    while (hit > 0) {
+        m_high = hit - 1;
+        XDBRecord* earlier = FindInPresetRange(probe, compare);
+        if (!earlier)
+            break;
+        delete result;
+        result = earlier;
+        hit = m_current;
+    }
+    m_current = hit;
+    return result;
+}
+
+XDBRecord* XDBIndexSearch::BisectLast(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    XDBRecord* result = Bisect(probe, compare);
+    if (!result)
+        return nullptr;
+    uint32_t hit = m_current;
+    uint32_t count = m_index->GetCount();
+    while (hit + 1 < count) {
+        m_low = hit + 1;
+        XDBRecord* later = FindInPresetRange(probe, compare);
+        if (!later)
+            break;
+        delete result;
+        result = later;
+        hit = m_current;
+    }
+    m_current = hit;
+    return result;
+}
+
+XDBRecord* XDBIndexSearch::Step(XDBRecord const* probe, XDBCompareFunc compare, bool forward)
+{
+    if (forward) {
+        if (m_current + 1 >= m_index->GetCount())
+            return nullptr;
+        ++m_current;
+    } else {
+        if (m_current == 0 || m_index->GetCount() == 0)
+            return nullptr;
+        --m_current;
+    }
+    XDBRecord* record = m_index->GetRecord(m_index->GetIdxAtPos(m_current));
+    if (record && compare(probe, record) == 0)
+        return record;
+    delete record;
+    return nullptr;
+}
+
+XDBRecord* XDBIndexSearch::Find(XDBRecord const* probe)
+{
+    return FindCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    return Result(Bisect(probe, compare));
+}
+
+XDBRecord* XDBIndexSearch::FindFirst(XDBRecord const* probe)
+{
+    return FindFirstCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindFirstCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    return Result(BisectFirst(probe, compare));
+}
+
+XDBRecord* XDBIndexSearch::FindLast(XDBRecord const* probe)
+{
+    return FindLastCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindLastCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    return Result(BisectLast(probe, compare));
+}
+
+XDBRecord* XDBIndexSearch::FindNext(XDBRecord const* probe)
+{
+    return FindNextCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindNextCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    return Result(Step(probe, compare, true));
+}
+
+XDBRecord* XDBIndexSearch::FindPrev(XDBRecord const* probe)
+{
+    return FindPrevCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindPrevCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    return Result(Step(probe, compare, false));
+}
+
+XDBRecord* XDBIndexSearch::FindFirstVisible(XDBRecord const* probe)
+{
+    return FindFirstVisibleCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindFirstVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    XDBRecord* record = BisectFirst(probe, compare);
+    while (record && !record->IsVisible()) {
+        delete record;
+        record = Step(probe, compare, true);
+    }
+    return Result(record);
+}
+
+XDBRecord* XDBIndexSearch::FindLastVisible(XDBRecord const* probe)
+{
+    return FindLastVisibleCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindLastVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    XDBRecord* record = BisectLast(probe, compare);
+    while (record && !record->IsVisible()) {
+        delete record;
+        record = Step(probe, compare, false);
+    }
+    return Result(record);
+}
+
+XDBRecord* XDBIndexSearch::FindNextVisible(XDBRecord const* probe)
+{
+    return FindNextVisibleCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindNextVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    XDBRecord* record = Step(probe, compare, true);
+    while (record && !record->IsVisible()) {
+        delete record;
+        record = Step(probe, compare, true);
+    }
+    return Result(record);
+}
+
+XDBRecord* XDBIndexSearch::FindPrevVisible(XDBRecord const* probe)
+{
+    return FindPrevVisibleCustom(probe, m_index->GetCompare());
+}
+
+XDBRecord* XDBIndexSearch::FindPrevVisibleCustom(XDBRecord const* probe, XDBCompareFunc compare)
+{
+    XDBRecord* record = Step(probe, compare, false);
+    while (record && !record->IsVisible()) {
+        delete record;
+        record = Step(probe, compare, false);
+    }
+    return Result(record);
+}
+
+uint32_t XDBIndexSearch::FindClosestPosAfter(XDBRecord const* record)
+{
+    uint32_t count = m_index->GetCount();
+    if (count == 0)
+        return 0;
+    XDBCompareFunc compare = m_index->GetCompare();
+    std::unique_ptr<XDBRecord> hit(Bisect(record, compare));
+    if (hit)
+        return m_current + 1;
+    for (uint32_t position = m_current; position < count; ++position) {
+        std::unique_ptr<XDBRecord> other(m_index->GetRecord(m_index->GetIdxAtPos(position)));
+        if (other && compare(record, other.get()) < 0)
+            return position;
+    }
+    return count;
+}

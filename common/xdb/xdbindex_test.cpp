@@ -1,0 +1,203 @@
+#include "xdbindex.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "xdbtestsupport.h"
+#include "xexception.h"
+
+using namespace xdbtest;
+
+namespace {
+
+class IndexTest : public ::testing::TestWithParam<uint32_t> {
+protected:
+    TempFolder folder;
+    // The budget decides whether the index files live in memory or on disk;
+    // both must give the same results.
+    TestDatabase db{folder.Path(), GetParam()};
+
+    void Fill(ValueTable& table, std::vector<uint32_t> const& owners, std::vector<uint32_t> const& values = {})
+    {
+        for (size_t i = 0; i < owners.size(); ++i) {
+            ValueRec r(&db);
+            r.SetOwner(owners[i]);
+            r.SetValue(values.empty() ? 100 + static_cast<uint32_t>(i) : values[i]);
+            table.Put(&r);
+        }
+    }
+
+    static std::unique_ptr<ValueRec> Probe(XDBDatabase* db, uint32_t owner, uint32_t value = 0)
+    {
+        std::unique_ptr<ValueRec> p(new ValueRec(db));
+        p->SetOwner(owner);
+        p->SetValue(value);
+        return p;
+    }
+};
+
+uint32_t Number(XDBRecord* r)
+{
+    std::unique_ptr<XDBRecord> owned(r);
+    return r ? r->GetRecordIdx() : 0xFFFFFFFF;
+}
+
+TEST_P(IndexTest, OrderedByOwnerThenNumberAndKeptCurrent)
+{
+    ValueTable table(&db, "OWNT");
+    table.OpenReadWrite();
+    Fill(table, {5, 3, 5, 1});
+    EXPECT_EQ((std::vector<uint32_t>{3, 1, 0, 2}), Entries(*table.owix));
+
+    XDBIndexSearch search(table.owix);
+    auto probe = Probe(&db, 5);
+    EXPECT_EQ(0u, Number(search.FindFirstCustom(probe.get(), XDBRecord::CompareOwner)));
+    EXPECT_EQ(2u, search.GetCurrent());
+    EXPECT_EQ(2u, Number(search.FindNextCustom(probe.get(), XDBRecord::CompareOwner)));
+    EXPECT_EQ(0xFFFFFFFFu, Number(search.FindNextCustom(probe.get(), XDBRecord::CompareOwner)));
+    EXPECT_EQ(2u, Number(search.FindLastCustom(probe.get(), XDBRecord::CompareOwner)));
+    EXPECT_EQ(3u, search.GetCurrent());
+    EXPECT_EQ(0u, Number(search.FindPrevCustom(probe.get(), XDBRecord::CompareOwner)));
+    auto missing = Probe(&db, 4);
+    EXPECT_EQ(0xFFFFFFFFu, Number(search.FindFirstCustom(missing.get(), XDBRecord::CompareOwner)));
+
+    std::unique_ptr<ValueRec> r(table.GetValue(1));
+    r->SetOwner(6);
+    table.Put(r.get());
+    EXPECT_EQ((std::vector<uint32_t>{3, 0, 2, 1}), Entries(*table.owix));
+    Fill(table, {5});
+    EXPECT_EQ((std::vector<uint32_t>{3, 0, 2, 4, 1}), Entries(*table.owix));
+    table.Close();
+    EXPECT_EQ(WordBytes({5, 3, 0, 2, 4, 1}), ReadBytes(folder.File("OWNT_OWIX.IDX")));
+
+    // The file is read back as it was written.
+    table.OpenRead(table.owix);
+    EXPECT_EQ((std::vector<uint32_t>{3, 0, 2, 4, 1}), Entries(*table.owix));
+    XDBIndexSearch read(table.owix);
+    auto exact = Probe(&db, 5);
+    exact->SetRecordIdx(4);
+    EXPECT_EQ(4u, Number(read.Find(exact.get())));
+    table.Close();
+}
+
+TEST_P(IndexTest, VisibleWalksSkipHiddenRecords)
+{
+    ValueTable table(&db, "VIST");
+    table.OpenReadWrite();
+    // Owners 7 (hidden), 7 (visible), 7 (hidden), 7 (visible), 7 (hidden), 8 (visible).
+    Fill(table, {7, 7, 7, 7, 7, 8});
+    for (uint32_t i : {0u, 2u, 4u}) {
+        std::unique_ptr<ValueRec> r(table.GetValue(i));
+        r->ClearVisible();
+        table.Put(r.get());
+    }
+    XDBIndexSearch search(table.owix);
+    auto probe = Probe(&db, 7);
+    auto cmp = XDBRecord::CompareOwner;
+    EXPECT_EQ(1u, Number(search.FindFirstVisibleCustom(probe.get(), cmp)));
+    EXPECT_EQ(3u, Number(search.FindNextVisibleCustom(probe.get(), cmp)));
+    EXPECT_EQ(0xFFFFFFFFu, Number(search.FindNextVisibleCustom(probe.get(), cmp)));  // 4 hidden, then 8
+    EXPECT_EQ(3u, Number(search.FindLastVisibleCustom(probe.get(), cmp)));
+    EXPECT_EQ(1u, Number(search.FindPrevVisibleCustom(probe.get(), cmp)));
+    EXPECT_EQ(0xFFFFFFFFu, Number(search.FindPrevVisibleCustom(probe.get(), cmp)));
+
+    // A run of hidden records alone gives nothing.
+    std::unique_ptr<ValueRec> r(table.GetValue(5));
+    r->ClearVisible();
+    table.Put(r.get());
+    auto eight = Probe(&db, 8);
+    EXPECT_EQ(0xFFFFFFFFu, Number(search.FindFirstVisibleCustom(eight.get(), cmp)));
+    EXPECT_EQ(0xFFFFFFFFu, Number(search.FindLastVisibleCustom(eight.get(), cmp)));
+    table.Close();
+}
+
+TEST_P(IndexTest, AnEmptyIndexFindsNothing)
+{
+    ValueTable table(&db, "EMPT");
+    table.OpenReadWrite();
+    XDBIndexSearch search(table.owix);
+    auto probe = Probe(&db, 1);
+    EXPECT_EQ(nullptr, search.Find(probe.get()));
+    EXPECT_EQ(nullptr, search.FindFirst(probe.get()));
+    EXPECT_EQ(nullptr, search.FindLast(probe.get()));
+    EXPECT_EQ(nullptr, search.FindNext(probe.get()));
+    EXPECT_EQ(nullptr, search.FindPrev(probe.get()));
+    EXPECT_EQ(nullptr, search.FindFirstVisible(probe.get()));
+    EXPECT_EQ(0u, search.FindClosestPosAfter(probe.get()));
+    table.Close();
+}
+
+// An index without a record-number tie-break: moving a record must move its
+// own number, whichever entry of the equal run the bisection meets.
+TEST_P(IndexTest, UpdateMovesTheChangedRecordsOwnNumber)
+{
+    ValueTable table(&db, "DUPT");
+    table.OpenReadWrite();
+    std::vector<uint32_t> values{5, 5, 5, 5, 5, 5, 5, 2, 9};
+    Fill(table, std::vector<uint32_t>(values.size(), 1), values);
+    for (uint32_t changed : {0u, 3u, 6u, 4u}) {
+        std::unique_ptr<ValueRec> r(table.GetValue(changed));
+        values[changed] = changed == 4 ? 7 : 1 + changed;
+        r->SetValue(values[changed]);
+        table.Put(r.get());
+
+        std::vector<uint32_t> entries = Entries(*table.valu);
+        std::vector<uint32_t> sorted = entries;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<uint32_t> all(values.size());
+        for (uint32_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        EXPECT_EQ(all, sorted) << "every record listed once after changing " << changed;
+        for (size_t i = 1; i < entries.size(); ++i)
+            EXPECT_LE(values[entries[i - 1]], values[entries[i]]) << "order after changing " << changed;
+    }
+    table.Close();
+}
+
+TEST_P(IndexTest, RebuildWritesWhatInsertingInOrderWould)
+{
+    ValueTable table(&db, "REBT");
+    table.OpenReadWrite();
+    Fill(table, {4, 2, 9, 2, 0, 4});
+    std::unique_ptr<ValueRec> r(table.GetValue(2));
+    r->SetOwner(1);
+    table.Put(r.get());
+    table.Close();
+    std::vector<uint8_t> expected = ReadBytes(folder.File("REBT_OWIX.IDX"));
+    ASSERT_EQ(WordBytes({6, 4, 2, 1, 3, 0, 5}), expected);
+
+    // Stale file, then missing file.
+    WriteBytes(folder.File("REBT_OWIX.IDX"), WordBytes({2, 1, 0}));
+    table.RebuildIndexes();
+    EXPECT_EQ(expected, ReadBytes(folder.File("REBT_OWIX.IDX")));
+    EXPECT_FALSE(table.IsOpen());
+    std::remove(folder.File("REBT_OWIX.IDX").c_str());
+    table.RebuildIndex(table.owix);
+    EXPECT_EQ(expected, ReadBytes(folder.File("REBT_OWIX.IDX")));
+}
+
+TEST_P(IndexTest, InsertPositionIsBehindEqualEntries)
+{
+    ValueTable table(&db, "POST");
+    table.OpenReadWrite();
+    Fill(table, {1, 1, 1}, {10, 20, 20});
+    XDBIndexSearch search(table.valu);
+    struct {
+        uint32_t value;
+        uint32_t position;
+    } cases[] = {{5, 0}, {10, 1}, {15, 1}, {25, 3}};
+    for (auto const& c : cases) {
+        auto probe = Probe(&db, 1, c.value);
+        EXPECT_EQ(c.position, search.FindClosestPosAfter(probe.get())) << c.value;
+    }
+    auto twenty = Probe(&db, 1, 20);
+    uint32_t after = search.FindClosestPosAfter(twenty.get());
+    EXPECT_TRUE(after == 2 || after == 3);
+    table.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndFile, IndexTest, ::testing::Values(1u, 1000000u));
+
+}  // namespace

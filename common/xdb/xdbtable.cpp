@@ -1,0 +1,428 @@
+#include "xdbtable.h"
+
+#include <cstring>
+#include <memory>
+
+#include "xdbdatabase.h"
+#include "xdbindex.h"
+#include "xdbrecord.h"
+#include "xexception.h"
+#include "xmemory.h"
+#include "xstring.h"
+#include "xxmlfile.h"
+
+char const* const XDBTable::kSchemaNamespace = "urn:xdb:table-schema";
+
+XDBTable::XDBTable(XDBDatabase* database, char const* tag)
+    : m_open_state(kClosed)
+    , m_count(0)
+    , m_database(database)
+    , m_read_index(nullptr)
+{
+    std::memset(m_tag, 0, sizeof m_tag);
+    if (tag)
+        std::strncpy(m_tag, tag, sizeof m_tag - 1);
+}
+
+XDBTable::~XDBTable()
+{
+    for (XDBIndex* index : m_indexes)
+        delete index;
+    m_indexes.clear();
+}
+
+void XDBTable::SchemaIndexes(XXMLFile&)
+{
+}
+
+XDBIndex* XDBTable::AddIndex(XDBCompareFunc compare, char const* short_name)
+{
+    std::unique_ptr<XDBIndex> index(new XDBIndex(this, compare, short_name, 0));
+    m_indexes.push_back(index.get());
+    return index.release();
+}
+
+XFileSpec XDBTable::GetFileSpec() const
+{
+    XFileSpec spec(m_database->GetFolder());
+    XString name(m_tag);
+    name += ".TBL";
+    spec.FileName(name);
+    return spec;
+}
+
+bool XDBTable::Exists() const
+{
+    return GetFileSpec().Exists();
+}
+
+// ---------------------------------------------------------------------------
+// Open state
+
+void XDBTable::OpenRead(XDBIndex* read_index)
+{
+    if (m_open_state == kOpenReadWrite)
+        Close();
+    if (m_open_state == kClosed) {
+        m_open_state = kOpenRead;
+        try {
+            DoOpenClose(kOpenRead);
+        } catch (...) {
+            m_open_state = kClosed;
+            m_count = 0;
+            throw;
+        }
+        m_database->GetOpenTables().Append(this);
+    }
+    SetReadIndex(read_index);
+}
+
+void XDBTable::SetReadIndex(XDBIndex* read_index)
+{
+    // Only a read-only open has a read index; a read-write open keeps every
+    // index open already.
+    if (m_open_state != kOpenRead || read_index == m_read_index)
+        return;
+    if (m_read_index)
+        m_read_index->Close();
+    m_read_index = read_index;
+    if (m_read_index)
+        m_read_index->Open(kOpenRead, m_read_index->GetFileSpec(), m_count == 0, false);
+}
+
+void XDBTable::OpenReadWrite()
+{
+    if (m_open_state == kOpenReadWrite)
+        return;
+    ForgetRecords();
+    if (m_open_state == kOpenRead)
+        Close();
+    m_open_state = kOpenReadWrite;
+    try {
+        DoOpenClose(kOpenReadWrite);
+    } catch (...) {
+        m_open_state = kClosed;
+        m_count = 0;
+        throw;
+    }
+    m_database->GetOpenTables().Append(this);
+    for (XDBIndex* index : m_indexes)
+        index->Open(kOpenReadWrite, index->GetFileSpec(), m_count == 0, false);
+}
+
+void XDBTable::Close()
+{
+    ForgetRecords();
+    if (m_open_state == kOpenReadWrite) {
+        for (XDBIndex* index : m_indexes)
+            index->Close();
+    } else if (m_open_state == kOpenRead) {
+        if (m_read_index)
+            m_read_index->Close();
+        m_read_index = nullptr;
+    }
+    if (m_open_state != kClosed) {
+        try {
+            DoOpenClose(kClosed);
+        } catch (...) {
+            m_open_state = kClosed;
+            m_count = 0;
+            m_database->GetOpenTables().Remove(static_cast<void const*>(this));
+            throw;
+        }
+        m_open_state = kClosed;
+        m_database->GetOpenTables().Remove(static_cast<void const*>(this));
+    }
+    m_count = 0;
+}
+
+void XDBTable::SafeOpenRead(XDBTableSafeOpenInfo& info, XDBIndex* read_index)
+{
+    info.open_state = m_open_state;
+    info.read_index = m_read_index;
+    if (m_open_state == kOpenReadWrite)
+        return;
+    if (m_open_state == kClosed)
+        OpenRead(read_index);
+    else
+        SetReadIndex(read_index);
+}
+
+void XDBTable::SafeOpenReadWrite(XDBTableSafeOpenInfo& info)
+{
+    info.open_state = m_open_state;
+    info.read_index = m_read_index;
+    if (m_open_state != kOpenReadWrite) {
+        Close();
+        OpenReadWrite();
+    }
+}
+
+void XDBTable::SafeClose(XDBTableSafeOpenInfo& info)
+{
+    if (info.open_state != m_open_state) {
+        Close();
+        if (info.open_state == kOpenRead)
+            OpenRead(info.read_index);
+        else if (info.open_state == kOpenReadWrite)
+            OpenReadWrite();
+    } else if (m_open_state == kOpenRead) {
+        SetReadIndex(info.read_index);
+    }
+}
+
+uint32_t XDBTable::GetCountEvenClosed()
+{
+    if (m_open_state != kClosed)
+        return m_count;
+    OpenRead(nullptr);
+    uint32_t count = m_count;
+    Close();
+    return count;
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+void XDBTable::Written(uint32_t idx)
+{
+    for (XDBIndex* index : m_indexes)
+        index->ForgetRecord(idx);
+}
+
+void XDBTable::ForgetRecords()
+{
+    for (XDBIndex* index : m_indexes)
+        index->ForgetRecords();
+}
+
+void XDBTable::CheckWritable(char const* operation) const
+{
+    if (m_open_state != kOpenReadWrite)
+        XException::ThrowFHelper(0, "%s: table %s is not open for writing", operation, m_tag);
+}
+
+void XDBTable::CheckStored(XDBRecord const* record, char const* operation) const
+{
+    uint32_t idx = record->GetRecordIdx();
+    if (idx >= m_count)
+        XException::ThrowFHelper(0, "%s: record %u of table %s is beyond its %u records", operation, idx, m_tag,
+                                 m_count);
+}
+
+XDBRecord* XDBTable::GetFixed(uint32_t idx, uint32_t size)
+{
+    void* data = GetIdxPart(idx, size);
+    if (!data)
+        return nullptr;
+    return new XDBRecord(m_database, size, idx, data);
+}
+
+void XDBTable::PutFixed(uint32_t idx, XDBRecord* record, uint32_t size)
+{
+    CheckWritable("PutFixed");
+    if (idx >= m_count)
+        XException::ThrowFHelper(0, "PutFixed: record %u of table %s is beyond its %u records", idx, m_tag, m_count);
+    Written(idx);
+    PutIdxPart(idx, record->GetFixedData(), size);
+}
+
+void XDBTable::Put(XDBRecord* record)
+{
+    if (!record->IsModified())
+        return;
+    CheckWritable("Put");
+    uint32_t idx = record->GetRecordIdx();
+    if (idx != kNoRecord) {
+        CheckStored(record, "Put");
+        std::unique_ptr<XDBRecord> stored(Get(idx));
+        if (!stored)
+            XException::ThrowFHelper(0, "Put: record %u of table %s could not be read", idx, m_tag);
+        // The indexes compare against the stored records, so they move the
+        // number before the new data is written.
+        for (XDBIndex* index : m_indexes)
+            index->Update(stored.get(), record);
+        Written(idx);
+        PutIdx(idx, record);
+    } else {
+        Written(PutIdx(kNoRecord, record));
+        for (XDBIndex* index : m_indexes)
+            index->Insert(record);
+    }
+}
+
+void XDBTable::PutIfRawDifferent(XDBRecord* record)
+{
+    uint32_t idx = record->GetRecordIdx();
+    if (idx != kNoRecord) {
+        CheckWritable("PutIfRawDifferent");
+        CheckStored(record, "PutIfRawDifferent");
+        std::unique_ptr<XDBRecord> stored(Get(idx));
+        if (stored && record->CompareData(stored.get()) == 0)
+            return;
+    }
+    record->SetModified();
+    Put(record);
+}
+
+void XDBTable::PutFlagsNoModChange(XDBRecord* record)
+{
+    uint32_t idx = record->GetRecordIdx();
+    if (idx == kNoRecord)
+        return;
+    CheckWritable("PutFlagsNoModChange");
+    CheckStored(record, "PutFlagsNoModChange");
+    Written(idx);
+    PutIdxPart(idx, record->GetFixedData(), 4);
+}
+
+void XDBTable::PutUpdated(XDBRecord* record)
+{
+    record->SetUpdatedNoMod();
+    PutFlagsNoModChange(record);
+}
+
+void XDBTable::PutImported(XDBRecord* record)
+{
+    record->SetImportedEverNoMod();
+    record->SetImportedNowNoMod();
+    PutFlagsNoModChange(record);
+}
+
+void XDBTable::CopyFromMaster(XDBRecord* record)
+{
+    CheckWritable("CopyFromMaster");
+    struct CopyFlag {
+        XDBDatabase* db;
+        explicit CopyFlag(XDBDatabase* d) : db(d) { db->PutCopyInProgress(true); }
+        ~CopyFlag() { db->PutCopyInProgress(false); }
+    } flag(m_database);
+
+    uint32_t idx = record->GetRecordIdx();
+    // Appending gives the record the next number; a record that would land
+    // under another number than its own is refused.
+    if (idx != kNoRecord && idx > m_count)
+        XException::ThrowFHelper(0, "CopyFromMaster: record %u would be stored as %u in table %s", idx, m_count,
+                                 m_tag);
+    record->SetDatabase(m_database);
+    std::unique_ptr<XDBRecord> stored(idx != kNoRecord && idx < m_count ? Get(idx) : nullptr);
+    if (stored) {
+        for (XDBIndex* index : m_indexes)
+            index->Update(stored.get(), record);
+        Written(idx);
+        PutIdx(idx, record);
+    } else {
+        if (idx != kNoRecord && idx != m_count)
+            XException::ThrowFHelper(0, "CopyFromMaster: record %u would be stored as %u in table %s", idx,
+                                     m_count, m_tag);
+        Written(PutIdx(kNoRecord, record));
+        for (XDBIndex* index : m_indexes)
+            index->Insert(record);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Whole-table operations
+
+void XDBTable::Reset()
+{
+    ForgetRecords();
+    DoReset();
+    for (XDBIndex* index : m_indexes)
+        index->Reset(index->GetFileSpec());
+}
+
+void XDBTable::RebuildIndexes()
+{
+    OpenRead(nullptr);
+    try {
+        for (XDBIndex* index : m_indexes)
+            index->Rebuild();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+}
+
+void XDBTable::RebuildIndex(XDBIndex* index)
+{
+    OpenRead(nullptr);
+    try {
+        index->Rebuild();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+}
+
+void XDBTable::HeaderPass(bool post)
+{
+    CheckWritable(post ? "PostProcessImportedRecords" : "PreProcessImportedRecords");
+    uint32_t size = XDBRecord::XDBRecordFixedDataSize;
+    for (uint32_t i = 0; i < m_count; ++i) {
+        std::unique_ptr<XDBRecord> header(GetFixed(i, size));
+        if (!header)
+            continue;
+        if (post) {
+            header->ResolveImported();
+            if (header->IsModified())
+                PutFixed(i, header.get(), size);
+        } else {
+            header->InitImported();
+            PutFixed(i, header.get(), size);
+        }
+    }
+}
+
+void XDBTable::PreProcessImportedRecords()
+{
+    HeaderPass(false);
+}
+
+void XDBTable::PostProcessImportedRecords()
+{
+    HeaderPass(true);
+}
+
+// ---------------------------------------------------------------------------
+// Schema file
+
+void XDBTable::Schema()
+{
+    XFileSpec spec = GetFileSpec();
+    spec.FileExt("XML");
+    XString location(kSchemaNamespace);
+    location += " schema.xsd";
+    XXMLFile xml;
+    xml.WriteFile(spec, XString("schema"), true, kSchemaNamespace, location.Get());
+    xml.WriteElementStart(XString("table"));
+    xml.WriteElementAttribute(XString("name"), XString(m_tag));
+    xml.WriteElementDeclarationEnd(false);
+    SchemaRecord(xml);
+    SchemaIndexes(xml);
+    xml.WriteElementEnd(XString("table"));
+    xml.EndFileWrite(XString("schema"));
+}
+
+void XDBTable::SchemaIndexStart(XXMLFile& file, char const* name)
+{
+    file.WriteElementStart(XString("index"));
+    file.WriteElementAttribute(XString("name"), XString(name));
+    file.WriteElementDeclarationEnd(false);
+}
+
+void XDBTable::SchemaIndexField(XXMLFile& file, char const* name, bool descending, bool blank_sort_low)
+{
+    file.WriteElementStart(XString("field"));
+    file.WriteElementAttribute(XString("descending"), XString(descending ? "1" : "0"));
+    file.WriteElementAttribute(XString("blank-sort-low"), XString(blank_sort_low ? "1" : "0"));
+    file.WriteElementString(XString(name));
+    file.WriteElementEnd(XString("field"));
+}
+
+void XDBTable::SchemaIndexEnd(XXMLFile& file)
+{
+    file.WriteElementEnd(XString("index"));
+}

@@ -1,0 +1,299 @@
+#include "xdbtable.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "xdbtestsupport.h"
+#include "xexception.h"
+
+using namespace xdbtest;
+
+namespace {
+
+// Equal under CompareData whenever the owners match, whatever the value.
+class OwnerOnlyRec : public ValueRec {
+public:
+    using ValueRec::ValueRec;
+    int CompareData(XDBRecord const* other) const override
+    {
+        return XDBRecord::CompareOwner(this, other);
+    }
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    TestDatabase db{folder.Path(), 100000};
+
+    // A table of records numbered 0..owners-1 with the given owners and
+    // values 100 + number.
+    void Fill(ValueTable& table, std::vector<uint32_t> const& owners)
+    {
+        for (size_t i = 0; i < owners.size(); ++i) {
+            ValueRec r(&db);
+            r.SetOwner(owners[i]);
+            r.SetValue(100 + static_cast<uint32_t>(i));
+            table.Put(&r);
+        }
+    }
+};
+
+TEST_F(TableTest, PutAppendsNumbersAndKeepsEveryIndexComplete)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {5, 3, 5, 1, 2});
+    ValueRec r(&db);
+    r.SetOwner(4);
+    table.Put(&r);
+    EXPECT_EQ(5u, r.GetRecordIdx());
+    EXPECT_EQ(6u, table.Count());
+    EXPECT_EQ(6u, table.owix->GetCount());
+    EXPECT_EQ(6u, table.valu->GetCount());
+    EXPECT_TRUE(r.IsModified());  // the mark stays
+
+    // An unmarked record is not written.
+    std::unique_ptr<ValueRec> stored(table.GetValue(1));
+    static_cast<uint32_t*>(stored->GetFixedData())[2] = 999;
+    ASSERT_FALSE(stored->IsModified());
+    table.Put(stored.get());
+    std::unique_ptr<ValueRec> again(table.GetValue(1));
+    EXPECT_EQ(101u, again->Value());
+    table.Close();
+}
+
+TEST_F(TableTest, WritesOfNumbersBeyondTheCountAreRefused)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {1, 2});
+    std::unique_ptr<ValueRec> r(table.GetValue(1));
+    r->SetValue(5);
+    r->SetRecordIdx(2);
+    EXPECT_THROW(table.Put(r.get()), XException);
+    EXPECT_THROW(table.PutIfRawDifferent(r.get()), XException);
+    EXPECT_THROW(table.PutFlagsNoModChange(r.get()), XException);
+    EXPECT_THROW(table.PutUpdated(r.get()), XException);
+    EXPECT_THROW(table.PutImported(r.get()), XException);
+    EXPECT_THROW(table.PutFixed(7, r.get(), 8), XException);
+    EXPECT_EQ(2u, table.Count());
+    EXPECT_EQ(2u, table.owix->GetCount());
+
+    // A new record is ignored by the flag-only writes.
+    ValueRec fresh(&db);
+    table.PutImported(&fresh);
+    EXPECT_EQ(2u, table.Count());
+    table.Close();
+
+    // Nothing is written to a table that is not open read-write.
+    ValueRec closed(&db);
+    EXPECT_THROW(table.Put(&closed), XException);
+    table.OpenRead();
+    EXPECT_THROW(table.Put(&closed), XException);
+    table.Close();
+}
+
+TEST_F(TableTest, PutIfRawDifferentSkipsEqualRecordsEvenWhenMarked)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {1, 2});
+    uint32_t size = 0;
+    // A record that CompareData calls equal to the stored one is not
+    // written, although it is marked and its value differs.
+    OwnerOnlyRec same(&db, 1, table.GetIdx(1, size));
+    same.SetValue(555);
+    ASSERT_TRUE(same.IsModified());
+    table.PutIfRawDifferent(&same);
+    std::unique_ptr<ValueRec> stored(table.GetValue(1));
+    EXPECT_EQ(101u, stored->Value());
+
+    // A different one is marked and written, indexes updated.
+    OwnerOnlyRec other(&db, 1, table.GetIdx(1, size));
+    other.SetOwner(0);
+    other.ClearModified();
+    table.PutIfRawDifferent(&other);
+    EXPECT_TRUE(other.IsModified());
+    stored.reset(table.GetValue(1));
+    EXPECT_EQ(0u, stored->Owner());
+    EXPECT_EQ((std::vector<uint32_t>{1, 0}), Entries(*table.owix));
+
+    // A new record is always stored.
+    ValueRec fresh(&db);
+    fresh.ClearModified();
+    table.PutIfRawDifferent(&fresh);
+    EXPECT_EQ(2u, fresh.GetRecordIdx());
+    table.Close();
+}
+
+TEST_F(TableTest, FlagOnlyWritesChangeTheFirstWordAlone)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {9, 8, 7, 6, 5});
+    table.Close();
+    std::vector<uint8_t> before = ReadBytes(folder.File("VALT.TBL"));
+    std::vector<uint8_t> owix = ReadBytes(folder.File("VALT_OWIX.IDX"));
+
+    table.OpenReadWrite();
+    std::unique_ptr<ValueRec> r(table.GetValue(3));
+    r->SetOwner(1);  // not written by the flag write
+    table.PutImported(r.get());
+    EXPECT_TRUE(r->IsModified());  // the mark is left as it was
+    table.Close();
+
+    std::vector<uint8_t> after = ReadBytes(folder.File("VALT.TBL"));
+    uint32_t flags = 0xFFFFFFFF & ~6u;  // ImportedEver and ImportedNow stored inverted
+    std::vector<uint8_t> expected = before;
+    std::memcpy(&expected[4 + 3 * 12], &flags, 4);
+    EXPECT_EQ(expected, after);
+    EXPECT_EQ(owix, ReadBytes(folder.File("VALT_OWIX.IDX")));
+
+    table.OpenReadWrite();
+    r.reset(table.GetValue(0));
+    r->ClearModified();
+    table.PutUpdated(r.get());
+    EXPECT_FALSE(r->IsModified());
+    std::unique_ptr<ValueRec> back(table.GetValue(0));
+    EXPECT_EQ(0xFFFFFFFFu & ~0x20u, static_cast<uint32_t const*>(back->GetFixedData())[0]);
+    table.Close();
+}
+
+TEST_F(TableTest, OpenStatesAndTheDatabaseOpenList)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {5, 3, 5});
+    EXPECT_EQ(1u, db.GetOpenTables().Count());
+    table.Close();
+    EXPECT_EQ(0u, db.GetOpenTables().Count());
+    EXPECT_EQ(0u, table.Count());
+
+    table.OpenRead(table.owix);
+    EXPECT_TRUE(table.owix->IsOpen());
+    table.OpenRead(table.valu);
+    EXPECT_FALSE(table.owix->IsOpen());
+    EXPECT_TRUE(table.valu->IsOpen());
+    EXPECT_EQ(1u, db.GetOpenTables().Count());
+
+    // Read-write, write, back to read-only: the index sees the new record.
+    table.OpenReadWrite();
+    EXPECT_TRUE(table.owix->IsOpen());
+    Fill(table, {0});
+    table.OpenRead(table.owix);
+    EXPECT_FALSE(table.valu->IsOpen());
+    EXPECT_EQ((std::vector<uint32_t>{3, 1, 0, 2}), Entries(*table.owix));
+
+    XDBTableSafeOpenInfo info;
+    table.SafeOpenRead(info, table.valu);
+    EXPECT_TRUE(table.valu->IsOpen());
+    table.SafeClose(info);
+    EXPECT_EQ(table.owix, table.GetReadIndex());
+    EXPECT_TRUE(table.owix->IsOpen());
+    table.SafeOpenReadWrite(info);
+    EXPECT_TRUE(table.IsOpenReadWrite());
+    table.SafeClose(info);
+    EXPECT_EQ(XDBTable::kOpenRead, table.GetOpenState());
+    EXPECT_EQ(table.owix, table.GetReadIndex());
+    table.Close();
+    EXPECT_FALSE(table.owix->IsOpen());
+
+    EXPECT_EQ(4u, table.GetCountEvenClosed());
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(0u, db.GetOpenTables().Count());
+}
+
+TEST_F(TableTest, CopyFromMasterKeepsNumbersAndRefusesGaps)
+{
+    ValueTable source(&db, "VALT");
+    source.OpenReadWrite();
+    Fill(source, {5, 3, 5});
+
+    TempFolder other_folder;
+    TestDatabase card(other_folder.Path(), 100000);
+    card.PutSwapWords(true);
+    ValueTable copy(&card, "VALT");
+    copy.OpenReadWrite();
+    for (uint32_t i = 0; i < 3; ++i) {
+        std::unique_ptr<ValueRec> r(source.GetValue(i));
+        r->ClearModified();
+        copy.CopyFromMaster(r.get());
+        EXPECT_EQ(i, r->GetRecordIdx());
+        EXPECT_FALSE(card.GetCopyInProgress());
+    }
+    EXPECT_EQ((std::vector<uint32_t>{1, 0, 2}), Entries(*copy.owix));
+    for (uint32_t i = 0; i < 3; ++i) {
+        std::unique_ptr<ValueRec> a(source.GetValue(i));
+        std::unique_ptr<ValueRec> b(copy.GetValue(i));
+        EXPECT_EQ(0, a->CompareData(b.get()));
+    }
+
+    // Copying an existing number again rewrites it in place.
+    std::unique_ptr<ValueRec> r(source.GetValue(1));
+    r->SetOwner(9);
+    copy.CopyFromMaster(r.get());
+    EXPECT_EQ(3u, copy.Count());
+    EXPECT_EQ((std::vector<uint32_t>{0, 2, 1}), Entries(*copy.owix));
+
+    // A record that would land under another number is refused.
+    r->SetRecordIdx(5);
+    EXPECT_THROW(copy.CopyFromMaster(r.get()), XException);
+    EXPECT_FALSE(card.GetCopyInProgress());
+    EXPECT_EQ(3u, copy.Count());
+    copy.Close();
+    source.Close();
+}
+
+TEST_F(TableTest, ImportHeaderPasses)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {1, 2, 3});
+    std::unique_ptr<ValueRec> delivered(table.GetValue(0));
+    std::unique_ptr<ValueRec> dropped(table.GetValue(1));
+    table.PutImported(delivered.get());
+    table.PutImported(dropped.get());
+
+    table.PreProcessImportedRecords();
+    delivered.reset(table.GetValue(0));
+    table.PutImported(delivered.get());  // this import delivers record 0 only
+    table.PostProcessImportedRecords();
+
+    std::unique_ptr<ValueRec> r0(table.GetValue(0));
+    std::unique_ptr<ValueRec> r1(table.GetValue(1));
+    std::unique_ptr<ValueRec> r2(table.GetValue(2));
+    EXPECT_TRUE(r0->IsVisible());
+    EXPECT_FALSE(r1->IsVisible());
+    EXPECT_TRUE(r2->IsVisible());  // never imported: left alone
+    EXPECT_EQ(0xFFFFFFFFu, static_cast<uint32_t const*>(r2->GetFixedData())[0]);
+    table.Close();
+}
+
+TEST_F(TableTest, FileNamesComeFromTheTag)
+{
+    char const* tag = "ABCDEFGHIJKLMNOPQRS";  // 19 characters
+    ValueTable table(&db, tag);
+    EXPECT_EQ(folder.Path() + tag + ".TBL", table.GetFileSpec().Path());
+    EXPECT_EQ(folder.Path() + tag + "_OWIX.IDX", table.owix->GetFileSpec().Path());
+    EXPECT_FALSE(table.Exists());
+    table.OpenReadWrite();
+    table.Close();
+    EXPECT_TRUE(table.Exists());
+    EXPECT_TRUE(FileExists(folder.Path() + tag + ".XML"));
+}
+
+TEST_F(TableTest, ResetEmptiesTheIndexFilesThatExist)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {1, 2});
+    table.Close();
+    std::remove(folder.File("VALT_VALU.IDX").c_str());
+    table.Reset();
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), ReadBytes(folder.File("VALT_OWIX.IDX")));
+    EXPECT_FALSE(FileExists(folder.File("VALT_VALU.IDX")));
+    EXPECT_EQ(0u, table.GetCountEvenClosed());
+}
+
+}  // namespace

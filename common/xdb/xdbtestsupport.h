@@ -1,0 +1,160 @@
+// Test-only helpers of the record database tests: a temporary folder, a
+// concrete database over it, a 12-byte fixed record (flags, owner, value)
+// with its table, and raw file access. Not part of the library.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "xdbdatabase.h"
+#include "xdbfixedrec.h"
+#include "xdbfixedrectable.h"
+#include "xdbindex.h"
+#include "xfilespec.h"
+
+namespace xdbtest {
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/xdbtestXXXXXX";
+        char* made = mkdtemp(pattern);
+        m_path = made ? made : "";
+        m_path += "/";
+    }
+    ~TempFolder()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    std::string const& Path() const { return m_path; }
+    std::string File(char const* name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+class TestDatabase : public XDBDatabase {
+public:
+    TestDatabase(std::string const& folder, uint32_t budget)
+        : XDBDatabase(XFileSpec(folder.c_str()), budget, nullptr)
+    {
+    }
+    bool Exists() override { return true; }
+    bool CheckPassword(XString const&) override { return true; }
+};
+
+inline std::vector<uint8_t> ReadBytes(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string ReadText(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(std::string const& path, std::vector<uint8_t> const& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Host-order words as bytes.
+inline std::vector<uint8_t> WordBytes(std::vector<uint32_t> const& words)
+{
+    std::vector<uint8_t> bytes(words.size() * 4);
+    for (size_t i = 0; i < words.size(); ++i)
+        std::memcpy(&bytes[i * 4], &words[i], 4);
+    return bytes;
+}
+
+inline bool FileExists(std::string const& path)
+{
+    return std::filesystem::exists(path);
+}
+
+// Words 0 and 1 are the common header; word 2 a value of its own.
+class ValueRec : public XDBFixedRec {
+public:
+    enum { kSize = 12 };
+    explicit ValueRec(XDBDatabase* db) : XDBFixedRec(db, kSize) {}
+    ValueRec(XDBDatabase* db, uint32_t idx, void* data) : XDBFixedRec(db, kSize, idx, data) {}
+    uint32_t Owner() const { return static_cast<uint32_t const*>(GetFixedData())[1]; }
+    uint32_t Value() const { return static_cast<uint32_t const*>(GetFixedData())[2]; }
+    void SetOwner(uint32_t owner) { SetWord(1, owner); }
+    void SetValue(uint32_t value) { SetWord(2, value); }
+    void SetFlags(uint32_t flags) { SetWord(0, flags); }
+
+    static int CompareValue(void const* a, void const* b)
+    {
+        uint32_t x = static_cast<ValueRec const*>(a)->Value();
+        uint32_t y = static_cast<ValueRec const*>(b)->Value();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+
+private:
+    void SetWord(int i, uint32_t v)
+    {
+        uint32_t* words = static_cast<uint32_t*>(GetFixedData());
+        if (words[i] != v) {
+            words[i] = v;
+            SetModified();
+        }
+    }
+};
+
+class ValueTable : public XDBFixedRecTable {
+public:
+    ValueTable(XDBDatabase* db, char const* tag, bool with_indexes = true)
+        : XDBFixedRecTable(db, tag, ValueRec::kSize)
+    {
+        if (with_indexes) {
+            owix = AddIndex(XDBRecord::CompareOwnerIdx, "OWIX");
+            valu = AddIndex(ValueRec::CompareValue, "VALU");
+        }
+    }
+    XDBRecord* Get(uint32_t idx) override
+    {
+        uint32_t size = 0;
+        void* data = GetIdx(idx, size);
+        return data ? new ValueRec(m_database, idx, data) : nullptr;
+    }
+    void SchemaRecord(XXMLFile&) override {}
+    void SchemaIndexes(XXMLFile& file) override
+    {
+        if (!owix)
+            return;
+        SchemaIndexStart(file, "OWIX");
+        SchemaIndexField(file, "OwnerIdx", false, false);
+        SchemaIndexEnd(file);
+        SchemaIndexStart(file, "VALU");
+        SchemaIndexField(file, "Value", false, false);
+        SchemaIndexEnd(file);
+    }
+    ValueRec* GetValue(uint32_t idx) { return static_cast<ValueRec*>(Get(idx)); }
+
+    XDBIndex* owix = nullptr;
+    XDBIndex* valu = nullptr;
+};
+
+// The record numbers an index lists, in order.
+inline std::vector<uint32_t> Entries(XDBIndex const& index)
+{
+    std::vector<uint32_t> out;
+    for (uint32_t i = 0; i < index.GetCount(); ++i)
+        out.push_back(index.GetIdxAtPos(i));
+    return out;
+}
+
+}  // namespace xdbtest

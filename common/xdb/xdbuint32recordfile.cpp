@@ -1,0 +1,504 @@
+#include "xdbuint32recordfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "xdbdatabase.h"
+#include "xdbfileio.h"
+#include "xexception.h"
+#include "xfile.h"
+
+namespace {
+
+// Entries per chunk of the memory copy before the chunk is split.
+const uint32_t kChunkMax = 1024;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Store
+
+void XDBUInt32RecordFile::Store::Clear()
+{
+    m_chunks.clear();
+    m_starts.clear();
+    m_count = 0;
+}
+
+uint32_t XDBUInt32RecordFile::Store::Locate(uint32_t position, uint32_t& offset) const
+{
+    // The last chunk that starts at or before the position.
+    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+    uint32_t chunk = static_cast<uint32_t>(it - m_starts.begin()) - 1;
+    offset = position - m_starts[chunk];
+    return chunk;
+}
+
+uint32_t* XDBUInt32RecordFile::Store::At(uint32_t position)
+{
+    uint32_t offset;
+    uint32_t chunk = Locate(position, offset);
+    return m_chunks[chunk].data() + static_cast<size_t>(offset) * m_words;
+}
+
+uint32_t const* XDBUInt32RecordFile::Store::At(uint32_t position) const
+{
+    uint32_t offset;
+    uint32_t chunk = Locate(position, offset);
+    return m_chunks[chunk].data() + static_cast<size_t>(offset) * m_words;
+}
+
+void XDBUInt32RecordFile::Store::Insert(uint32_t position, uint32_t const* data)
+{
+    if (m_chunks.empty()) {
+        m_chunks.emplace_back();
+        m_starts.push_back(0);
+    }
+    uint32_t chunk;
+    uint32_t offset;
+    if (position >= m_count) {
+        chunk = static_cast<uint32_t>(m_chunks.size()) - 1;
+        offset = m_count - m_starts[chunk];
+    } else {
+        chunk = Locate(position, offset);
+    }
+    std::vector<uint32_t>& words = m_chunks[chunk];
+    words.insert(words.begin() + static_cast<size_t>(offset) * m_words, data, data + m_words);
+    ++m_count;
+    for (size_t i = chunk + 1; i < m_starts.size(); ++i)
+        ++m_starts[i];
+    if (words.size() / m_words > kChunkMax) {
+        // Split the chunk in two halves.
+        size_t half = words.size() / m_words / 2;
+        std::vector<uint32_t> upper(words.begin() + half * m_words, words.end());
+        words.resize(half * m_words);
+        m_chunks.insert(m_chunks.begin() + chunk + 1, std::move(upper));
+        m_starts.insert(m_starts.begin() + chunk + 1, m_starts[chunk] + static_cast<uint32_t>(half));
+    }
+}
+
+void XDBUInt32RecordFile::Store::Erase(uint32_t position)
+{
+    uint32_t offset;
+    uint32_t chunk = Locate(position, offset);
+    std::vector<uint32_t>& words = m_chunks[chunk];
+    auto first = words.begin() + static_cast<size_t>(offset) * m_words;
+    words.erase(first, first + m_words);
+    --m_count;
+    for (size_t i = chunk + 1; i < m_starts.size(); ++i)
+        --m_starts[i];
+    if (words.empty()) {
+        m_chunks.erase(m_chunks.begin() + chunk);
+        m_starts.erase(m_starts.begin() + chunk);
+    }
+}
+
+void XDBUInt32RecordFile::Store::Load(uint32_t const* words, uint32_t count)
+{
+    Clear();
+    for (uint32_t done = 0; done < count;) {
+        uint32_t n = std::min(count - done, kChunkMax / 2);
+        m_chunks.emplace_back(words + static_cast<size_t>(done) * m_words,
+                              words + static_cast<size_t>(done + n) * m_words);
+        m_starts.push_back(done);
+        done += n;
+    }
+    m_count = count;
+}
+
+void XDBUInt32RecordFile::Store::CopyOut(uint32_t* words) const
+{
+    for (auto const& chunk : m_chunks) {
+        if (!chunk.empty())
+            std::memcpy(words, chunk.data(), chunk.size() * sizeof(uint32_t));
+        words += chunk.size();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// XDBUInt32RecordFile
+
+XDBUInt32RecordFile::XDBUInt32RecordFile(XDBDatabase* database, int32_t entry_shift)
+    : m_database(database)
+    , m_entry_shift(entry_shift)
+    , m_file(nullptr)
+    , m_capacity(0)
+    , m_count(0)
+    , m_store(1u << (entry_shift - 2))
+    , m_modified(false)
+    , m_in_memory(false)
+    , m_open(false)
+    , m_mode(0)
+{
+}
+
+XDBUInt32RecordFile::~XDBUInt32RecordFile()
+{
+    try {
+        Close();
+    } catch (...) {
+        // A destructor cannot report; Close has released what it held.
+    }
+}
+
+uint64_t XDBUInt32RecordFile::EntryOffset(uint32_t position) const
+{
+    return 4 + (static_cast<uint64_t>(position) << m_entry_shift);
+}
+
+void XDBUInt32RecordFile::CloseFile()
+{
+    if (m_file) {
+        std::unique_ptr<XFile> file(m_file);
+        m_file = nullptr;
+        file->Close();
+    }
+}
+
+void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_empty, bool keep_on_file)
+{
+    ClearMem();
+    CloseFile();
+    m_modified = false;
+    m_count = 0;
+    m_capacity = 0;
+    m_spec = spec;
+    m_mode = mode;
+    m_open = true;
+    m_in_memory = true;
+
+    if (table_empty || !spec.Exists())
+        return;
+
+    m_in_memory = false;
+    m_file = new XFile;
+    try {
+        m_file->Open(spec, mode, false);
+        uint32_t n = 0;
+        if (XDBReadAt(*m_file, 0, &n, 4) != 4)
+            XException::ThrowFHelper(0, "List file too short for its count: %s", spec.Path());
+        m_database->SwapUInt32If(n);
+        // The count comes from the file: it must not claim more entries than
+        // the file holds.
+        uint64_t end = EntryOffset(n);
+        if (end > XDBFileSize(*m_file))
+            XException::ThrowFHelper(0, "List file count %u exceeds the file: %s", n, spec.Path());
+        m_count = n;
+        m_capacity = n;
+        if (keep_on_file)
+            return;
+
+        uint64_t capacity = (static_cast<uint64_t>(n) + kBlockEntries - 1) / kBlockEntries * kBlockEntries;
+        uint64_t bytes = capacity << m_entry_shift;
+        if (bytes > 0xFFFFFFFFull
+            || !m_database->UseMemory(static_cast<uint32_t>(bytes), static_cast<uint32_t>(bytes)))
+            return;  // stays on the open file
+
+        try {
+            std::vector<uint32_t> words(static_cast<size_t>(n) * EntryWords());
+            uint32_t want = static_cast<uint32_t>(end - 4);
+            if (XDBReadAt(*m_file, 4, words.data(), want) != want)
+                XException::ThrowFHelper(0, "Error reading from file: %s", spec.Path());
+            m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
+            m_store.Load(words.data(), n);
+        } catch (...) {
+            m_database->ReleaseMemory(static_cast<uint32_t>(bytes));
+            m_store.Clear();
+            throw;
+        }
+        m_capacity = static_cast<uint32_t>(capacity);
+        m_in_memory = true;
+        CloseFile();
+    } catch (...) {
+        try {
+            CloseFile();
+        } catch (...) {
+        }
+        m_count = 0;
+        m_capacity = 0;
+        m_open = false;
+        m_in_memory = false;
+        throw;
+    }
+}
+
+void XDBUInt32RecordFile::Close()
+{
+    if (m_in_memory) {
+        try {
+            if (m_modified)
+                SaveMem();
+        } catch (...) {
+            ClearMem();
+            m_count = 0;
+            m_modified = false;
+            m_open = false;
+            throw;
+        }
+        ClearMem();
+    } else {
+        try {
+            CloseFile();
+        } catch (...) {
+            m_count = 0;
+            m_modified = false;
+            m_open = false;
+            throw;
+        }
+    }
+    m_count = 0;
+    m_capacity = 0;
+    m_modified = false;
+    m_open = false;
+    m_in_memory = false;
+}
+
+void XDBUInt32RecordFile::SaveMem()
+{
+    uint32_t words = m_count * EntryWords();
+    std::vector<uint32_t> buffer(1 + static_cast<size_t>(words));
+    buffer[0] = m_count;
+    m_store.CopyOut(buffer.data() + 1);
+    m_database->SwapUInt32ArrayIf(buffer.data(), static_cast<uint32_t>(buffer.size()));
+    XFile file;
+    file.Open(m_spec, 2, false);
+    XDBWriteAt(file, 0, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
+    file.Close();
+}
+
+void XDBUInt32RecordFile::ClearMem()
+{
+    if (!m_in_memory)
+        return;
+    if (m_capacity)
+        m_database->ReleaseMemory(m_capacity << m_entry_shift);
+    m_store.Clear();
+    m_count = 0;
+    m_capacity = 0;
+    m_in_memory = false;
+}
+
+void XDBUInt32RecordFile::Reset(XFileSpec const& spec)
+{
+    if (!spec.Exists())
+        return;
+    XFile file;
+    file.Open(spec, 2, false);
+    uint32_t zero = 0;
+    XDBWriteAt(file, 0, &zero, 4);
+    file.Close();
+}
+
+void XDBUInt32RecordFile::ReadEntryFromFile(uint32_t position, uint32_t* out) const
+{
+    uint32_t bytes = EntryBytes();
+    if (XDBReadAt(*m_file, static_cast<uint32_t>(EntryOffset(position)), out, bytes) != bytes)
+        XException::ThrowFHelper(0, "Error reading from file: %s", m_spec.Path());
+    m_database->SwapUInt32ArrayIf(out, EntryWords());
+}
+
+void XDBUInt32RecordFile::WriteEntryToFile(uint32_t position, uint32_t const* data)
+{
+    uint32_t words[2];
+    std::memcpy(words, data, EntryBytes());
+    m_database->SwapUInt32ArrayIf(words, EntryWords());
+    XDBWriteAt(*m_file, static_cast<uint32_t>(EntryOffset(position)), words, EntryBytes());
+}
+
+void XDBUInt32RecordFile::WriteCountToFile()
+{
+    uint32_t n = m_count;
+    m_database->SwapUInt32If(n);
+    XDBWriteAt(*m_file, 0, &n, 4);
+}
+
+void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
+{
+    if (m_in_memory)
+        std::memcpy(out, m_store.At(position), EntryBytes());
+    else
+        ReadEntryFromFile(position, out);
+}
+
+void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
+{
+    if (m_in_memory)
+        std::memcpy(m_store.At(position), data, EntryBytes());
+    else
+        WriteEntryToFile(position, data);
+    m_modified = true;
+}
+
+uint32_t* XDBUInt32RecordFile::GetRecordLocked(uint32_t position) const
+{
+    if (m_in_memory)
+        return const_cast<uint32_t*>(m_store.At(position));
+    std::unique_ptr<uint32_t[]> entry(new uint32_t[EntryWords()]);
+    ReadEntryFromFile(position, entry.get());
+    return entry.release();
+}
+
+void XDBUInt32RecordFile::UnlockRecord(uint32_t*& pointer) const
+{
+    if (!m_in_memory)
+        delete[] pointer;
+    pointer = nullptr;
+}
+
+uint32_t XDBUInt32RecordFile::GetNthRecordValue(uint32_t position, uint32_t word) const
+{
+    if (m_in_memory)
+        return m_store.At(position)[word];
+    uint32_t entry[2];
+    ReadEntryFromFile(position, entry);
+    return entry[word];
+}
+
+bool XDBUInt32RecordFile::AddBlocks()
+{
+    uint64_t need = (static_cast<uint64_t>(m_capacity) + kBlockEntries) << m_entry_shift;
+    uint32_t amount = static_cast<uint32_t>(kBlockEntries) << m_entry_shift;
+    if (need > 0xFFFFFFFFull || !m_database->UseMemory(amount, static_cast<uint32_t>(need)))
+        return false;
+    m_capacity += kBlockEntries;
+    return true;
+}
+
+void XDBUInt32RecordFile::RemoveBlocks()
+{
+    m_capacity -= kBlockEntries;
+    m_database->ReleaseMemory(static_cast<uint32_t>(kBlockEntries) << m_entry_shift);
+}
+
+void XDBUInt32RecordFile::SwitchToFile()
+{
+    SaveMem();
+    ClearMem();
+    Open(3, m_spec, false, true);
+}
+
+void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t const* data)
+{
+    if (position > m_count)
+        position = m_count;
+    if (m_in_memory && m_count == m_capacity && !AddBlocks())
+        SwitchToFile();
+    if (m_in_memory) {
+        m_store.Insert(position, data);
+        ++m_count;
+    } else {
+        uint32_t bytes = EntryBytes();
+        if (position < m_count)
+            m_file->Move(static_cast<uint32_t>(EntryOffset(position + 1)),
+                         static_cast<uint32_t>(EntryOffset(position)), (m_count - position) * bytes);
+        WriteEntryToFile(position, data);
+        ++m_count;
+        WriteCountToFile();
+    }
+    m_modified = true;
+}
+
+void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t value)
+{
+    uint32_t entry[2] = {value, 0};
+    InsertRecord(position, entry);
+}
+
+void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
+{
+    if (m_in_memory) {
+        m_store.Erase(position);
+        --m_count;
+        if (m_capacity >= kBlockEntries && m_count == m_capacity - kBlockEntries)
+            RemoveBlocks();
+    } else {
+        uint32_t bytes = EntryBytes();
+        if (position + 1 < m_count)
+            m_file->Move(static_cast<uint32_t>(EntryOffset(position)),
+                         static_cast<uint32_t>(EntryOffset(position + 1)), (m_count - position - 1) * bytes);
+        --m_count;
+        XDBTruncate(*m_file, static_cast<uint32_t>(EntryOffset(m_count)));
+        WriteCountToFile();
+    }
+    m_modified = true;
+}
+
+void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
+{
+    if (from == to)
+        return;
+    uint32_t entry[2];
+    if (m_in_memory) {
+        std::memcpy(entry, m_store.At(from), EntryBytes());
+        m_store.Erase(from);
+        m_store.Insert(to, entry);
+    } else {
+        uint32_t bytes = EntryBytes();
+        ReadEntryFromFile(from, entry);
+        if (from < to)
+            m_file->Move(static_cast<uint32_t>(EntryOffset(from)),
+                         static_cast<uint32_t>(EntryOffset(from + 1)), (to - from) * bytes);
+        else
+            m_file->Move(static_cast<uint32_t>(EntryOffset(to + 1)),
+                         static_cast<uint32_t>(EntryOffset(to)), (from - to) * bytes);
+        WriteEntryToFile(to, entry);
+    }
+    m_modified = true;
+}
+
+int XDBUInt32RecordFile::Compare(uint32_t const* a, uint32_t const* b)
+{
+    if (!a)
+        return b ? -1 : 0;
+    if (!b)
+        return 1;
+    if (*a < *b)
+        return -1;
+    return *a > *b ? 1 : 0;
+}
+
+bool XDBUInt32RecordFile::Find(uint32_t const* key, uint32_t& position) const
+{
+    position = 0;
+    if (m_count == 0)
+        return false;
+    uint32_t k = *key;
+    uint32_t low = 0;
+    uint32_t high = m_count - 1;
+    for (;;) {
+        uint32_t middle = low + (high - low) / 2;
+        position = middle;
+        uint32_t v = GetNthRecordValue(middle, 0);
+        if (k == v)
+            return true;
+        if (k < v) {
+            if (middle == 0)
+                return false;
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+        if (high < low)
+            return false;
+    }
+}
+
+uint32_t XDBUInt32RecordFile::FindClosestPosAfter(uint32_t const* key) const
+{
+    if (m_count == 0)
+        return 0;
+    uint32_t position;
+    Find(key, position);
+    while (position < m_count && GetNthRecordValue(position, 0) <= *key)
+        ++position;
+    return position;
+}
+
+uint32_t XDBUInt32RecordFile::GetNthByFirstValue(uint32_t value) const
+{
+    for (uint32_t i = 0; i < m_count; ++i)
+        if (GetNthRecordValue(i, 0) == value)
+            return i;
+    return 0xFFFFFFFF;
+}
