@@ -1,8 +1,9 @@
 #include "qvdbsectiontimeslot.h"
 
 #include "ilog.h"
+#include "xappinfo.h"
 
-ILog* QVDBSectionTimeslot::s_warningLog = nullptr;
+ILog* QVDBSectionTimeslot::s_warningLog = &XAppInfo::AppLog;
 
 uint32_t QVDBSectionTimeslot::Fit(uint32_t value, uint32_t limit, uint32_t none, char const* what)
 {

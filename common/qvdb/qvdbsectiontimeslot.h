@@ -9,7 +9,8 @@
 // A before- or after-school entry has the second word 0xFFFFFFFF. A value
 // that does not fit its field (a section of 2^20 or more, a room, bell or
 // period of 4095 or more, a regular slot of 255 or more) is stored as that
-// field's "none" and a warning goes to the warning log, so that it never
+// field's "none" and a warning goes to the warning log (the application
+// log by default), so that it never
 // reads back as another section, room or slot. 0xFFFFFFFF passed for any
 // value means none and is stored silently. Nothing here owns anything; the
 // warning log belongs to whoever sets it.
@@ -53,8 +54,8 @@ public:
     static uint32_t InsertPosition(uint32_t const* pairs, uint32_t count, uint32_t first, uint32_t second,
                                    bool skipDuplicate);
 
-    // The log that hears about values that do not fit; null (the default)
-    // drops the warnings.
+    // The log that hears about values that do not fit: the application log
+    // unless set otherwise; null drops the warnings.
     static void SetWarningLog(ILog* log) { s_warningLog = log; }
     static ILog* GetWarningLog() { return s_warningLog; }
 

@@ -38,8 +38,13 @@ public:
 
 class QVDBSectionTimeslotTest : public ::testing::Test {
 protected:
-    void SetUp() override { QVDBSectionTimeslot::SetWarningLog(&log); }
-    void TearDown() override { QVDBSectionTimeslot::SetWarningLog(nullptr); }
+    void SetUp() override
+    {
+        saved = QVDBSectionTimeslot::GetWarningLog();
+        QVDBSectionTimeslot::SetWarningLog(&log);
+    }
+    void TearDown() override { QVDBSectionTimeslot::SetWarningLog(saved); }
+    ILog* saved = nullptr;
     CaptureLog log;
 };
 
