@@ -30,6 +30,53 @@ TEST_F(FixedTableTest, AMissingTableComesIntoExistenceOnARead)
     table.Close();
 }
 
+TEST_F(FixedTableTest, SchemaFileListsTheRecordThenTheIndexes)
+{
+    TestDatabase db(folder.Path(), 1000);
+    ValueTable table(&db, "FIXT");
+    table.OpenRead();
+    table.Close();
+    std::string expected =
+        "<?xml version=\"1.0\"?>\r\n"
+        "\r\n"
+        "<schema xmlns=\"urn:xdb:table-schema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"urn:xdb:table-schema schema.xsd\">\r\n"
+        "<table name=\"FIXT\">\r\n"
+        "<field type=\"flag\" inverted=\"0\">Visible</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">ImportedEver</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">ImportedNow</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">Reserved</field>\r\n"
+        "<field type=\"flag\" inverted=\"0\">Active</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">Updated</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">DefinedExplicit</field>\r\n"
+        "<field type=\"uint32\">OwnerIdx</field>\r\n"
+        "<field type=\"uint32\">Value</field>\r\n"
+        "<index name=\"OWIX\">\r\n"
+        "<field descending=\"0\" blank-sort-low=\"0\">OwnerIdx</field>\r\n"
+        "</index>\r\n"
+        "<index name=\"VALU\">\r\n"
+        "<field descending=\"0\" blank-sort-low=\"0\">Value</field>\r\n"
+        "</index>\r\n"
+        "</table>\r\n"
+        "</schema>\r\n";
+    EXPECT_EQ(expected, ReadText(xml));
+
+    XFileSpec spec = table.GetFileSpec();
+    spec.FileExt("XML");
+    XXMLFile file;
+    file.WriteFile(spec, XString("x"), false);
+    XDBTable::SchemaIndexStart(file, "LAST");
+    XDBTable::SchemaIndexField(file, "Visible", true, false);
+    XDBTable::SchemaIndexField(file, "Name", false, true);
+    XDBTable::SchemaIndexEnd(file);
+    file.EndFileWrite(XString("x"));
+    EXPECT_EQ("<x>\r\n<index name=\"LAST\">\r\n"
+              "<field descending=\"1\" blank-sort-low=\"0\">Visible</field>\r\n"
+              "<field descending=\"0\" blank-sort-low=\"1\">Name</field>\r\n"
+              "</index>\r\n</x>\r\n",
+              ReadText(xml));
+}
+
 TEST_F(FixedTableTest, SwappedFileLayout)
 {
     TestDatabase db(folder.Path(), 1000);
