@@ -215,6 +215,9 @@ void XDBIndex::Update(XDBRecord* old_record, XDBRecord* new_record)
 void XDBIndex::Rebuild()
 {
     XFileSpec spec = GetFileSpec();
+    // An index open with its table is open again afterwards, in its mode.
+    bool was_open = IsOpen();
+    int32_t mode = GetOpenMode();
     ForgetRecords();
     Close();
     Reset(spec);
@@ -236,6 +239,8 @@ void XDBIndex::Rebuild()
     }
     Close();
     ForgetRecords();
+    if (was_open)
+        Open(mode, spec, m_table->Count() == 0, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -176,6 +176,17 @@ TEST_P(IndexTest, RebuildWritesWhatInsertingInOrderWould)
     std::remove(folder.File("REBT_OWIX.IDX").c_str());
     table.RebuildIndex(table.owix);
     EXPECT_EQ(expected, ReadBytes(folder.File("REBT_OWIX.IDX")));
+
+    // Rebuilt while the table is open read-write, the index stays open and
+    // is kept current afterwards.
+    table.OpenReadWrite();
+    table.owix->Rebuild();
+    EXPECT_TRUE(table.owix->IsOpen());
+    Fill(table, {3});
+    EXPECT_EQ((std::vector<uint32_t>{4, 2, 1, 3, 6, 0, 5}), Entries(*table.owix));
+    table.Close();
+    table.owix->Close();
+    EXPECT_THROW(table.owix->InsertRecord(0, 1u), XException);
 }
 
 TEST_P(IndexTest, InsertPositionIsBehindEqualEntries)

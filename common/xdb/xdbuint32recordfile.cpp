@@ -290,6 +290,12 @@ void XDBUInt32RecordFile::Reset(XFileSpec const& spec)
     file.Close();
 }
 
+void XDBUInt32RecordFile::CheckOpen() const
+{
+    if (!m_open)
+        XException::ThrowFHelper(0, "List file is not open: %s", m_spec.Path());
+}
+
 void XDBUInt32RecordFile::ReadEntryFromFile(uint32_t position, uint32_t* out) const
 {
     uint32_t bytes = EntryBytes();
@@ -323,6 +329,7 @@ void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
 
 void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
 {
+    CheckOpen();
     if (m_in_memory)
         std::memcpy(m_store.At(position), data, EntryBytes());
     else
@@ -380,6 +387,7 @@ void XDBUInt32RecordFile::SwitchToFile()
 
 void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t const* data)
 {
+    CheckOpen();
     if (position > m_count)
         position = m_count;
     if (m_in_memory && m_count == m_capacity && !AddBlocks())
@@ -407,6 +415,7 @@ void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t value)
 
 void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
 {
+    CheckOpen();
     if (m_in_memory) {
         m_store.Erase(position);
         --m_count;
@@ -426,6 +435,7 @@ void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
 
 void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
 {
+    CheckOpen();
     if (from == to)
         return;
     uint32_t entry[2];

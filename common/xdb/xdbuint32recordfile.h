@@ -60,6 +60,7 @@ public:
     bool IsOpen() const { return m_open; }
     XDBDatabase* GetDatabase() const { return m_database; }
     int32_t GetEntryShift() const { return m_entry_shift; }
+    int32_t GetOpenMode() const { return m_mode; }
 
 protected:
     XDBDatabase* m_database;
@@ -95,6 +96,7 @@ private:
     void WriteEntryToFile(uint32_t position, uint32_t const* data);
     void WriteCountToFile();
     void SwitchToFile();
+    void CheckOpen() const;
     void CloseFile();
 
     int32_t m_entry_shift;
