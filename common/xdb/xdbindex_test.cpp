@@ -209,6 +209,34 @@ TEST_P(IndexTest, InsertPositionIsBehindEqualEntries)
     table.Close();
 }
 
+// An index over the leading 8 bytes compares header-only records and hands
+// out the full record for a result.
+TEST_P(IndexTest, LeadingSizeComparesHeadersAndReturnsFullRecords)
+{
+    ValueTable table(&db, "LEAD");
+    table.OpenReadWrite();
+    Fill(table, {5, 3, 5, 1});
+    XDBIndex lead(&table, XDBRecord::CompareOwnerIdx, "HEAD", 8);
+    lead.Rebuild();
+    EXPECT_EQ(WordBytes({4, 3, 1, 0, 2}), ReadBytes(folder.File("LEAD_HEAD.IDX")));
+    lead.Open(XDBTable::kOpenRead, lead.GetFileSpec(), false, false);
+    std::unique_ptr<XDBRecord> plain(lead.GetRecord(2));
+    EXPECT_EQ(8u, plain->GetFixedSize());
+    XDBRecord* full = plain.release();
+    lead.GetFull(full);
+    EXPECT_EQ(12u, full->GetFixedSize());
+    delete full;
+
+    XDBIndexSearch search(&lead);
+    auto probe = Probe(&db, 5);
+    std::unique_ptr<XDBRecord> last(search.FindLastCustom(probe.get(), XDBRecord::CompareOwner));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(2u, last->GetRecordIdx());
+    EXPECT_EQ(102u, static_cast<ValueRec*>(last.get())->Value());
+    lead.Close();
+    table.Close();
+}
+
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, IndexTest, ::testing::Values(1u, 1000000u));
 
 }  // namespace
