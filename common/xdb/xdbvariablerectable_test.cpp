@@ -1,0 +1,314 @@
+#include "xdbvariablerectable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xdbdatabase.h"
+#include "xdbvariablerec.h"
+#include "xexception.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class Folder {
+public:
+    Folder() {
+        char pattern[] = "/tmp/xdbvartableXXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_path = std::string(made ? made : "/tmp") + "/";
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+    std::string File(const char* name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+class SizedTable;
+
+// A database that owns the tables made through Table(); they are closed and
+// destroyed before the database goes.
+class Db : public XDBDatabase {
+public:
+    Db(const std::string& folder, bool swap = false)
+        : XDBDatabase(XFileSpec(folder.c_str()), 100000000, nullptr) {
+        PutSwapWords(swap);
+    }
+    ~Db() override {
+        for (auto& t : m_tables) t->Close();
+    }
+    bool Exists() override { return true; }
+    bool CheckPassword(const XString&) override { return true; }
+    SizedTable* Table(const char* tag);
+
+private:
+    std::vector<std::unique_ptr<XDBTable>> m_tables;
+};
+
+// Records without strings whose packed size is the fixed size + 4: enough to
+// place extents of any size that is a multiple of 4 (at least 12).
+class SizedTable : public XDBVariableRecTable {
+public:
+    SizedTable(XDBDatabase* db, const char* tag) : XDBVariableRecTable(db, tag) {}
+    XDBRecord* Get(uint32_t n) override {
+        uint32_t size = 0;
+        void* data = GetIdx(n, size);
+        if (!data) return nullptr;
+        XDBVariableRec* rec = new XDBVariableRec(m_database, 0, size - 4, n, data, size);
+        rec->AssignVariableData();
+        return rec;
+    }
+    void SchemaRecord(XXMLFile&) override {}
+
+    // Stores a record of `size` packed bytes whose second word is `tag`.
+    uint32_t Store(uint32_t n, uint32_t size, uint32_t tag) {
+        XDBVariableRec rec(m_database, 0, size - 4);
+        rec.PutUInt32(1, tag);
+        return PutIdx(n, &rec);
+    }
+    std::vector<XDBIdxEntry> Used() const { return Entries(GetUsedList()); }
+    std::vector<XDBIdxEntry> Free() const { return Entries(GetFreeList()); }
+
+private:
+    static std::vector<XDBIdxEntry> Entries(const XDBUInt32RecordFile& list) {
+        std::vector<XDBIdxEntry> out;
+        for (uint32_t i = 0; i < list.GetCount(); ++i) {
+            uint32_t w[2];
+            list.GetRecord(i, w);
+            out.push_back({w[0], w[1]});
+        }
+        return out;
+    }
+};
+
+SizedTable* Db::Table(const char* tag) {
+    SizedTable* t = new SizedTable(this, tag);
+    m_tables.emplace_back(t);
+    return t;
+}
+
+Bytes ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes Words(std::initializer_list<uint32_t> words, bool bigEndian = false) {
+    Bytes out;
+    for (uint32_t w : words)
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(bigEndian ? w >> (24 - 8 * i) : w >> (8 * i)));
+    return out;
+}
+
+uint32_t WordAt(const Bytes& b, size_t offset) {
+    uint32_t w;
+    std::memcpy(&w, &b.at(offset + 3) - 3, 4);
+    return w;
+}
+
+void ExpectExtents(const std::vector<XDBIdxEntry>& got, const std::vector<XDBIdxEntry>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(got[i].offset, want[i].offset) << "entry " << i;
+        EXPECT_EQ(got[i].size, want[i].size) << "entry " << i;
+    }
+}
+
+TEST(XDBVariableRecTable, NewTableLeavesOnlyTheEmptyDataFileAndSchema) {
+    Folder f;
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+    EXPECT_EQ(t->Count(), 0u);
+    t->Close();
+    EXPECT_EQ(ReadFile(f.File("VTAB.TBL")), (Bytes{4, 0, 0, 0, 0xFF}));
+    EXPECT_TRUE(std::filesystem::exists(f.File("VTAB.XML")));
+    EXPECT_FALSE(std::filesystem::exists(f.File("VTAB.UL")));
+    EXPECT_FALSE(std::filesystem::exists(f.File("VTAB.FL")));
+}
+
+TEST(XDBVariableRecTable, MissingTableOpensReadOnlyEmptyWithoutCreatingFiles) {
+    Folder f;
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenRead();
+    EXPECT_EQ(t->Count(), 0u);
+    EXPECT_EQ(t->Get(0), nullptr);
+    t->Close();
+    EXPECT_TRUE(std::filesystem::is_empty(f.Path()));
+}
+
+TEST(XDBVariableRecTable, RewritesShrinkSlideAndCutTheEnd) {
+    Folder f;
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+
+    EXPECT_EQ(t->Store(0xFFFFFFFF, 24, 0xA0), 0u);
+    EXPECT_EQ(t->Store(0xFFFFFFFF, 16, 0xB0), 1u);
+    EXPECT_EQ(t->Count(), 2u);
+    EXPECT_EQ(t->GetHeader().endOffset, 44u);
+    ExpectExtents(t->Used(), {{4, 24}, {28, 16}});
+
+    t->Store(0, 16, 0xA1);  // shrinks: its tail becomes a gap
+    EXPECT_EQ(t->GetHeader().endOffset, 44u);
+    ExpectExtents(t->Used(), {{4, 16}, {28, 16}});
+    ExpectExtents(t->Free(), {{20, 8}});
+
+    t->Store(1, 12, 0xB1);  // shrinks, slides into {20, 8}, the gap behind is cut off
+    EXPECT_EQ(t->GetHeader().endOffset, 32u);
+    ExpectExtents(t->Used(), {{4, 16}, {20, 12}});
+    ExpectExtents(t->Free(), {});
+    t->Close();
+
+    const Bytes data = ReadFile(f.File("VTAB.TBL"));
+    ASSERT_GE(data.size(), 32u);
+    EXPECT_EQ(WordAt(data, 0), 32u);
+    EXPECT_EQ(WordAt(data, 4 + 4), 0xA1u);   // record 0's owner word
+    EXPECT_EQ(WordAt(data, 20 + 4), 0xB1u);  // record 1's owner word
+    EXPECT_EQ(ReadFile(f.File("VTAB.UL")), Words({2, 4, 16, 20, 12}));
+    EXPECT_EQ(ReadFile(f.File("VTAB.FL")), Words({0}));
+
+    // Read back in another database object.
+    Db other(f.Path());
+    SizedTable* r = other.Table("VTAB");
+    r->OpenRead();
+    ASSERT_EQ(r->Count(), 2u);
+    std::unique_ptr<XDBRecord> rec1(r->Get(1));
+    ASSERT_TRUE(rec1);
+    EXPECT_EQ(rec1->GetOwnerIdx(), 0xB1u);
+    EXPECT_EQ(rec1->GetFixedSize(), 8u);
+}
+
+TEST(XDBVariableRecTable, GrowingRecordTakesTheEndAndSlidesBackIntoItsOldPlace) {
+    Folder f;
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+    t->Store(0xFFFFFFFF, 24, 1);
+    t->Store(0xFFFFFFFF, 16, 2);
+    t->Store(1, 20, 3);
+    EXPECT_EQ(t->GetHeader().endOffset, 48u);
+    ExpectExtents(t->Used(), {{4, 24}, {28, 20}});
+    ExpectExtents(t->Free(), {});
+
+    // A gap in the middle is reused first fit by a new record and by a grown one.
+    t->Store(0, 12, 4);  // frees {16, 12}
+    ExpectExtents(t->Free(), {{16, 12}});
+    EXPECT_EQ(t->Store(0xFFFFFFFF, 12, 5), 2u);
+    ExpectExtents(t->Used(), {{4, 12}, {28, 20}, {16, 12}});
+    ExpectExtents(t->Free(), {});
+    t->Close();
+}
+
+TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
+    Folder f;
+    {
+        Db db(f.Path());
+        SizedTable* t = db.Table("VTAB");
+        t->OpenReadWrite();
+        t->Store(0xFFFFFFFF, 24, 1);
+        t->Store(0xFFFFFFFF, 16, 2);
+        t->Close();
+    }
+    // A free list claiming a gap where record 0's tail would go.
+    WriteFile(f.File("VTAB.FL"), Words({1, 20, 4}));
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+    try {
+        t->Store(0, 16, 9);
+        FAIL() << "no exception";
+    } catch (const XException& e) {
+        EXPECT_STREQ(e.what(), "Error, tried to add free list entry that already exists!");
+        EXPECT_EQ(e.Code(), 0);
+    }
+    ExpectExtents(t->Used(), {{4, 24}, {28, 16}});
+    std::unique_ptr<XDBRecord> rec(t->Get(0));
+    EXPECT_EQ(rec->GetOwnerIdx(), 1u);
+}
+
+TEST(XDBVariableRecTable, SwappedTableWritesBigEndianWordsAndReadsBack) {
+    Folder f;
+    {
+        Db db(f.Path(), true);
+        SizedTable* t = db.Table("VTAB");
+        t->OpenReadWrite();
+        t->Store(0xFFFFFFFF, 16, 0x01020304);
+        t->Close();
+        // Header writes go through the same order: flags word of record 0 alone.
+        t->OpenReadWrite();
+        std::unique_ptr<XDBRecord> rec(t->Get(0));
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->GetOwnerIdx(), 0x01020304u);
+        rec->SetImportedEverNoMod();
+        t->PutFlagsNoModChange(rec.get());
+        t->Close();
+    }
+    const Bytes data = ReadFile(f.File("VTAB.TBL"));
+    ASSERT_GE(data.size(), 20u);
+    EXPECT_EQ(Bytes(data.begin(), data.begin() + 20),
+              (Bytes{0, 0, 0, 20, 0xFF, 0xFF, 0xFF, 0xFD, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
+    EXPECT_EQ(ReadFile(f.File("VTAB.UL")), Words({1, 4, 16}, true));
+
+    Db db(f.Path(), true);
+    SizedTable* t = db.Table("VTAB");
+    t->OpenRead();
+    std::unique_ptr<XDBRecord> rec(t->Get(0));
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->GetOwnerIdx(), 0x01020304u);
+    EXPECT_TRUE(rec->IsImportedEver());
+}
+
+TEST(XDBVariableRecTable, ResetEmptiesDataAndLists) {
+    Folder f;
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+    t->Store(0xFFFFFFFF, 24, 1);
+    t->Store(0xFFFFFFFF, 16, 2);
+    t->Store(0, 12, 3);
+    t->Close();
+    ASSERT_EQ(ReadFile(f.File("VTAB.FL")), Words({1, 16, 12}));
+    t->Reset();
+    EXPECT_EQ(ReadFile(f.File("VTAB.TBL")), (Bytes{4, 0, 0, 0, 0xFF}));
+    EXPECT_EQ(ReadFile(f.File("VTAB.UL")), Words({0}));
+    EXPECT_EQ(ReadFile(f.File("VTAB.FL")), Words({0}));
+    t->OpenRead();
+    EXPECT_EQ(t->Count(), 0u);
+}
+
+TEST(XDBVariableRecTable, UsedListEntryBeyondTheDataIsRefused) {
+    Folder f;
+    {
+        Db db(f.Path());
+        SizedTable* t = db.Table("VTAB");
+        t->OpenReadWrite();
+        t->Store(0xFFFFFFFF, 16, 1);
+        t->Close();
+    }
+    WriteFile(f.File("VTAB.UL"), Words({1, 4, 0x7FFFFFF0}));
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenRead();
+    EXPECT_THROW(delete t->Get(0), XException);
+}
+
+}  // namespace
