@@ -1,6 +1,7 @@
 #include "xdbtable.h"
 
 #include <cstring>
+#include <exception>
 #include <memory>
 
 #include "xdbdatabase.h"
@@ -85,9 +86,11 @@ void XDBTable::SetReadIndex(XDBIndex* read_index)
         return;
     if (m_read_index)
         m_read_index->Close();
-    m_read_index = read_index;
-    if (m_read_index)
-        m_read_index->Open(kOpenRead, m_read_index->GetFileSpec(), m_count == 0, false);
+    m_read_index = nullptr;
+    if (read_index) {
+        read_index->Open(kOpenRead, read_index->GetFileSpec(), m_count == 0, false);
+        m_read_index = read_index;
+    }
 }
 
 void XDBTable::OpenReadWrite()
@@ -106,34 +109,56 @@ void XDBTable::OpenReadWrite()
         throw;
     }
     m_database->GetOpenTables().Append(this);
-    for (XDBIndex* index : m_indexes)
-        index->Open(kOpenReadWrite, index->GetFileSpec(), m_count == 0, false);
+    try {
+        for (XDBIndex* index : m_indexes)
+            index->Open(kOpenReadWrite, index->GetFileSpec(), m_count == 0, false);
+    } catch (...) {
+        // Half-open is no state to write in: close again.
+        try {
+            Close();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void XDBTable::Close()
 {
+    // Everything is closed even when one file fails; the first error is
+    // passed on afterwards.
+    std::exception_ptr error;
     ForgetRecords();
     if (m_open_state == kOpenReadWrite) {
-        for (XDBIndex* index : m_indexes)
-            index->Close();
+        for (XDBIndex* index : m_indexes) {
+            try {
+                index->Close();
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
     } else if (m_open_state == kOpenRead) {
-        if (m_read_index)
-            m_read_index->Close();
+        try {
+            if (m_read_index)
+                m_read_index->Close();
+        } catch (...) {
+            error = std::current_exception();
+        }
         m_read_index = nullptr;
     }
     if (m_open_state != kClosed) {
         try {
             DoOpenClose(kClosed);
         } catch (...) {
-            m_open_state = kClosed;
-            m_count = 0;
-            m_database->GetOpenTables().Remove(static_cast<void const*>(this));
-            throw;
+            if (!error)
+                error = std::current_exception();
         }
         m_open_state = kClosed;
         m_database->GetOpenTables().Remove(static_cast<void const*>(this));
     }
     m_count = 0;
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void XDBTable::SafeOpenRead(XDBTableSafeOpenInfo& info, XDBIndex* read_index)

@@ -204,6 +204,23 @@ TEST_F(TableTest, OpenStatesAndTheDatabaseOpenList)
     EXPECT_EQ(0u, db.GetOpenTables().Count());
 }
 
+TEST_F(TableTest, ADamagedIndexFileLeavesTheTableClosed)
+{
+    ValueTable table(&db, "VALT");
+    table.OpenReadWrite();
+    Fill(table, {1, 2});
+    table.Close();
+    WriteBytes(folder.File("VALT_VALU.IDX"), WordBytes({9, 0, 1}));
+    EXPECT_THROW(table.OpenReadWrite(), XException);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_FALSE(table.owix->IsOpen());
+    EXPECT_EQ(0u, db.GetOpenTables().Count());
+    EXPECT_THROW(table.OpenRead(table.valu), XException);
+    EXPECT_EQ(nullptr, table.GetReadIndex());
+    table.Close();
+    EXPECT_EQ(0u, db.GetOpenTables().Count());
+}
+
 TEST_F(TableTest, CopyFromMasterKeepsNumbersAndRefusesGaps)
 {
     ValueTable source(&db, "VALT");
