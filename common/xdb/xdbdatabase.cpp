@@ -1,5 +1,7 @@
 #include "xdbdatabase.h"
 
+#include "iprogress.h"
+#include "xdbtable.h"
 #include "xencryptionengine.h"
 
 XDBDatabase::XDBDatabase(const XFileSpec& folder, uint32_t memoryBudget, XEncryptionEngine* engine)
@@ -19,7 +21,9 @@ void XDBDatabase::Initialize()
 
 XDBDatabase::~XDBDatabase()
 {
+    CloseAllTables();
     delete m_openTables;
+    DeleteTables();
     delete m_tables;
 }
 
@@ -88,4 +92,107 @@ uint32_t XDBDatabase::SwapUInt32If(uint32_t& word) const
     if (m_swapWords)
         word = __builtin_bswap32(word);
     return word;
+}
+
+// ---------------------------------------------------------------------------
+// The set of tables
+
+namespace {
+
+XDBTable* TableAt(const XVector& tables, uint32_t index)
+{
+    return static_cast<XDBTable*>(tables.Get(index));
+}
+
+} // namespace
+
+void XDBDatabase::DeleteTables()
+{
+    for (uint32_t i = 0; i < m_tables->Count(); i++)
+        delete TableAt(*m_tables, i);
+    m_tables->RemoveAll();
+}
+
+void XDBDatabase::CloseAllTables()
+{
+    while (m_openTables->Count() != 0) {
+        uint32_t last = m_openTables->Count() - 1;
+        XDBTable* table = TableAt(*m_openTables, last);
+        table->Close();
+        // A table leaves the list as it closes; never loop on one that did not.
+        if (m_openTables->Count() > last && m_openTables->Get(last) == table)
+            m_openTables->Remove(last);
+    }
+}
+
+void XDBDatabase::CloseNotInList(XVector* keep)
+{
+    for (uint32_t i = m_openTables->Count(); i-- > 0;) {
+        if (i >= m_openTables->Count())
+            continue;
+        XDBTable* table = TableAt(*m_openTables, i);
+        if (keep == nullptr || !keep->Contains(table))
+            table->Close();
+    }
+}
+
+void XDBDatabase::OpenTablesReadWriteCloseOthers(XVector* tables)
+{
+    CloseNotInList(tables);
+    if (tables == nullptr)
+        return;
+    for (uint32_t i = 0; i < tables->Count(); i++)
+        TableAt(*tables, i)->OpenReadWrite();
+}
+
+void XDBDatabase::OpenTablesReadCloseOthers(XVector* tables)
+{
+    CloseNotInList(tables);
+    if (tables == nullptr)
+        return;
+    for (uint32_t i = 0; i < tables->Count(); i++)
+        TableAt(*tables, i)->OpenRead(nullptr);
+}
+
+void XDBDatabase::Reset(IProgress* progress)
+{
+    for (uint32_t i = 0; i < m_tables->Count(); i++) {
+        TableAt(*m_tables, i)->Reset();
+        if (progress != nullptr)
+            progress->Tick();
+    }
+    Initialize();
+}
+
+void XDBDatabase::RebuildIndexes()
+{
+    CloseAllTables();
+    for (uint32_t i = 0; i < m_tables->Count(); i++)
+        TableAt(*m_tables, i)->RebuildIndexes();
+}
+
+void XDBDatabase::PreProcessImportedTable(XDBTable* table)
+{
+    ProcessImportedTable(table, false);
+}
+
+void XDBDatabase::PostProcessImportedTable(XDBTable* table)
+{
+    ProcessImportedTable(table, true);
+}
+
+void XDBDatabase::ProcessImportedTable(XDBTable* table, bool post)
+{
+    int32_t state = table->GetOpenState();
+    XDBIndex* readIndex = table->GetReadIndex();
+    table->OpenReadWrite();
+    if (post)
+        table->PostProcessImportedRecords();
+    else
+        table->PreProcessImportedRecords();
+    if (state == XDBTable::kOpenReadWrite)
+        return;
+    table->Close();
+    if (state == XDBTable::kOpenRead)
+        table->OpenRead(readIndex);
 }

@@ -49,6 +49,29 @@ public:
     // themselves as they open and close.
     XVector& GetOpenTables() { return *m_openTables; }
 
+    // Closes the open tables from the last opened to the first.
+    void CloseAllTables();
+    // Closes every open table (last opened first) that the vector of
+    // XDBTable* does not hold; null keeps none.
+    void CloseNotInList(XVector* keep);
+    // CloseNotInList with the vector, then opens its tables read-write, or
+    // read-only without a read index, in vector order.
+    void OpenTablesReadWriteCloseOthers(XVector* tables);
+    void OpenTablesReadCloseOthers(XVector* tables);
+
+    // --- whole-database operations ---
+
+    // Resets every table in list order (ticking the progress, when given,
+    // once per table), then calls Initialize. The tables should be closed.
+    void Reset(IProgress* progress);
+    // Closes every table, then rebuilds every table's indexes.
+    void RebuildIndexes();
+    // The bracket around one import pass over a table: opens it read-write,
+    // runs its pre- or post-pass, and puts it back in the open state it had
+    // (a read-only table with its read index).
+    void PreProcessImportedTable(XDBTable* table);
+    void PostProcessImportedTable(XDBTable* table);
+
     // --- settings ---
 
     const XFileSpec& GetFolder() const { return m_folder; }
@@ -90,6 +113,9 @@ public:
     uint32_t SwapUInt32If(uint32_t& word) const;
 
 private:
+    void DeleteTables();
+    void ProcessImportedTable(XDBTable* table, bool post);
+
     XFileSpec m_folder;
     uint32_t m_memoryBudget;
     XEncryptionEngine* m_engine;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "iprogress.h"
 #include "xdbtestdatabase.h"
+#include "xdbtestsupport.h"
 #include "xrijndaelengine.h"
 
 TEST(XDBDatabase, MemoryBudget)
@@ -85,4 +89,165 @@ TEST(XDBDatabase, ByteOrder)
     swapping.SwapUInt32ArrayIf(words, 1);
     EXPECT_EQ(words[0], 0x01020304u);
     EXPECT_EQ(words[1], 0xD0C0B0A0u);
+}
+
+// ---------------------------------------------------------------------------
+// The set of tables
+
+namespace {
+
+// A table that notes every time it closes its data files.
+class NotingTable : public xdbtest::ValueTable {
+public:
+    NotingTable(XDBDatabase* db, char const* tag, std::string* closes)
+        : ValueTable(db, tag), m_closes(closes), m_tag(tag) {}
+    void DoOpenClose(int32_t mode) override
+    {
+        ValueTable::DoOpenClose(mode);
+        if (mode == kClosed)
+            *m_closes += m_tag;
+    }
+
+private:
+    std::string* m_closes;
+    std::string m_tag;
+};
+
+class CountingDatabase : public xdbtest::TestDatabase {
+public:
+    explicit CountingDatabase(std::string const& folder) : TestDatabase(folder, 100000) {}
+    void Initialize() override { initialized++; }
+    int initialized = 0;
+};
+
+class TickCounter : public IProgress {
+public:
+    TickCounter() : IProgress(nullptr) {}
+    void Tick() override { ticks++; }
+    int ticks = 0;
+
+protected:
+    void DoText(char const*) override {}
+    void DoPosition(uint32_t) override {}
+    void DoSize(uint32_t) override {}
+};
+
+struct ThreeTables {
+    explicit ThreeTables(std::string const& folder) : db(folder)
+    {
+        a = new NotingTable(&db, "A", &closes);
+        b = new NotingTable(&db, "B", &closes);
+        c = new NotingTable(&db, "C", &closes);
+        db.AddTable(a);
+        db.AddTable(b);
+        db.AddTable(c);
+    }
+    std::string closes;
+    CountingDatabase db;
+    NotingTable* a;
+    NotingTable* b;
+    NotingTable* c;
+};
+
+} // namespace
+
+TEST(XDBDatabaseTables, CloseAllTablesClosesTheLastOpenedFirst)
+{
+    xdbtest::TempFolder folder;
+    ThreeTables t(folder.Path());
+    t.a->OpenReadWrite();
+    t.b->OpenRead();
+    t.c->OpenReadWrite();
+    EXPECT_EQ(t.db.GetOpenTables().Count(), 3u);
+    t.db.CloseAllTables();
+    EXPECT_EQ(t.closes, "CBA");
+    EXPECT_EQ(t.db.GetOpenTables().Count(), 0u);
+    EXPECT_FALSE(t.a->IsOpen() || t.b->IsOpen() || t.c->IsOpen());
+}
+
+TEST(XDBDatabaseTables, CloseNotInListAndOpenSets)
+{
+    xdbtest::TempFolder folder;
+    ThreeTables t(folder.Path());
+    XVector all(5, nullptr), none(5, nullptr), keepB(5, nullptr);
+    all.Append(t.a);
+    all.Append(t.b);
+    all.Append(t.c);
+    keepB.Append(t.b);
+
+    t.db.OpenTablesReadWriteCloseOthers(&all);
+    EXPECT_TRUE(t.a->IsOpenReadWrite() && t.b->IsOpenReadWrite() && t.c->IsOpenReadWrite());
+    t.db.CloseNotInList(&all);
+    EXPECT_EQ(t.closes, "");
+    t.db.CloseNotInList(&keepB);
+    EXPECT_EQ(t.closes, "CA");
+    EXPECT_TRUE(t.b->IsOpenReadWrite());
+    t.db.CloseNotInList(&none);
+    EXPECT_EQ(t.closes, "CAB");
+
+    t.a->OpenReadWrite();
+    t.db.OpenTablesReadCloseOthers(&keepB);
+    EXPECT_FALSE(t.a->IsOpen());
+    EXPECT_EQ(t.b->GetOpenState(), XDBTable::kOpenRead);
+    EXPECT_EQ(t.b->GetReadIndex(), nullptr);
+}
+
+TEST(XDBDatabaseTables, ResetTicksOncePerTableThenInitializes)
+{
+    xdbtest::TempFolder folder;
+    ThreeTables t(folder.Path());
+    TickCounter progress;
+    t.db.Reset(&progress);
+    EXPECT_EQ(progress.ticks, 3);
+    EXPECT_EQ(t.db.initialized, 1);
+    EXPECT_TRUE(xdbtest::FileExists(folder.File("B.TBL")));
+    t.db.Reset(nullptr);
+    EXPECT_EQ(t.db.initialized, 2);
+}
+
+TEST(XDBDatabaseTables, ImportPassesRestoreTheOpenState)
+{
+    xdbtest::TempFolder folder;
+    ThreeTables t(folder.Path());
+    t.a->OpenReadWrite();
+    xdbtest::ValueRec record(&t.db);
+    record.SetValue(5);
+    t.a->Put(&record);
+    t.a->PutImported(&record);
+    t.a->Close();
+
+    t.db.PreProcessImportedTable(t.a);
+    EXPECT_FALSE(t.a->IsOpen());
+
+    t.a->OpenRead(t.a->valu);
+    t.db.PostProcessImportedTable(t.a);
+    EXPECT_EQ(t.a->GetOpenState(), XDBTable::kOpenRead);
+    EXPECT_EQ(t.a->GetReadIndex(), t.a->valu);
+    EXPECT_EQ(xdbtest::Entries(*t.a->valu), std::vector<uint32_t>{0});
+    // The record was imported before but not by this pass: now hidden.
+    XDBRecord* stored = t.a->Get(0);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->IsVisible());
+    delete stored;
+
+    t.a->OpenReadWrite();
+    t.db.PostProcessImportedTable(t.a);
+    EXPECT_TRUE(t.a->IsOpenReadWrite());
+}
+
+TEST(XDBDatabaseTables, DestroyingTheDatabaseClosesAndDeletesItsTables)
+{
+    xdbtest::TempFolder folder;
+    std::string closes;
+    {
+        CountingDatabase db(folder.Path());
+        NotingTable* a = new NotingTable(&db, "A", &closes);
+        NotingTable* b = new NotingTable(&db, "B", &closes);
+        db.AddTable(a);
+        db.AddTable(b);
+        b->OpenReadWrite();
+        a->OpenReadWrite();
+        EXPECT_EQ(db.GetTables().Count(), 2u);
+    }
+    EXPECT_EQ(closes, "AB");
 }
