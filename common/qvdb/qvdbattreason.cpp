@@ -1,0 +1,48 @@
+#include "qvdbattreason.h"
+
+using namespace QVDBOrder;
+
+QVDBAttReason::~QVDBAttReason() {}
+
+int QVDBAttReason::CompareAdminKey(void const* a, void const* b) { return QVDBChain<StrCI<kAdminKey>>(a, b); }
+int QVDBAttReason::CompareCode(void const* a, void const* b) { return QVDBChain<Str<kCode>>(a, b); }
+
+QVDBAttReasonTable::QVDBAttReasonTable(XDBDatabase* database, char const* tag) : XDBVariableRecTable(database, tag)
+{
+    RegisterIndexes();
+}
+
+QVDBAttReasonTable::~QVDBAttReasonTable() {}
+
+QVDBAttReason* QVDBAttReasonTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBAttReason>(this, idx); }
+
+#ifndef X_HANDHELD
+void QVDBAttReasonTable::SchemaRecord(XXMLFile& file)
+{
+    QVDBAttReason::SchemaFixed(file);
+    QVDBAttReason::SchemaVariable(file);
+}
+
+void QVDBAttReasonTable::SchemaIndexes(XXMLFile& file)
+{
+    XDBVariableRecTable::SchemaIndexes(file);
+    SchemaIndexesOwn(file);
+}
+
+QVDBAttReason* QVDBAttReasonTable::FindByAdminKey(XString const& key)
+{
+    return QVDBFind<QVDBAttReason>(Index(Idx::ADMK), GetDatabase(),
+                                   [&](QVDBAttReason& r) { r.PutAdminKey(key.Get()); });
+}
+
+QVDBAttReason* QVDBAttReasonTable::FindOrNewByAdminKey(XString const& key)
+{
+    if (QVDBAttReason* found = FindByAdminKey(key))
+        return found;
+    QVDBAttReason* fresh = new QVDBAttReason(GetDatabase());
+    fresh->PutAdminKey(key.Get());
+    fresh->PutCode(key.Get());
+    fresh->PutDesc(key.Get());
+    return fresh;
+}
+#endif
