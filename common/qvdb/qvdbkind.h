@@ -46,6 +46,10 @@
 //      LevelDefaults_() that the level's constructors call. A derived level
 //      (QVDBStudent under QVDBMainPerson under QVDBPerson) names its base
 //      and adds its own rows; the first level names the engine class.
+//      Constructors: QVDB_RECORD_CONSTRUCTORS(Self, Base) in a class that is
+//      made (QVDB_VARIABLE_RECORD_CONSTRUCTORS(Self) right over
+//      XDBVariableRec, QVDB_FIXED_RECORD_CONSTRUCTORS(Self) over XDBFixedRec);
+//      QVDB_LEVEL_CONSTRUCTORS(Self, Base) in a level that is only a base.
 //
 // 2. Compare functions: one-line chains of steps (namespace QVDBOrder),
 //    the first non-zero step decides:
@@ -332,19 +336,39 @@ private:                                                                        
                                                                                                    \
 public:
 
-// The two constructors of a first-level variable record (blank: blocks,
-// then defaults; reading: blocks; the table's Get then assigns the data).
-#define QVDB_VARIABLE_RECORD_CONSTRUCTORS(Self)                                                    \
-    explicit Self(XDBDatabase* database) : XDBVariableRec(database, kSlotCount, kFixedSize)        \
+// The two constructors of a variable record class whose levels all follow
+// the pattern: Base is XDBVariableRec or the level below. Blank: blocks, then
+// defaults (each level its own, the lowest first); reading: blocks only, the
+// table's Get then assigns the data.
+#define QVDB_RECORD_CONSTRUCTORS(Self, Base)                                                       \
+    explicit Self(XDBDatabase* database) : Base(database, kSlotCount, kFixedSize)                  \
     {                                                                                              \
         LevelBlocks_();                                                                            \
         LevelDefaults_();                                                                          \
     }                                                                                              \
     Self(XDBDatabase* database, uint32_t idx, void* data, uint32_t size)                           \
-        : XDBVariableRec(database, kSlotCount, kFixedSize, idx, data, size)                        \
+        : Base(database, kSlotCount, kFixedSize, idx, data, size)                                  \
     {                                                                                              \
         LevelBlocks_();                                                                            \
     }
+
+// The same for a level that is never made by itself (QVDBPerson under
+// QVDBStudent): the final class passes its slot count and fixed size down.
+#define QVDB_LEVEL_CONSTRUCTORS(Self, Base)                                                        \
+    Self(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize)                            \
+        : Base(database, slotCount, fixedSize)                                                     \
+    {                                                                                              \
+        LevelBlocks_();                                                                            \
+        LevelDefaults_();                                                                          \
+    }                                                                                              \
+    Self(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize, uint32_t idx, void* data,  \
+         uint32_t size)                                                                            \
+        : Base(database, slotCount, fixedSize, idx, data, size)                                    \
+    {                                                                                              \
+        LevelBlocks_();                                                                            \
+    }
+
+#define QVDB_VARIABLE_RECORD_CONSTRUCTORS(Self) QVDB_RECORD_CONSTRUCTORS(Self, XDBVariableRec)
 
 // The same for a fixed record.
 #define QVDB_FIXED_RECORD_CONSTRUCTORS(Self)                                                       \

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "qvdbtestsupport.h"
 #include "xdbvariablerectable.h"
@@ -26,11 +29,7 @@ class TestBase : public XDBVariableRec {
     QVDB_LEVEL(XDBVariableRec, TEST_BASE_FIELDS)
 
 public:
-    TestBase(XDBDatabase* database, uint32_t slots, uint32_t fixedSize) : XDBVariableRec(database, slots, fixedSize)
-    {
-        LevelBlocks_();
-        LevelDefaults_();
-    }
+    QVDB_LEVEL_CONSTRUCTORS(TestBase, XDBVariableRec)
 };
 
 #define TEST_DERIVED_FIELDS(X)                                                                     \
@@ -44,11 +43,7 @@ class TestDerived : public TestBase {
     QVDB_LEVEL(TestBase, TEST_DERIVED_FIELDS)
 
 public:
-    explicit TestDerived(XDBDatabase* database) : TestBase(database, kSlotCount, kFixedSize)
-    {
-        LevelBlocks_();
-        LevelDefaults_();
-    }
+    QVDB_RECORD_CONSTRUCTORS(TestDerived, TestBase)
     static int CompareCountDescThenNumber(void const* a, void const* b);
 };
 
@@ -187,10 +182,61 @@ class TestTable : public XDBVariableRecTable {
     QVDB_INDEXES(TEST_INDEXES)
 
 public:
-    TestTable(XDBDatabase* database) : XDBVariableRecTable(database, "TEST") { RegisterIndexes(); }
-    XDBRecord* Get(uint32_t) override { return nullptr; }
-    void SchemaRecord(XXMLFile&) override {}
+    explicit TestTable(XDBDatabase* database) : XDBVariableRecTable(database, "TEST") { RegisterIndexes(); }
+    TestDerived* Get(uint32_t idx) override { return QVDBGetVariable<TestDerived>(this, idx); }
+    void SchemaRecord(XXMLFile& f) override
+    {
+        TestDerived::SchemaFixed(f);
+        TestDerived::SchemaVariable(f);
+    }
+    void SchemaIndexes(XXMLFile& f) override { SchemaIndexesOwn(f); }
 };
+
+TEST_F(QVDBKindTest, EveryLevelReadsBackFromItsTable)
+{
+    TestTable* table = m_Database.Own(new TestTable(&m_Database));
+    table->OpenReadWrite();
+    TestDerived r(&m_Database);
+    r.PutCount(3);
+    r.SetHealth();
+    r.PutKey("key");
+    r.PutAmount(XCurrency(static_cast<int64_t>(-1)));
+    r.PutExtra("extra");
+    r.PutHidden("hidden");
+    table->Put(&r);
+
+    std::unique_ptr<TestDerived> back(table->Get(0));
+    ASSERT_NE(nullptr, back);
+    EXPECT_FALSE(back->IsModified());
+    EXPECT_EQ(3u, back->GetCount());
+    EXPECT_TRUE(back->GetSick());
+    EXPECT_TRUE(back->GetAllowed());
+    EXPECT_EQ(-1, back->GetAmount().Raw());
+    EXPECT_STREQ("key", back->GetKey());
+    EXPECT_STREQ("extra", back->GetExtra());
+    EXPECT_STREQ("hidden", back->GetHidden());
+    EXPECT_EQ(0, r.CompareData(back.get()));
+
+    // The schema lists the level rows in order; the unlisted slot is left out.
+    std::vector<std::string> const lines = QVDBSchemaLines(m_Folder.Path() + "/TEST.XML", "TEST");
+    std::vector<std::string> const own = {
+        "<field type=\"uint32\">Count</field>",
+        "<field type=\"flag\" inverted=\"1\">Known</field>",
+        "<field type=\"flag\" inverted=\"0\">Allowed</field>",
+        "<field type=\"flag\" inverted=\"1\">Sick</field>",
+        "<field type=\"int32\">Balance</field>",
+        "<field type=\"fixedint\" decimals=\"2\">Absent</field>",
+        "<field type=\"fixedint\" decimals=\"4\">Amount</field>",
+        "<field type=\"date\">When</field>",
+        "<field type=\"string\">Key</field>",
+        "<field type=\"string\">Extra</field>",
+        "<index name=\"OWNK\">",
+        "<field descending=\"0\" blank-sort-low=\"0\">OwnerIdx</field>",
+        "<field descending=\"1\" blank-sort-low=\"0\">Visible</field>",
+        "</index>"};
+    ASSERT_EQ(8 + own.size(), lines.size());
+    EXPECT_EQ(own, std::vector<std::string>(lines.begin() + 8, lines.end()));
+}
 
 TEST_F(QVDBKindTest, IndexesRegisterInMemberOrderByTheirOwner)
 {

@@ -137,27 +137,6 @@ std::vector<Kind> const& Kinds()
     return kinds;
 }
 
-// The lines of the schema file from the "table" element to its end.
-Lines TableLines(std::string const& path, std::string const& tag)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Lines lines;
-    bool inTable = false;
-    for (size_t at = 0; at < text.size();) {
-        size_t const end = text.find("\r\n", at);
-        std::string const line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? text.size() : end + 2;
-        if (line == "<table name=\"" + tag + "\">")
-            inTable = true;
-        else if (line == "</table>")
-            inTable = false;
-        else if (inTable)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 TEST(QVDBRecordKinds, LayoutBlankWordsAndSchemaOfEveryKind)
 {
     Lines const header = {"<field type=\"flag\" inverted=\"0\">Visible</field>",
@@ -191,7 +170,7 @@ TEST(QVDBRecordKinds, LayoutBlankWordsAndSchemaOfEveryKind)
         database.Own(table);
         table->OpenReadWrite();
         table->Close();
-        Lines const lines = TableLines(folder.Path() + "/" + kind.tag + ".XML", kind.tag);
+        Lines const lines = QVDBSchemaLines(folder.Path() + "/" + kind.tag + ".XML", kind.tag);
         ASSERT_GE(lines.size(), header.size());
         for (size_t i = 0; i < header.size(); ++i) {
             if (!header[i].empty()) { // the reserved bit's name is the engine's

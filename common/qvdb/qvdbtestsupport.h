@@ -5,11 +5,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "xdbdatabase.h"
+#include "xdbtable.h"
 
 class QVDBScratchFolder {
 public:
@@ -34,8 +37,6 @@ public:
 private:
     std::string m_Path;
 };
-
-#include "xdbtable.h"
 
 // The tests' tables belong to this object (Own), which closes and deletes
 // them, the last one first, before the database goes.
@@ -62,3 +63,25 @@ public:
 private:
     std::vector<std::unique_ptr<XDBTable>> m_Tables;
 };
+
+// The lines of a schema file between the "table" element of the tag and its
+// end tag (lines end with CR LF).
+inline std::vector<std::string> QVDBSchemaLines(std::string const& path, std::string const& tag)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    bool inTable = false;
+    for (size_t at = 0; at < text.size();) {
+        size_t const end = text.find("\r\n", at);
+        std::string const line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 2;
+        if (line == "<table name=\"" + tag + "\">")
+            inTable = true;
+        else if (line == "</table>")
+            inTable = false;
+        else if (inTable)
+            lines.push_back(line);
+    }
+    return lines;
+}
