@@ -1,6 +1,10 @@
 #include "xdbrecord.h"
 
+#include <cstdio>
+
 #include "xmemory.h"
+#include "xstring.h"
+#include "xxmlfile.h"
 
 namespace {
 
@@ -155,4 +159,68 @@ void XDBRecord::ReplaceFixedData(void* data)
     if (data != m_fixedData)
         XFree(m_fixedData);
     m_fixedData = static_cast<uint32_t*>(data);
+}
+
+void XDBRecord::SchemaField(XXMLFile& file, const char* name, const char* type, uint32_t decimals,
+                            bool inverted)
+{
+    XString typeWord(type);
+    file.WriteElementStart(XString("field"));
+    file.WriteElementAttribute(XString("type"), typeWord);
+    if (typeWord == "fixedint") {
+        char digits[16];
+        snprintf(digits, sizeof digits, "%u", decimals);
+        file.WriteElementAttribute(XString("decimals"), XString(digits));
+    }
+    if (typeWord == "flag")
+        file.WriteElementAttribute(XString("inverted"), XString(inverted ? "1" : "0"));
+    file.WriteElementString(XString(name));
+    file.WriteElementEnd(XString("field"));
+}
+
+void XDBRecord::SchemaFlag(XXMLFile& file, const char* name, bool inverted)
+{
+    SchemaField(file, name, "flag", 0, inverted);
+}
+
+void XDBRecord::SchemaUInt32(XXMLFile& file, const char* name)
+{
+    SchemaField(file, name, "uint32");
+}
+
+void XDBRecord::SchemaInt32(XXMLFile& file, const char* name)
+{
+    SchemaField(file, name, "int32");
+}
+
+void XDBRecord::SchemaFixedInt(XXMLFile& file, const char* name, uint32_t decimals)
+{
+    SchemaField(file, name, "fixedint", decimals);
+}
+
+void XDBRecord::SchemaDate(XXMLFile& file, const char* name)
+{
+    SchemaField(file, name, "date");
+}
+
+void XDBRecord::SchemaTime(XXMLFile& file, const char* name)
+{
+    SchemaField(file, name, "time");
+}
+
+void XDBRecord::SchemaString(XXMLFile& file, const char* name)
+{
+    SchemaField(file, name, "string");
+}
+
+void XDBRecord::SchemaFixed(XXMLFile& file)
+{
+    SchemaFlag(file, "Visible", false);
+    SchemaFlag(file, "ImportedEver", true);
+    SchemaFlag(file, "ImportedNow", true);
+    SchemaFlag(file, "Reserved", true);
+    SchemaFlag(file, "Active", false);
+    SchemaFlag(file, "Updated", true);
+    SchemaFlag(file, "DefinedExplicit", true);
+    SchemaUInt32(file, "OwnerIdx");
 }

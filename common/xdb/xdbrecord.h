@@ -10,6 +10,7 @@
 #include "xvector.h"
 
 class XDBDatabase;
+class XXMLFile;
 
 class XDBRecord {
 public:
@@ -130,6 +131,23 @@ public:
     static void DeleteRecordArray(XVector& records);
     // The same; a null vector does nothing.
     static void DeleteRecordArray(XVector* records);
+
+    // --- schema file: one "field" element per call ---
+
+    // A field of the given type word; "decimals" is written only for
+    // "fixedint", "inverted" only for "flag".
+    static void SchemaField(XXMLFile& file, const char* name, const char* type, uint32_t decimals = 0,
+                            bool inverted = false);
+    static void SchemaFlag(XXMLFile& file, const char* name, bool inverted);
+    static void SchemaUInt32(XXMLFile& file, const char* name);
+    static void SchemaInt32(XXMLFile& file, const char* name);
+    static void SchemaFixedInt(XXMLFile& file, const char* name, uint32_t decimals);
+    static void SchemaDate(XXMLFile& file, const char* name);
+    static void SchemaTime(XXMLFile& file, const char* name);
+    static void SchemaString(XXMLFile& file, const char* name);
+    // The common header: the seven flags of the flags word (bit 3 as
+    // "Reserved") and OwnerIdx. Record classes write it first.
+    static void SchemaFixed(XXMLFile& file);
 
 protected:
     // Replaces the fixed data buffer (the old one is freed unless it is the

@@ -5,6 +5,8 @@
 #include "xdbdatabase.h"
 #include "xexception.h"
 #include "xmemory.h"
+#include "xstring.h"
+#include "xxmlfile.h"
 
 namespace {
 
@@ -599,4 +601,83 @@ int XDBVariableRecStructure::CompareEntries(const XDBVariableRecStructure* other
         return 0;
     int c = std::memcmp(Entry(0, wordsPerEntry), other->Entry(0, wordsPerEntry), count * wordsPerEntry * 4);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Schema file writers
+
+namespace {
+
+void SchemaArrayStart(XXMLFile& file, const char* name, const char* type)
+{
+    file.WriteElementStart(XString("array"));
+    file.WriteElementAttribute(XString("name"), XString(name));
+    file.WriteElementAttribute(XString("type"), XString(type));
+    file.WriteElementDeclarationEnd(false);
+}
+
+void SchemaArrayEnd(XXMLFile& file)
+{
+    file.WriteElementEnd(XString("array"));
+}
+
+} // namespace
+
+void XDBVariableRec::SchemaVariable(XXMLFile&)
+{
+}
+
+void XDBVariableRec::SchemaBlob(XXMLFile& file, const char* name)
+{
+    SchemaField(file, name, "blob");
+}
+
+void XDBVariableRec::SchemaUInt32ArrayStart(XXMLFile& file, const char* name)
+{
+    SchemaArrayStart(file, name, "uint32array");
+}
+
+void XDBVariableRec::SchemaUInt32ArrayEnd(XXMLFile& file)
+{
+    SchemaArrayEnd(file);
+}
+
+void XDBVariableRec::SchemaDualUInt32ArrayStart(XXMLFile& file, const char* name)
+{
+    SchemaArrayStart(file, name, "dualuint32array");
+}
+
+void XDBVariableRec::SchemaDualUInt32ArrayEnd(XXMLFile& file)
+{
+    SchemaArrayEnd(file);
+}
+
+void XDBVariableRec::SchemaQuadUInt32ArrayStart(XXMLFile& file, const char* name)
+{
+    SchemaArrayStart(file, name, "quaduint32array");
+}
+
+void XDBVariableRec::SchemaQuadUInt32ArrayEnd(XXMLFile& file)
+{
+    SchemaArrayEnd(file);
+}
+
+void XDBVariableRec::SchemaMultiUInt32ArrayStart(XXMLFile& file, const char* name)
+{
+    SchemaArrayStart(file, name, "multiuint32array");
+}
+
+void XDBVariableRec::SchemaMultiUInt32ArrayEnd(XXMLFile& file)
+{
+    SchemaArrayEnd(file);
+}
+
+void XDBVariableRec::SchemaMultiDualUInt32ArrayStart(XXMLFile& file, const char* name, const char*)
+{
+    SchemaArrayStart(file, name, "multidualuint32array");
+}
+
+void XDBVariableRec::SchemaMultiDualUInt32ArrayEnd(XXMLFile& file)
+{
+    SchemaArrayEnd(file);
 }

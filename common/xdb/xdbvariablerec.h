@@ -25,6 +25,7 @@
 
 class XDBDatabase;
 class XDBVariableRec;
+class XXMLFile;
 
 // One variable block of a record.
 class XDBVariableRecStructure {
@@ -201,6 +202,26 @@ public:
     static int ComparePartialStrCI(const void* a, const void* b, uint32_t slot);
     // The prefix test with blanks after non-blanks.
     static int ComparePartialStrCIBlankSortsLow(const void* a, const void* b, uint32_t slot);
+
+    // --- schema file writers for the variable part ---
+
+    // The variable fields of the class; writes nothing here. Record classes
+    // call it first, then write their string slots and blocks.
+    static void SchemaVariable(XXMLFile& file);
+    static void SchemaBlob(XXMLFile& file, const char* name);
+    // An "array" element of the block's type, closed by the matching end
+    // writer; the "field" elements between describe one entry (one value or
+    // pair of the keyed arrays; the key is not described).
+    static void SchemaUInt32ArrayStart(XXMLFile& file, const char* name);
+    static void SchemaUInt32ArrayEnd(XXMLFile& file);
+    static void SchemaDualUInt32ArrayStart(XXMLFile& file, const char* name);
+    static void SchemaDualUInt32ArrayEnd(XXMLFile& file);
+    static void SchemaQuadUInt32ArrayStart(XXMLFile& file, const char* name);
+    static void SchemaQuadUInt32ArrayEnd(XXMLFile& file);
+    static void SchemaMultiUInt32ArrayStart(XXMLFile& file, const char* name);
+    static void SchemaMultiUInt32ArrayEnd(XXMLFile& file);
+    static void SchemaMultiDualUInt32ArrayStart(XXMLFile& file, const char* name, const char* keyName);
+    static void SchemaMultiDualUInt32ArrayEnd(XXMLFile& file);
 
 private:
     // Whether a packed buffer must be rebuilt before it is stored: it has

@@ -10,10 +10,12 @@
 #include "xdbblobfield.h"
 #include "xdbmultiuint32array.h"
 #include "xdbtestdatabase.h"
+#include "xdbtestsupport.h"
 #include "xdbuint32array.h"
 #include "xexception.h"
 #include "xmemory.h"
 #include "xrijndaelengine.h"
+#include "xxmlfile.h"
 
 namespace {
 
@@ -676,4 +678,73 @@ TEST(XDBVariableRec, StringSlotComparisons)
 
     EXPECT_EQ(XDBCompareStringCIBlankSortsLow(nullptr, ""), 0);
     EXPECT_EQ(XDBComparePartialStringCIBlankSortsLow("SMI", "smith"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Schema field writers
+
+TEST(XDBVariableRec, SchemaFieldsInStorageOrder)
+{
+    xdbtest::TempFolder folder;
+    XFileSpec spec(folder.File("REC.XML").c_str());
+    XXMLFile file;
+    file.WriteFile(spec, XString("table"), false);
+    XDBRecord::SchemaFixed(file);
+    XDBRecord::SchemaFlag(file, "Excused", true);
+    XDBRecord::SchemaFixedInt(file, "Absent", 2);
+    XDBRecord::SchemaInt32(file, "Balance");
+    XDBRecord::SchemaDate(file, "StampDate");
+    XDBRecord::SchemaTime(file, "StampTime");
+    XDBRecord::SchemaField(file, "Plain", "uint32", 7, true);
+    XDBVariableRec::SchemaVariable(file);
+    XDBRecord::SchemaString(file, "Name");
+    XDBVariableRec::SchemaBlob(file, "TheBlob");
+    XDBVariableRec::SchemaUInt32ArrayStart(file, "Words");
+    XDBRecord::SchemaUInt32(file, "Value");
+    XDBVariableRec::SchemaUInt32ArrayEnd(file);
+    XDBVariableRec::SchemaMultiDualUInt32ArrayStart(file, "Pairs", "Key");
+    XDBRecord::SchemaUInt32(file, "A");
+    XDBRecord::SchemaUInt32(file, "B");
+    XDBVariableRec::SchemaMultiDualUInt32ArrayEnd(file);
+    XDBVariableRec::SchemaDualUInt32ArrayStart(file, "D");
+    XDBVariableRec::SchemaDualUInt32ArrayEnd(file);
+    XDBVariableRec::SchemaQuadUInt32ArrayStart(file, "Q");
+    XDBVariableRec::SchemaQuadUInt32ArrayEnd(file);
+    XDBVariableRec::SchemaMultiUInt32ArrayStart(file, "M");
+    XDBVariableRec::SchemaMultiUInt32ArrayEnd(file);
+    file.EndFileWrite(XString("table"));
+
+    const char* expected =
+        "<table>\r\n"
+        "<field type=\"flag\" inverted=\"0\">Visible</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">ImportedEver</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">ImportedNow</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">Reserved</field>\r\n"
+        "<field type=\"flag\" inverted=\"0\">Active</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">Updated</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">DefinedExplicit</field>\r\n"
+        "<field type=\"uint32\">OwnerIdx</field>\r\n"
+        "<field type=\"flag\" inverted=\"1\">Excused</field>\r\n"
+        "<field type=\"fixedint\" decimals=\"2\">Absent</field>\r\n"
+        "<field type=\"int32\">Balance</field>\r\n"
+        "<field type=\"date\">StampDate</field>\r\n"
+        "<field type=\"time\">StampTime</field>\r\n"
+        "<field type=\"uint32\">Plain</field>\r\n"
+        "<field type=\"string\">Name</field>\r\n"
+        "<field type=\"blob\">TheBlob</field>\r\n"
+        "<array name=\"Words\" type=\"uint32array\">\r\n"
+        "<field type=\"uint32\">Value</field>\r\n"
+        "</array>\r\n"
+        "<array name=\"Pairs\" type=\"multidualuint32array\">\r\n"
+        "<field type=\"uint32\">A</field>\r\n"
+        "<field type=\"uint32\">B</field>\r\n"
+        "</array>\r\n"
+        "<array name=\"D\" type=\"dualuint32array\">\r\n"
+        "</array>\r\n"
+        "<array name=\"Q\" type=\"quaduint32array\">\r\n"
+        "</array>\r\n"
+        "<array name=\"M\" type=\"multiuint32array\">\r\n"
+        "</array>\r\n"
+        "</table>\r\n";
+    EXPECT_EQ(xdbtest::ReadText(folder.File("REC.XML")), expected);
 }
