@@ -28,7 +28,9 @@
 //          a flag: GetName(), SetStem(), ClearStem() and, WithPut,
 //          PutStem(bool). Stem is the Name except where the accessors are
 //          named otherwise (DontCall has SetDontContact, Sick SetHealth).
-//      X(STR, Name)                      one string slot, listed in the schema.
+//      X(STR, Name)                      one string slot, listed in the schema:
+//          GetName() (never null; an empty slot reads ""), PutName(char
+//          const* or XString).
 //      X(STR_UNLISTED, Name)             a slot the schema does not list.
 //      X(BLOCK, Name, Type, SchemaWriter)  a block registered after the
 //          strings: member m_Name of Type (constructed with the record),
@@ -69,15 +71,24 @@
 //            Key("AdminKey"))
 //          X(ASTF, QVDBNote::CompareAuthorStaffUnique, Card,
 //            Key("AuthorStaffIdx"), Key("PrimaryKey"))
-//    QVDB_INDEXES(FIELDS) in the table's body gives enum class Idx in member
+//    QVDB_INDEXES(INDEXES) in the table's body gives enum class Idx in member
 //    order, RegisterIndexes() (the rows marked Table; the constructor calls
 //    it), RegisterIndex(Idx) for the desktop and card databases,
 //    Index(Idx), and SchemaIndexesOwn(file) (the registered members in member
-//    order). Key fields: Key(name), KeyDesc(name), KeyBlankLow(name).
+//    order). Key fields: Key(name), KeyDesc(name), KeyBlankLow(name). A
+//    table level over another (the person tables) declares its own rows and
+//    adds "using Base::RegisterIndex; using Base::Index;" to reach both.
 //
 // 4. Tables: QVDBGetVariable / QVDBGetFixed make the record of a Get;
 //    QVDBFind / QVDBFindOrNew run a find with a probe whose key the caller's
 //    function sets (a find whose index is not registered finds nothing).
+//    SchemaRecord is the record's SchemaFixed then SchemaVariable;
+//    SchemaIndexes is the base table's, then SchemaIndexesOwn. qvdbnote.h
+//    and qvdbnote.cpp show a whole kind in this form.
+//
+// What no row can say stays hand-written beside the declaration: a block's
+// default content, a compare over packed bits, a find that also fills other
+// fields of a new record.
 //
 // The handheld build (X_HANDHELD defined) reads only: setters, schema output
 // and finds drop out (QVDB_DESKTOP), getters, compares, constructors, Get
@@ -96,6 +107,7 @@
 #include "xdbrecord.h"
 #include "xdbtable.h"
 #include "xdbvariablerec.h"
+#include "xstring.h"
 #include "xtime.h"
 
 class XXMLFile;
@@ -254,7 +266,8 @@ struct QVDBBaseLayout<XDBFixedRec> {
     QVDB_PUT_##put(stem)
 #define QVDB_ACCESS_STR(name)                                                                      \
     char const* Get##name() const { return QVDBString(this, k##name); }                           \
-    QVDB_DESKTOP(void Put##name(char const* text) { PutString(k##name, text); })
+    QVDB_DESKTOP(void Put##name(char const* text) { PutString(k##name, text); }                   \
+                 void Put##name(XString const& text) { PutString(k##name, text.Get()); })
 #define QVDB_ACCESS_STR_UNLISTED(name) QVDB_ACCESS_STR(name)
 #define QVDB_ACCESS_BLOCK(name, type, schema)                                                      \
     type& Get##name() { return m_##name; }                                                         \
