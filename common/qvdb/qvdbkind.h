@@ -99,7 +99,6 @@
 #include <memory>
 
 #include "qvdbfixedpoint.h"
-#include "qvdbschema.h"
 #include "xcurrency.h"
 #include "xdate.h"
 #include "xdbfixedrec.h"
@@ -128,28 +127,28 @@ struct QVDBUInt32 {
     using Value = uint32_t;
     static uint32_t Encode(Value v) { return v; }
     static Value Decode(uint32_t w) { return w; }
-    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { QVDBSchema::Field(f, name, "uint32"); })
+    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { XDBRecord::SchemaUInt32(f, name); })
 };
 
 struct QVDBInt32 {
     using Value = int32_t;
     static uint32_t Encode(Value v) { return static_cast<uint32_t>(v); }
     static Value Decode(uint32_t w) { return static_cast<int32_t>(w); }
-    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { QVDBSchema::Field(f, name, "int32"); })
+    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { XDBRecord::SchemaInt32(f, name); })
 };
 
 struct QVDBDateWord {
     using Value = XDate;
     static uint32_t Encode(Value const& v) { return v.Raw(); }
     static Value Decode(uint32_t w) { return XDate(w); }
-    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { QVDBSchema::Field(f, name, "date"); })
+    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { XDBRecord::SchemaDate(f, name); })
 };
 
 struct QVDBTimeWord {
     using Value = XTime;
     static uint32_t Encode(Value const& v) { return v.Raw(); }
     static Value Decode(uint32_t w) { return XTime(w); }
-    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { QVDBSchema::Field(f, name, "time"); })
+    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { XDBRecord::SchemaTime(f, name); })
 };
 
 // A number with D decimals from a float: truncated, negative and NaN give 0,
@@ -159,7 +158,7 @@ struct QVDBFixedInt {
     using Value = float;
     static uint32_t Encode(Value v) { return QVDBFixedPoint::ToWord(v, D); }
     static Value Decode(uint32_t w) { return QVDBFixedPoint::FromWord(w, D); }
-    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { QVDBSchema::FixedInt(f, name, D); })
+    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { XDBRecord::SchemaFixedInt(f, name, D); })
 };
 
 // A money amount: the low 32 bits of the XCurrency value (ten-thousandths)
@@ -168,7 +167,7 @@ struct QVDBMoney {
     using Value = XCurrency;
     static uint32_t Encode(Value const& v) { return static_cast<uint32_t>(static_cast<uint64_t>(v.Raw())); }
     static Value Decode(uint32_t w) { return XCurrency(static_cast<int64_t>(static_cast<int32_t>(w))); }
-    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { QVDBSchema::FixedInt(f, name, 4); })
+    QVDB_DESKTOP(static void Schema(XXMLFile& f, char const* name) { XDBRecord::SchemaFixedInt(f, name, 4); })
 };
 
 // The schema writer of a block the schema does not describe.
@@ -189,15 +188,15 @@ template <>
 struct QVDBBaseLayout<XDBVariableRec> {
     static constexpr int kWordEnd = 2;
     static constexpr int kSlotEnd = 0;
-    QVDB_DESKTOP(static void SchemaFixed(XXMLFile& f) { QVDBSchema::Header(f); })
-    QVDB_DESKTOP(static void SchemaVariable(XXMLFile&) {})
+    QVDB_DESKTOP(static void SchemaFixed(XXMLFile& f) { XDBRecord::SchemaFixed(f); })
+    QVDB_DESKTOP(static void SchemaVariable(XXMLFile& f) { XDBVariableRec::SchemaVariable(f); })
 };
 
 template <>
 struct QVDBBaseLayout<XDBFixedRec> {
     static constexpr int kWordEnd = 2;
     static constexpr int kSlotEnd = 0;
-    QVDB_DESKTOP(static void SchemaFixed(XXMLFile& f) { QVDBSchema::Header(f); })
+    QVDB_DESKTOP(static void SchemaFixed(XXMLFile& f) { XDBRecord::SchemaFixed(f); })
     QVDB_DESKTOP(static void SchemaVariable(XXMLFile&) {})
 };
 
@@ -307,7 +306,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_SCHEMAFIXED_(kind, ...) QVDB_ROW_(SCHEMAFIXED, kind, __VA_ARGS__)
 #define QVDB_SCHEMAFIXED_WORD(name, codec, def) codec::Schema(f, #name);
 #define QVDB_SCHEMAFIXED_FLAGWORD(...)
-#define QVDB_SCHEMAFIXED_FLAG(name, inverted, ...) QVDBSchema::Flag(f, #name, QVDB_##inverted);
+#define QVDB_SCHEMAFIXED_FLAG(name, inverted, ...) XDBRecord::SchemaFlag(f, #name, QVDB_##inverted);
 #define QVDB_SCHEMAFIXED_STR(...)
 #define QVDB_SCHEMAFIXED_STR_UNLISTED(...)
 #define QVDB_SCHEMAFIXED_BLOCK(...)
@@ -318,10 +317,10 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_SCHEMAVAR_WORD(...)
 #define QVDB_SCHEMAVAR_FLAGWORD(...)
 #define QVDB_SCHEMAVAR_FLAG(...)
-#define QVDB_SCHEMAVAR_STR(name) QVDBSchema::Field(f, #name, "string");
+#define QVDB_SCHEMAVAR_STR(name) XDBRecord::SchemaString(f, #name);
 #define QVDB_SCHEMAVAR_STR_UNLISTED(...)
 #define QVDB_SCHEMAVAR_BLOCK(name, type, schema) schema(f);
-#define QVDB_SCHEMAVAR_NO_STRINGS(name) QVDBSchema::Field(f, #name, "uint32");
+#define QVDB_SCHEMAVAR_NO_STRINGS(name) XDBRecord::SchemaUInt32(f, #name);
 
 // The level: numbers, sizes, accessors, schema, blocks and defaults.
 #define QVDB_LEVEL(Base, FIELDS)                                                                   \

@@ -1,8 +1,8 @@
-// QVDBSchema: the field elements of a table's schema file for the school
-// record classes: the common record header, one "field" per fixed word or
-// string slot, and the "array" elements of word-array blocks, in the layout
-// the record database engine's schema file uses. Writes to a file the
-// caller owns and has opened.
+// QVDBSchema: shorthands for the field elements of a table's schema file,
+// over the record database engine's writers (XDBRecord::SchemaField and the
+// variable record's array writers), whose output they are. Writes to a file
+// the caller owns and has opened. Record kinds declared with qvdbkind.h get
+// their schema from their rows; these serve hand-written parts.
 #pragma once
 
 #include <cstdint>
@@ -11,18 +11,14 @@ class XXMLFile;
 
 class QVDBSchema {
 public:
-    // The common header: the seven flag elements of the record flags word
-    // (Visible, ImportedEver, ImportedNow, the reserved bit, Active,
-    // Updated, DefinedExplicit) and OwnerIdx.
+    // The common header: the record flags word's seven flags and OwnerIdx.
     static void Header(XXMLFile& file);
-
     // <field type="type">name</field>
     static void Field(XXMLFile& file, char const* name, char const* type);
     // <field type="fixedint" decimals="d">name</field>
     static void FixedInt(XXMLFile& file, char const* name, uint32_t decimals);
     // <field type="flag" inverted="0|1">name</field>
     static void Flag(XXMLFile& file, char const* name, bool inverted);
-
     // <array name="name" type="type"> ... </array> around the fields of one
     // entry (type "uint32array", "dualuint32array", ...).
     static void ArrayStart(XXMLFile& file, char const* name, char const* type);

@@ -20,9 +20,9 @@ QVDBSchool::~QVDBSchool() {}
 #ifndef X_HANDHELD
 void QVDBSchool::SchemaReservedBlock(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "ReservedBlock", "uint32array");
-    QVDBSchema::Field(file, "Value", "uint32");
-    QVDBSchema::ArrayEnd(file);
+    XDBVariableRec::SchemaUInt32ArrayStart(file, "ReservedBlock");
+    XDBRecord::SchemaUInt32(file, "Value");
+    XDBVariableRec::SchemaUInt32ArrayEnd(file);
 }
 #endif
 
