@@ -161,6 +161,10 @@ void XDBVariableRecStructure::Assign(char*& cursor)
     if (length > static_cast<uint64_t>(end - cursor))
         XException::ThrowFHelper(0, "Damaged record %u: a block of %u bytes runs past the end of the record",
                                  m_record->GetRecordIdx(), length);
+    // Packing always writes whole words; the next block's words must stay aligned.
+    if ((length & 3) != 0)
+        XException::ThrowFHelper(0, "Damaged record %u: a block of %u bytes is not a whole number of words",
+                                 m_record->GetRecordIdx(), length);
     FreeContent();
     m_packedLength = length;
     m_content = cursor;

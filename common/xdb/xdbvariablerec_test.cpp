@@ -409,6 +409,7 @@ TEST(XDBVariableRecFormat, DamagedRecordsRaiseAndStayInBounds)
         {"no room for a length word", cut(good, 14)},
         {"block runs past the end", cut(good, good.size() - 1)},
         {"huge block length", put(good, 12, 0xFFFFFFF0)},
+        {"block length not whole words", put(good, 12, good[12] + 1)},
         {"string longer than its block", put(good, 16, 1000)},
         {"string length overflows", put(good, 16, 0xFFFFFFFF)},
         {"string without its NUL", poke(good, 33, 'x')},
