@@ -22,10 +22,7 @@ XDBIndex::XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_na
         std::strncpy(m_short_name, short_name, sizeof m_short_name - 1);
 }
 
-XDBIndex::~XDBIndex()
-{
-    ForgetRecords();
-}
+XDBIndex::~XDBIndex() = default;
 
 XFileSpec XDBIndex::GetFileSpec() const
 {
@@ -64,44 +61,13 @@ void XDBIndex::GetFull(XDBRecord*& record) const
     record = full;
 }
 
-namespace {
-
-// Slots of the record cache of an index (a power of two).
-const uint32_t kCacheSlots = 1u << 16;
-
-}  // namespace
-
-void XDBIndex::ForgetRecord(uint32_t idx)
-{
-    if (m_cache.empty())
-        return;
-    CacheSlot& slot = m_cache[idx & (kCacheSlots - 1)];
-    if (slot.record && slot.idx == idx) {
-        delete slot.record;
-        slot.record = nullptr;
-    }
-}
-
-void XDBIndex::ForgetRecords()
-{
-    for (CacheSlot& slot : m_cache)
-        delete slot.record;
-    std::vector<CacheSlot>().swap(m_cache);
-}
-
 XDBRecord const* XDBIndex::Peek(uint32_t position)
 {
     uint32_t idx = GetIdxAtPos(position);
-    if (m_cache.empty())
-        m_cache.assign(kCacheSlots, CacheSlot{0, nullptr});
-    CacheSlot& slot = m_cache[idx & (kCacheSlots - 1)];
-    if (slot.record && slot.idx == idx)
-        return slot.record;
-    delete slot.record;
-    slot.record = nullptr;
-    slot.record = GetRecord(idx);
-    slot.idx = idx;
-    return slot.record;
+    if (!m_leading_size)
+        return m_table->PeekRecord(idx);
+    m_peeked.reset(GetRecord(idx));
+    return m_peeked.get();
 }
 
 uint32_t XDBIndex::InsertPosition(XDBRecord const* record)
@@ -218,7 +184,7 @@ void XDBIndex::Rebuild()
     // An index open with its table is open again afterwards, in its mode.
     bool was_open = IsOpen();
     int32_t mode = GetOpenMode();
-    ForgetRecords();
+    m_table->ForgetCachedRecords();
     Close();
     Reset(spec);
     Open(XDBTable::kOpenReadWrite, spec, true, false);
@@ -230,7 +196,7 @@ void XDBIndex::Rebuild()
                 Insert(record.get());
         }
     } catch (...) {
-        ForgetRecords();
+        m_peeked.reset();
         try {
             Close();
         } catch (...) {
@@ -238,7 +204,7 @@ void XDBIndex::Rebuild()
         throw;
     }
     Close();
-    ForgetRecords();
+    m_peeked.reset();
     if (was_open)
         Open(mode, spec, m_table->Count() == 0, false);
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "xdbtable.h"
 #include "xdbuint32recordfile.h"
@@ -30,26 +30,14 @@ public:
     void Update(XDBRecord* old_record, XDBRecord* new_record);
     void Rebuild();
 
-    // The index keeps the records it read for placing entries, so that
-    // successive stores do not read the same records again. The table drops
-    // a record from it whenever it writes that record, and drops them all
-    // when the index file is opened, closed or rebuilt.
-    void ForgetRecord(uint32_t idx);
-    void ForgetRecords();
-
     XDBCompareFunc GetCompare() const { return m_compare; }
     char const* GetShortName() const { return m_short_name; }
     uint32_t GetLeadingSize() const { return m_leading_size; }
     XDBTable* GetTable() const { return m_table; }
 
 private:
-    struct CacheSlot {
-        uint32_t idx;
-        XDBRecord* record;
-    };
-
-    // The record listed at the position, read through the cache; owned by
-    // the cache, valid until the next call.
+    // The record listed at the position, read through the table's record
+    // cache; owned by the table (or this index), valid until the next call.
     XDBRecord const* Peek(uint32_t position);
     // FindClosestPosAfter through the cache.
     uint32_t InsertPosition(XDBRecord const* record);
@@ -59,7 +47,7 @@ private:
     char m_short_name[20];
     uint32_t m_leading_size;
     XDBTable* m_table;
-    std::vector<CacheSlot> m_cache;
+    std::unique_ptr<XDBRecord> m_peeked;
 };
 
 class XDBIndexSearch {

@@ -209,6 +209,41 @@ TEST_P(IndexTest, InsertPositionIsBehindEqualEntries)
     table.Close();
 }
 
+// Mixed appends and rewrites keep both indexes in order against the stored
+// records (the indexes place entries using records read earlier).
+TEST_P(IndexTest, StoresKeepEveryIndexInOrder)
+{
+    ValueTable table(&db, "MIXT");
+    table.OpenReadWrite();
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 300; ++step) {
+        if (table.Count() < 5 || next(3) == 0) {
+            Fill(table, {next(20)}, {next(50)});
+        } else {
+            std::unique_ptr<ValueRec> r(table.GetValue(next(table.Count())));
+            r->SetOwner(next(20));
+            r->SetValue(next(50));
+            if (next(4) == 0)
+                r->ClearVisible();
+            table.Put(r.get());
+        }
+    }
+    for (XDBIndex* index : {table.owix, table.valu}) {
+        std::vector<uint32_t> entries = Entries(*index);
+        ASSERT_EQ(table.Count(), entries.size());
+        for (size_t i = 1; i < entries.size(); ++i) {
+            std::unique_ptr<XDBRecord> a(table.Get(entries[i - 1]));
+            std::unique_ptr<XDBRecord> b(table.Get(entries[i]));
+            EXPECT_LE(index->GetCompare()(a.get(), b.get()), 0) << index->GetShortName() << " at " << i;
+        }
+    }
+    table.Close();
+}
+
 // An index over the leading 8 bytes compares header-only records and hands
 // out the full record for a result.
 TEST_P(IndexTest, LeadingSizeComparesHeadersAndReturnsFullRecords)

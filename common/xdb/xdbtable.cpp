@@ -27,6 +27,7 @@ XDBTable::XDBTable(XDBDatabase* database, char const* tag)
 
 XDBTable::~XDBTable()
 {
+    ForgetCachedRecords();
     for (XDBIndex* index : m_indexes)
         delete index;
     m_indexes.clear();
@@ -97,7 +98,7 @@ void XDBTable::OpenReadWrite()
 {
     if (m_open_state == kOpenReadWrite)
         return;
-    ForgetRecords();
+    ForgetCachedRecords();
     if (m_open_state == kOpenRead)
         Close();
     m_open_state = kOpenReadWrite;
@@ -127,7 +128,7 @@ void XDBTable::Close()
     // Everything is closed even when one file fails; the first error is
     // passed on afterwards.
     std::exception_ptr error;
-    ForgetRecords();
+    ForgetCachedRecords();
     if (m_open_state == kOpenReadWrite) {
         for (XDBIndex* index : m_indexes) {
             try {
@@ -209,16 +210,50 @@ uint32_t XDBTable::GetCountEvenClosed()
 // ---------------------------------------------------------------------------
 // Records
 
-void XDBTable::Written(uint32_t idx)
+namespace {
+
+// Slots of the record cache: a power of two between these, growing with the
+// table.
+const uint32_t kCacheMinSlots = 1u << 12;
+const uint32_t kCacheMaxSlots = 1u << 20;
+
+}  // namespace
+
+XDBRecord const* XDBTable::PeekRecord(uint32_t idx)
 {
-    for (XDBIndex* index : m_indexes)
-        index->ForgetRecord(idx);
+    uint32_t wanted = kCacheMinSlots;
+    while (wanted < m_count && wanted < kCacheMaxSlots)
+        wanted <<= 1;
+    if (m_record_cache.size() < wanted) {
+        ForgetCachedRecords();
+        m_record_cache.assign(wanted, CacheSlot{0, nullptr});
+    }
+    CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
+    if (slot.record && slot.idx == idx)
+        return slot.record;
+    delete slot.record;
+    slot.record = nullptr;
+    slot.record = Get(idx);
+    slot.idx = idx;
+    return slot.record;
 }
 
-void XDBTable::ForgetRecords()
+void XDBTable::ForgetCachedRecord(uint32_t idx)
 {
-    for (XDBIndex* index : m_indexes)
-        index->ForgetRecords();
+    if (m_record_cache.empty())
+        return;
+    CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
+    if (slot.record && slot.idx == idx) {
+        delete slot.record;
+        slot.record = nullptr;
+    }
+}
+
+void XDBTable::ForgetCachedRecords()
+{
+    for (CacheSlot& slot : m_record_cache)
+        delete slot.record;
+    std::vector<CacheSlot>().swap(m_record_cache);
 }
 
 void XDBTable::CheckWritable(char const* operation) const
@@ -248,7 +283,7 @@ void XDBTable::PutFixed(uint32_t idx, XDBRecord* record, uint32_t size)
     CheckWritable("PutFixed");
     if (idx >= m_count)
         XException::ThrowFHelper(0, "PutFixed: record %u of table %s is beyond its %u records", idx, m_tag, m_count);
-    Written(idx);
+    ForgetCachedRecord(idx);
     PutIdxPart(idx, record->GetFixedData(), size);
 }
 
@@ -267,10 +302,10 @@ void XDBTable::Put(XDBRecord* record)
         // number before the new data is written.
         for (XDBIndex* index : m_indexes)
             index->Update(stored.get(), record);
-        Written(idx);
+        ForgetCachedRecord(idx);
         PutIdx(idx, record);
     } else {
-        Written(PutIdx(kNoRecord, record));
+        ForgetCachedRecord(PutIdx(kNoRecord, record));
         for (XDBIndex* index : m_indexes)
             index->Insert(record);
     }
@@ -297,7 +332,7 @@ void XDBTable::PutFlagsNoModChange(XDBRecord* record)
         return;
     CheckWritable("PutFlagsNoModChange");
     CheckStored(record, "PutFlagsNoModChange");
-    Written(idx);
+    ForgetCachedRecord(idx);
     PutIdxPart(idx, record->GetFixedData(), 4);
 }
 
@@ -334,13 +369,13 @@ void XDBTable::CopyFromMaster(XDBRecord* record)
     if (stored) {
         for (XDBIndex* index : m_indexes)
             index->Update(stored.get(), record);
-        Written(idx);
+        ForgetCachedRecord(idx);
         PutIdx(idx, record);
     } else {
         if (idx != kNoRecord && idx != m_count)
             XException::ThrowFHelper(0, "CopyFromMaster: record %u would be stored as %u in table %s", idx,
                                      m_count, m_tag);
-        Written(PutIdx(kNoRecord, record));
+        ForgetCachedRecord(PutIdx(kNoRecord, record));
         for (XDBIndex* index : m_indexes)
             index->Insert(record);
     }
@@ -351,7 +386,7 @@ void XDBTable::CopyFromMaster(XDBRecord* record)
 
 void XDBTable::Reset()
 {
-    ForgetRecords();
+    ForgetCachedRecords();
     DoReset();
     for (XDBIndex* index : m_indexes)
         index->Reset(index->GetFileSpec());

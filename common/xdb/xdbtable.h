@@ -92,6 +92,16 @@ public:
     uint32_t GetIndexCount() const { return static_cast<uint32_t>(m_indexes.size()); }
     XDBIndex* GetIndex(uint32_t i) const { return m_indexes[i]; }
 
+    // The records that the indexes read to place entries are kept here, so
+    // that successive stores do not read them again. The table drops a
+    // record whenever it writes it and all of them on open, close, reset and
+    // rebuild; records must therefore be written through the table's own
+    // operations. The returned record belongs to the table and is valid
+    // until the next call.
+    XDBRecord const* PeekRecord(uint32_t idx);
+    void ForgetCachedRecord(uint32_t idx);
+    void ForgetCachedRecords();
+
     // The schema namespace of every table's schema file.
     static char const* const kSchemaNamespace;
 
@@ -108,10 +118,12 @@ private:
     XDBTable& operator=(XDBTable const&) = delete;
 
     void CheckWritable(char const* operation) const;
-    // Drop records the indexes keep from earlier reads: one that was just
-    // written, or all of them.
-    void Written(uint32_t idx);
-    void ForgetRecords();
+
+    struct CacheSlot {
+        uint32_t idx;
+        XDBRecord* record;
+    };
+    std::vector<CacheSlot> m_record_cache;
     void CheckStored(XDBRecord const* record, char const* operation) const;
     void HeaderPass(bool post);
 };
