@@ -134,22 +134,8 @@ public:
     // The record's fields: the common header, then Value.
     void SchemaRecord(XXMLFile& file) override
     {
-        static char const* const flags[] = {"Visible", "ImportedEver", "ImportedNow", "Reserved",
-                                            "Active", "Updated", "DefinedExplicit"};
-        static char const* const inverted[] = {"0", "1", "1", "1", "0", "1", "1"};
-        for (int i = 0; i < 7; ++i)
-            Field(file, "flag", flags[i], inverted[i]);
-        Field(file, "uint32", "OwnerIdx", nullptr);
-        Field(file, "uint32", "Value", nullptr);
-    }
-    static void Field(XXMLFile& file, char const* type, char const* name, char const* inverted)
-    {
-        file.WriteElementStart(XString("field"));
-        file.WriteElementAttribute(XString("type"), XString(type));
-        if (inverted)
-            file.WriteElementAttribute(XString("inverted"), XString(inverted));
-        file.WriteElementString(XString(name));
-        file.WriteElementEnd(XString("field"));
+        XDBRecord::SchemaFixed(file);
+        XDBRecord::SchemaUInt32(file, "Value");
     }
     void SchemaIndexes(XXMLFile& file) override
     {
