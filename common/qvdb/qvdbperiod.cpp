@@ -1,0 +1,50 @@
+#include "qvdbperiod.h"
+
+using namespace QVDBOrder;
+
+QVDBPeriod::~QVDBPeriod() {}
+
+using AfterLast = By<&QVDBPeriod::GetIsAfterPeriod>;
+
+int QVDBPeriod::CompareStartTime(void const* a, void const* b) { return QVDBChain<Word<kStartTime>>(a, b); }
+int QVDBPeriod::CompareRange(void const* a, void const* b) { return QVDBChain<By<&QVDBPeriod::GetRange>>(a, b); }
+int QVDBPeriod::CompareIsAfterPeriod(void const* a, void const* b) { return QVDBChain<AfterLast>(a, b); }
+int QVDBPeriod::CompareIsAfterOrderNumericCodeAdminKey(void const* a, void const* b)
+{
+    return QVDBChain<AfterLast, Then<CompareOrderNumericCodeAdminKey>>(a, b);
+}
+int QVDBPeriod::CompareIsAfterOrderCodeAdminKey(void const* a, void const* b)
+{
+    return QVDBChain<AfterLast, Then<CompareOrderCodeAdminKey>>(a, b);
+}
+int QVDBPeriod::CompareStartTimeRangeOrderNumericCodeAdminKey(void const* a, void const* b)
+{
+    return QVDBChain<AfterLast, Word<kStartTime>, Then<CompareOrderNumericCodeAdminKey>>(a, b);
+}
+int QVDBPeriod::CompareStartTimeRangeOrderCodeAdminKey(void const* a, void const* b)
+{
+    return QVDBChain<AfterLast, Word<kStartTime>, Then<CompareOrderCodeAdminKey>>(a, b);
+}
+
+QVDBPeriodTable::QVDBPeriodTable(XDBDatabase* database, char const* tag) : QVDBSchedParamTable(database, tag) {}
+
+QVDBPeriodTable::~QVDBPeriodTable() {}
+
+QVDBPeriod* QVDBPeriodTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBPeriod>(this, idx); }
+
+#ifndef X_HANDHELD
+void QVDBPeriodTable::SchemaRecord(XXMLFile& file)
+{
+    QVDBPeriod::SchemaFixed(file);
+    QVDBPeriod::SchemaVariable(file);
+}
+
+QVDBPeriod* QVDBPeriodTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBPeriod>(key); }
+
+QVDBPeriod* QVDBPeriodTable::FindOrNewByAdminKey(char const* key)
+{
+    if (QVDBPeriod* found = FindByAdminKey(key))
+        return found;
+    return NewWithKey<QVDBPeriod>(GetDatabase(), key);
+}
+#endif

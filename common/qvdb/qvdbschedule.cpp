@@ -1,0 +1,74 @@
+#include "qvdbschedule.h"
+
+#include "qvdbschema.h"
+
+QVDBSchedule::~QVDBSchedule() {}
+
+int QVDBSchedule::CompareData(XDBRecord const* other) const
+{
+    QVDBSchedule const* o = static_cast<QVDBSchedule const*>(other);
+    if (int r = XDBVariableRec::CompareData(other))
+        return r;
+    int r = 0;
+    (void)((r = m_BeforeTermDayMeetings.CompareData(&o->m_BeforeTermDayMeetings)) ||
+           (r = m_BeforeTermDayRooms.CompareData(&o->m_BeforeTermDayRooms)) ||
+           (r = m_TermDayMeetings.CompareData(&o->m_TermDayMeetings)) ||
+           (r = m_TermDayRooms.CompareData(&o->m_TermDayRooms)) ||
+           (r = m_AfterTermDayMeetings.CompareData(&o->m_AfterTermDayMeetings)) ||
+           (r = m_AfterTermDayRooms.CompareData(&o->m_AfterTermDayRooms)) ||
+           (r = m_BeforeDateTimeMeetings.CompareData(&o->m_BeforeDateTimeMeetings)) ||
+           (r = m_BeforeDateTimeRooms.CompareData(&o->m_BeforeDateTimeRooms)) ||
+           (r = m_DateTimeMeetings.CompareData(&o->m_DateTimeMeetings)) ||
+           (r = m_DateTimeRooms.CompareData(&o->m_DateTimeRooms)) ||
+           (r = m_AfterDateTimeMeetings.CompareData(&o->m_AfterDateTimeMeetings)) ||
+           (r = m_AfterDateTimeRooms.CompareData(&o->m_AfterDateTimeRooms)));
+    return r;
+}
+
+QVDBScheduleTable::QVDBScheduleTable(XDBDatabase* database, char const* tag) : XDBVariableRecTable(database, tag) {}
+
+QVDBScheduleTable::~QVDBScheduleTable() {}
+
+QVDBSchedule* QVDBScheduleTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBSchedule>(this, idx); }
+
+#ifndef X_HANDHELD
+namespace {
+
+void Cells(XXMLFile& file, char const* name, char const* field)
+{
+    QVDBSchema::ArrayStart(file, name, "uint32array");
+    QVDBSchema::Field(file, field, "uint32");
+    QVDBSchema::ArrayEnd(file);
+}
+
+// The schema names the two words SectionIdx and RoomIdx; an element's key
+// is the room and its values are cells.
+void Rooms(XXMLFile& file, char const* name)
+{
+    QVDBSchema::ArrayStart(file, name, "multiuint32array");
+    QVDBSchema::Field(file, "SectionIdx", "uint32");
+    QVDBSchema::Field(file, "RoomIdx", "uint32");
+    QVDBSchema::ArrayEnd(file);
+}
+
+} // namespace
+
+#define QVDB_SCHEDULE_SCHEMA_(list, entry)                                                         \
+    void QVDBSchedule::Schema##list##Meetings(XXMLFile& file) { Cells(file, #list "Meetings", #entry); } \
+    void QVDBSchedule::Schema##list##Rooms(XXMLFile& file) { Rooms(file, #list "Rooms"); }
+
+QVDB_SCHEDULE_SCHEMA_(BeforeTermDay, BeforeTermDayMeeting)
+QVDB_SCHEDULE_SCHEMA_(TermDay, TermDayMeeting)
+QVDB_SCHEDULE_SCHEMA_(AfterTermDay, AfterTermDayMeeting)
+QVDB_SCHEDULE_SCHEMA_(BeforeDateTime, BeforeDateTimeMeeting)
+QVDB_SCHEDULE_SCHEMA_(DateTime, DateTimeMeeting)
+QVDB_SCHEDULE_SCHEMA_(AfterDateTime, AfterDateTimeMeeting)
+
+#undef QVDB_SCHEDULE_SCHEMA_
+
+void QVDBScheduleTable::SchemaRecord(XXMLFile& file)
+{
+    QVDBSchedule::SchemaFixed(file);
+    QVDBSchedule::SchemaVariable(file);
+}
+#endif

@@ -1,0 +1,90 @@
+#include "qvdbtumble.h"
+
+using namespace QVDBOrder;
+
+QVDBTumble::~QVDBTumble() {}
+
+int QVDBTumble::CompareData(XDBRecord const* other) const
+{
+    if (int r = XDBVariableRec::CompareData(other))
+        return r;
+    return m_Periods.CompareData(&static_cast<QVDBTumble const*>(other)->m_Periods);
+}
+
+int QVDBTumble::CompareAdminKey(void const* a, void const* b) { return QVDBChain<StrCI<kAdminKey>>(a, b); }
+int QVDBTumble::CompareName(void const* a, void const* b) { return QVDBChain<Str<kName>>(a, b); }
+
+QVDBTumbleTable::QVDBTumbleTable(XDBDatabase* database, char const* tag) : XDBVariableRecTable(database, tag) {}
+
+QVDBTumbleTable::~QVDBTumbleTable() {}
+
+QVDBTumble* QVDBTumbleTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBTumble>(this, idx); }
+
+#ifndef X_HANDHELD
+void QVDBTumbleTable::SchemaRecord(XXMLFile& file)
+{
+    QVDBTumble::SchemaFixed(file);
+    QVDBTumble::SchemaVariable(file);
+}
+
+void QVDBTumbleTable::SchemaIndexes(XXMLFile& file)
+{
+    XDBVariableRecTable::SchemaIndexes(file);
+    SchemaIndexesOwn(file);
+}
+
+QVDBTumble* QVDBTumbleTable::FindByAdminKey(char const* key)
+{
+    return QVDBFind<QVDBTumble>(Index(Idx::ADMK), GetDatabase(), [&](QVDBTumble& r) { r.PutAdminKey(key); });
+}
+
+QVDBTumble* QVDBTumbleTable::FindOrNewByAdminKey(char const* key)
+{
+    return QVDBFindOrNew<QVDBTumble>(Index(Idx::ADMK), GetDatabase(), [&](QVDBTumble& r) {
+        r.PutAdminKey(key);
+        r.PutName(key);
+    });
+}
+#endif
+
+QVDBTumblePeriod::~QVDBTumblePeriod() {}
+
+int QVDBTumblePeriod::CompareStartTime(void const* a, void const* b) { return QVDBChain<Word<kStartTime>>(a, b); }
+int QVDBTumblePeriod::CompareEndTime(void const* a, void const* b) { return QVDBChain<Word<kEndTime>>(a, b); }
+
+QVDBTumblePeriodTable::QVDBTumblePeriodTable(XDBDatabase* database, char const* tag)
+    : QVDBSchedParamTable(database, tag)
+{
+}
+
+QVDBTumblePeriodTable::~QVDBTumblePeriodTable() {}
+
+QVDBTumblePeriod* QVDBTumblePeriodTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBTumblePeriod>(this, idx); }
+
+#ifndef X_HANDHELD
+void QVDBTumblePeriodTable::SchemaRecord(XXMLFile& file)
+{
+    QVDBTumblePeriod::SchemaFixed(file);
+    QVDBTumblePeriod::SchemaVariable(file);
+}
+
+void QVDBTumblePeriodTable::SchemaIndexes(XXMLFile& file)
+{
+    QVDBSchedParamTable::SchemaIndexes(file);
+    SchemaIndexesOwn(file);
+}
+
+QVDBTumblePeriod* QVDBTumblePeriodTable::FindByOwnerAdminKey(uint32_t tumble, char const* key)
+{
+    return FindOwnerAdminKey<QVDBTumblePeriod>(Index(Idx::ADMK), tumble, key);
+}
+
+QVDBTumblePeriod* QVDBTumblePeriodTable::FindOrNewByOwnerAdminKey(uint32_t tumble, char const* key)
+{
+    if (QVDBTumblePeriod* found = FindByOwnerAdminKey(tumble, key))
+        return found;
+    QVDBTumblePeriod* fresh = NewWithKey<QVDBTumblePeriod>(GetDatabase(), key);
+    fresh->PutOwnerIdx(tumble);
+    return fresh;
+}
+#endif
