@@ -19,6 +19,7 @@
 #include "qvdbcndout.h"
 #include "qvdbcndtype.h"
 #include "qvdbcontact.h"
+#include "qvdbschooltables.h"
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "qvdbstudentaggr.h"
@@ -245,6 +246,14 @@ TEST(QVDBKindLayouts, SizesBlankWordsAndSchemaFields)
         }
         for (uint32_t s = 0; variable && s < kind.slotCount; ++s)
             EXPECT_TRUE(variable->GetString(s) == nullptr || *variable->GetString(s) == 0) << "slot " << s;
+
+        // The school database's table list agrees with the class.
+        int32_t const position = QVDBSchoolTables::IndexOfTag(kind.tag);
+        ASSERT_GE(position, 0);
+        QVDBSchoolTableInfo const* row = QVDBSchoolTables::Get(static_cast<uint32_t>(position));
+        ASSERT_NE(nullptr, row);
+        EXPECT_EQ(kind.slotCount, row->strings);
+        EXPECT_EQ(kind.fixedSize, row->bytes);
 
         XDBTable* table = kind.makeTable(&database, kind.tag);
         database.AddTable(table);
