@@ -26,7 +26,7 @@ class QVDBContact : public QVDBPerson {
     QVDB_LEVEL(QVDBPerson, QVDB_CONTACT_FIELDS)
 
 public:
-    QVDB_DERIVED_RECORD_CONSTRUCTORS(QVDBContact, QVDBPerson)
+    QVDB_RECORD_CONSTRUCTORS(QVDBContact, QVDBPerson)
     ~QVDBContact() override;
 
     // Whether the import stated that the contact may pick the person up.

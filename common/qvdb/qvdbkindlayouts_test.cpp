@@ -4,9 +4,7 @@
 // plus the index entries of a table whose indexes are all registered.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -194,34 +192,13 @@ std::vector<Kind> const& Kinds()
     return kinds;
 }
 
-// The lines of the schema file between the "table" element's tags.
-Lines TableLines(std::string const& path, std::string const& tag)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Lines lines;
-    bool inTable = false;
-    for (size_t at = 0; at < text.size();) {
-        size_t const end = text.find("\r\n", at);
-        std::string const line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? text.size() : end + 2;
-        if (line == "<table name=\"" + tag + "\">")
-            inTable = true;
-        else if (line == "</table>")
-            inTable = false;
-        else if (inTable)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 size_t const kHeaderLines = 8; // the seven record flags and OwnerIdx
 
 Lines SchemaOf(XDBTable* table, QVDBScratchFolder const& folder)
 {
     table->OpenReadWrite();
     table->Close();
-    Lines lines = TableLines(folder.Path() + "/" + table->GetTag() + ".XML", table->GetTag());
+    Lines lines = QVDBSchemaLines(folder.Path() + "/" + table->GetTag() + ".XML", table->GetTag());
     if (lines.size() < kHeaderLines)
         return {};
     return Lines(lines.begin() + kHeaderLines, lines.end());

@@ -23,35 +23,6 @@
     X(STR, Ethnicity)                                                                              \
     X(STR, PhotoID)
 
-// Constructors of a level between the engine record and the final class:
-// they take the final class's slot count and fixed size.
-#define QVDB_LEVEL_CONSTRUCTORS(Self, Base)                                                        \
-    Self(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize)                            \
-        : Base(database, slotCount, fixedSize)                                                     \
-    {                                                                                              \
-        LevelBlocks_();                                                                            \
-        LevelDefaults_();                                                                          \
-    }                                                                                              \
-    Self(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize, uint32_t idx, void* data,  \
-         uint32_t size)                                                                            \
-        : Base(database, slotCount, fixedSize, idx, data, size)                                    \
-    {                                                                                              \
-        LevelBlocks_();                                                                            \
-    }
-
-// Constructors of a final class over such a level.
-#define QVDB_DERIVED_RECORD_CONSTRUCTORS(Self, Base)                                               \
-    explicit Self(XDBDatabase* database) : Base(database, kSlotCount, kFixedSize)                  \
-    {                                                                                              \
-        LevelBlocks_();                                                                            \
-        LevelDefaults_();                                                                          \
-    }                                                                                              \
-    Self(XDBDatabase* database, uint32_t idx, void* data, uint32_t size)                           \
-        : Base(database, kSlotCount, kFixedSize, idx, data, size)                                  \
-    {                                                                                              \
-        LevelBlocks_();                                                                            \
-    }
-
 namespace QVDBOrder {
 
 // A string slot given at run time, case-insensitive, blanks last.

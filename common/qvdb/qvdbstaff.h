@@ -14,7 +14,7 @@ class QVDBStaff : public QVDBMainPerson {
     QVDB_LEVEL(QVDBMainPerson, QVDB_STAFF_FIELDS)
 
 public:
-    QVDB_DERIVED_RECORD_CONSTRUCTORS(QVDBStaff, QVDBMainPerson)
+    QVDB_RECORD_CONSTRUCTORS(QVDBStaff, QVDBMainPerson)
     ~QVDBStaff() override;
 };
 

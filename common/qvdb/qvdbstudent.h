@@ -31,7 +31,7 @@ class QVDBStudent : public QVDBMainPerson {
     QVDB_LEVEL(QVDBMainPerson, QVDB_STUDENT_FIELDS)
 
 public:
-    QVDB_DERIVED_RECORD_CONSTRUCTORS(QVDBStudent, QVDBMainPerson)
+    QVDB_RECORD_CONSTRUCTORS(QVDBStudent, QVDBMainPerson)
     ~QVDBStudent() override;
 
     static int CompareGradeLevel(void const* a, void const* b);

@@ -1,11 +1,9 @@
 #include "qvdbstudentaggr.h"
 
-#include "qvdbschema.h"
-
 using namespace QVDBOrder;
 
 #ifndef X_HANDHELD
-void QVDBStudentAggr::SchemaAttAggregate(XXMLFile& file) { QVDBSchema::Field(file, "AttAggregate", "blob"); }
+void QVDBStudentAggr::SchemaAttAggregate(XXMLFile& file) { XDBVariableRec::SchemaBlob(file, "AttAggregate"); }
 #endif
 
 QVDBStudentAggr::~QVDBStudentAggr() {}
