@@ -235,6 +235,30 @@ TEST(XDBDatabaseTables, ImportPassesRestoreTheOpenState)
     EXPECT_TRUE(t.a->IsOpenReadWrite());
 }
 
+TEST(XDBDatabaseTables, RebuildIndexesClosesFirstThenRebuildsEveryTable)
+{
+    xdbtest::TempFolder folder;
+    ThreeTables t(folder.Path());
+    t.a->OpenReadWrite();
+    for (uint32_t value : {30u, 10u, 20u}) {
+        xdbtest::ValueRec record(&t.db);
+        record.SetValue(value);
+        t.a->Put(&record);
+    }
+    t.a->Close();
+    // Lose the index file's contents; the rebuild restores them.
+    xdbtest::WriteBytes(folder.File("A_VALU.IDX"), xdbtest::WordBytes({0}));
+    t.b->OpenReadWrite();
+    t.closes.clear();
+
+    t.db.RebuildIndexes();
+    EXPECT_EQ(t.db.GetOpenTables().Count(), 0u);
+    // B closed first, then each table opened, rebuilt and closed in list order.
+    EXPECT_EQ(t.closes, "BABC");
+    t.a->OpenRead(t.a->valu);
+    EXPECT_EQ(xdbtest::Entries(*t.a->valu), (std::vector<uint32_t>{1, 2, 0}));
+}
+
 TEST(XDBDatabaseTables, DestroyingTheDatabaseClosesAndDeletesItsTables)
 {
     xdbtest::TempFolder folder;
