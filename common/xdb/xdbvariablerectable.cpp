@@ -1,5 +1,6 @@
 #include "xdbvariablerectable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,11 @@
 namespace {
 
 const uint32_t kNoRecord = 0xFFFFFFFF;
+
+// Upper limit of the pages a table keeps in memory while it is open. A
+// database whose budget is smaller (one that keeps its lists on disk) keeps
+// no more pages than that budget; the pages are not charged to it.
+const uint64_t kPageCacheLimit = 64u << 20;
 
 void ToWords(const XDBIdxEntry& e, uint32_t words[2]) {
     words[0] = e.offset;
@@ -140,7 +146,7 @@ void XDBVariableRecTable::CreateNew(const XFileSpec& spec) {
 
 void XDBVariableRecTable::ReadHeader() {
     uint32_t end = 0;
-    if (XDBReadAt(*m_file, 0, &end, 4) != 4)
+    if (m_cache.Read(*m_file, 0, &end, 4) != 4)
         XException::ThrowFHelper(0, "Error reading the header of table %s", m_tag);
     m_database->SwapUInt32If(end);
     m_header.endOffset = end;
@@ -151,13 +157,19 @@ void XDBVariableRecTable::WriteHeader() {
     if (!m_header.dirty) return;
     uint32_t end = m_header.endOffset;
     m_database->SwapUInt32If(end);
-    XDBWriteAt(*m_file, 0, &end, 4);
+    WriteData(0, &end, 4);
     m_header.dirty = false;
+}
+
+void XDBVariableRecTable::WriteData(uint32_t offset, const void* data, uint32_t count) {
+    XDBWriteAt(*m_file, offset, data, count);
+    m_cache.Wrote(offset, data, count);
 }
 
 void XDBVariableRecTable::DoOpenClose(int32_t mode) {
     if (mode == 0) {
         if (!m_file) return;
+        m_cache.Reset(0);
         // Write everything back before the file goes, even when one step fails.
         try {
             WriteHeader();
@@ -196,6 +208,7 @@ void XDBVariableRecTable::DoOpenClose(int32_t mode) {
     m_file = new XFile;
     try {
         m_file->Open(spec, mode, false);
+        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
         ReadHeader();
         const bool empty = m_header.endOffset < 5;
         m_used.Open(mode, m_used.GetFileSpec(), empty, false);
@@ -234,7 +247,7 @@ void* XDBVariableRecTable::GetIdx(uint32_t n, uint32_t& size) {
     const IdxEntry e = ExtentOf(n);
     char* buffer = static_cast<char*>(XMalloc(e.size ? e.size : 1));
     try {
-        size = XDBReadAt(*m_file, e.offset, buffer, e.size);
+        size = m_cache.Read(*m_file, e.offset, buffer, e.size);
     } catch (...) {
         XFree(buffer);
         throw;
@@ -249,7 +262,7 @@ void* XDBVariableRecTable::GetIdxPart(uint32_t n, uint32_t size) {
     char* buffer = static_cast<char*>(XMalloc(bytes ? bytes : 1));
     std::memset(buffer, 0xFF, bytes);
     try {
-        XDBReadAt(*m_file, e.offset, buffer, e.size);
+        m_cache.Read(*m_file, e.offset, buffer, e.size);
     } catch (...) {
         XFree(buffer);
         throw;
@@ -267,7 +280,7 @@ void XDBVariableRecTable::PutIdxPart(uint32_t n, void const* data, uint32_t size
     std::vector<uint32_t> words((size + 3) / 4);
     std::memcpy(words.data(), data, size);
     m_database->SwapUInt32ArrayIf(words.data(), size / 4);
-    XDBWriteAt(*m_file, e.offset, words.data(), size);
+    WriteData(e.offset, words.data(), size);
 }
 
 uint32_t XDBVariableRecTable::UseFreeOffsetMinSize(uint32_t size) {
@@ -293,10 +306,11 @@ void XDBVariableRecTable::WriteMonitored(const void* data, const IdxEntry& exten
                 m_header.dirty = true;
             }
             XDBTruncate(*m_file, m_header.endOffset);
+            m_cache.Truncated(m_header.endOffset);
             m_free.DeleteRecord(m_free.GetCount() - 1);
         }
     }
-    if (extent.size != 0) XDBWriteAt(*m_file, extent.offset, data, extent.size);
+    if (extent.size != 0) WriteData(extent.offset, data, extent.size);
     WriteHeader();
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "xdbextentlist.h"
+#include "xdbpagecache.h"
 #include "xdbtable.h"
 #include "xdbuint32recordfile.h"
 
@@ -92,8 +93,11 @@ protected:
     Header m_header;
     UsedList m_used;
     FreeList m_free;
+    // Pages of the open data file held in memory for reading records.
+    XDBPageCache m_cache;
 
 private:
+    void WriteData(uint32_t offset, const void* data, uint32_t count);
     XFileSpec ListSpec(char const* extension) const;
     // Checks that record n has an extent inside the data and returns it.
     IdxEntry ExtentOf(uint32_t n) const;

@@ -1,0 +1,98 @@
+#include "xdbpagecache.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "xdbfileio.h"
+
+XDBPageCache::XDBPageCache() : m_limit(0), m_held(0) {}
+
+XDBPageCache::~XDBPageCache() {}
+
+void XDBPageCache::Reset(uint64_t limit) {
+    std::vector<Page>().swap(m_pages);
+    m_held = 0;
+    m_limit = limit;
+}
+
+void XDBPageCache::Drop(Page& page) {
+    if (!page.bytes) return;
+    page.bytes.reset();
+    page.valid = 0;
+    m_held -= kPageSize;
+}
+
+XDBPageCache::Page* XDBPageCache::Load(XFile& file, uint32_t index) {
+    if (index < m_pages.size() && m_pages[index].bytes) return &m_pages[index];
+    if (m_held + kPageSize > m_limit) return nullptr;
+    if (index >= m_pages.size()) m_pages.resize(size_t(index) + 1);
+    Page& page = m_pages[index];
+    page.bytes.reset(new char[kPageSize]);
+    m_held += kPageSize;
+    try {
+        page.valid = XDBReadAt(file, uint32_t(index) << kPageShift, page.bytes.get(), kPageSize);
+    } catch (...) {
+        Drop(page);
+        throw;
+    }
+    return &page;
+}
+
+uint32_t XDBPageCache::Read(XFile& file, uint32_t offset, void* buffer, uint32_t count) {
+    char* out = static_cast<char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        const uint64_t at = uint64_t(offset) + done;
+        if (at > 0xFFFFFFFFu) break;
+        const uint32_t index = uint32_t(at >> kPageShift);
+        const uint32_t inPage = uint32_t(at & (kPageSize - 1));
+        const uint32_t want = std::min<uint32_t>(count - done, kPageSize - inPage);
+        const Page* page = Load(file, index);
+        if (!page) {
+            // Over the limit: the rest straight from the file.
+            return done + XDBReadAt(file, uint32_t(at), out + done, count - done);
+        }
+        if (inPage >= page->valid) break;
+        const uint32_t got = std::min(want, page->valid - inPage);
+        std::memcpy(out + done, page->bytes.get() + inPage, got);
+        done += got;
+        if (got < want) break;  // the file ends inside this page
+    }
+    return done;
+}
+
+void XDBPageCache::Wrote(uint32_t offset, const void* data, uint32_t count) {
+    const char* in = static_cast<const char*>(data);
+    uint32_t done = 0;
+    while (done < count) {
+        const uint64_t at = uint64_t(offset) + done;
+        const uint32_t index = uint32_t(at >> kPageShift);
+        const uint32_t inPage = uint32_t(at & (kPageSize - 1));
+        const uint32_t n = std::min<uint32_t>(count - done, kPageSize - inPage);
+        if (index < m_pages.size() && m_pages[index].bytes) {
+            Page& page = m_pages[index];
+            if (inPage > page.valid) {
+                // The bytes between the page's end and the write are unknown
+                // here; read them again when needed.
+                Drop(page);
+            } else {
+                std::memcpy(page.bytes.get() + inPage, in + done, n);
+                if (inPage + n > page.valid) page.valid = inPage + n;
+            }
+        }
+        done += n;
+    }
+}
+
+void XDBPageCache::Truncated(uint32_t size) {
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Page& page = m_pages[i];
+        if (!page.bytes) continue;
+        const uint64_t start = uint64_t(i) << kPageShift;
+        if (start >= size) {
+            Drop(page);
+        } else if (start + page.valid > size) {
+            page.valid = uint32_t(size - start);
+        }
+    }
+}

@@ -1,0 +1,95 @@
+#include "xdbpagecache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "xdbfileio.h"
+#include "xfile.h"
+#include "xfilespec.h"
+
+namespace {
+
+const uint32_t kPage = XDBPageCache::kPageSize;
+
+// A data file in a fresh folder with a cache over it; every write goes to
+// both, as the table does it.
+class CachedFile {
+public:
+    explicit CachedFile(uint64_t limit) {
+        char pattern[] = "/tmp/xdbpagecacheXXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_folder = made ? made : "/tmp";
+        const std::string path = m_folder + "/DATA.TBL";
+        m_file.Open(XFileSpec(path.c_str()), 3, false);
+        cache.Reset(limit);
+    }
+    ~CachedFile() {
+        m_file.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    void Write(uint32_t offset, const std::vector<char>& bytes) {
+        XDBWriteAt(m_file, offset, bytes.data(), uint32_t(bytes.size()));
+        cache.Wrote(offset, bytes.data(), uint32_t(bytes.size()));
+    }
+    void Truncate(uint32_t size) {
+        XDBTruncate(m_file, size);
+        cache.Truncated(size);
+    }
+    std::vector<char> Read(uint32_t offset, uint32_t count) {
+        std::vector<char> out(count, '?');
+        out.resize(cache.Read(m_file, offset, out.data(), count));
+        return out;
+    }
+
+    XDBPageCache cache;
+
+private:
+    std::string m_folder;
+    XFile m_file;
+};
+
+std::vector<char> Pattern(uint32_t count, char seed) {
+    std::vector<char> v(count);
+    for (uint32_t i = 0; i < count; ++i) v[i] = char(seed + i * 7);
+    return v;
+}
+
+TEST(XDBPageCache, ReadsMatchTheFileAcrossPagesWritesAndCuts) {
+    for (uint64_t limit : {uint64_t(0), uint64_t(kPage), uint64_t(16) * kPage}) {
+        SCOPED_TRACE(limit);
+        CachedFile f(limit);
+        const std::vector<char> first = Pattern(kPage + 100, 1);
+        f.Write(0, first);
+        EXPECT_EQ(f.Read(kPage - 10, 20), std::vector<char>(first.begin() + kPage - 10, first.begin() + kPage + 10));
+        EXPECT_EQ(f.Read(kPage + 90, 50).size(), 10u);  // the file ends
+        EXPECT_TRUE(f.Read(kPage + 100, 4).empty());
+
+        // A write into loaded pages and one that extends the file.
+        const std::vector<char> patch = Pattern(300, 50);
+        f.Write(kPage - 150, patch);
+        EXPECT_EQ(f.Read(kPage - 150, 300), patch);
+        const std::vector<char> tail = Pattern(40, 90);
+        f.Write(kPage + 100, tail);
+        EXPECT_EQ(f.Read(kPage + 100, 40), tail);
+
+        // A write that leaves a hole behind the file's end.
+        f.Write(3 * kPage + 5, tail);
+        EXPECT_EQ(f.Read(3 * kPage + 5, 40), tail);
+        EXPECT_EQ(f.Read(kPage + 100, 40), tail);
+
+        // Cutting the file: nothing behind the cut reads back, until written.
+        f.Truncate(kPage + 120);
+        EXPECT_EQ(f.Read(kPage + 100, 40).size(), 20u);
+        EXPECT_TRUE(f.Read(3 * kPage + 5, 4).empty());
+        f.Write(kPage + 120, tail);
+        EXPECT_EQ(f.Read(kPage + 120, 40), tail);
+        EXPECT_LE(f.cache.GetBytesHeld(), limit);
+    }
+}
+
+}  // namespace
