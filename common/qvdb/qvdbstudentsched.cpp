@@ -42,16 +42,21 @@ void QVDBDateSectionTimeslotArray::Changed() { MarkModified(); }
 
 void QVDBDateSectionTimeslotArray::PutDateCount(uint32_t n)
 {
-    uint32_t const c = Count();
-    if (c > n) {
-        for (uint32_t key = c; key-- > n;)
-            DeleteElement(key);
-        Changed();
-    } else if (c < n) {
-        for (uint32_t key = c; key < n; ++key)
-            AddElement(key);
-        Changed();
+    // Elements are kept in key order: drop those keyed n or more from the
+    // end, then add the keys below n that are missing.
+    bool changed = false;
+    while (Count() > 0 && GetElement(Count() - 1)->GetKey() >= n) {
+        DeleteElement(GetElement(Count() - 1)->GetKey());
+        changed = true;
     }
+    if (Count() < n) {
+        for (uint32_t key = 0; key < n; ++key)
+            if (!FindByIdx(key))
+                AddElement(key);
+        changed = true;
+    }
+    if (changed)
+        Changed();
 }
 
 void QVDBDateSectionTimeslotArray::addSection(uint32_t date, uint32_t section, uint32_t room, uint32_t slot,

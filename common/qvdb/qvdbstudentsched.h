@@ -43,8 +43,10 @@ public:
     explicit QVDBDateSectionTimeslotArray(XDBVariableRec* record) : XDBMultiDualUInt32Array(record) {}
     ~QVDBDateSectionTimeslotArray() override;
 
-    // With c elements: deletes the keys c - 1 down to n (a missing key is
-    // skipped) or adds empty elements keyed c ... n - 1.
+    // Leaves exactly the elements keyed 0 ... n - 1: deletes those keyed n
+    // or more and adds the missing ones empty. On elements keyed 0 ... c - 1,
+    // as the builder makes them, that deletes c - 1 down to n or adds c ...
+    // n - 1; an element past the count (a gap below it) goes as well.
     void PutDateCount(uint32_t n);
     // Places a regular pair in the date's element by the insertion rule,
     // creating the element when missing; no duplicate test.
