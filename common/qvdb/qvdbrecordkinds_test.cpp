@@ -16,6 +16,7 @@
 #include "qvdbhistory.h"
 #include "qvdblocker.h"
 #include "qvdbnote.h"
+#include "qvdbpersonsection.h"
 #include "qvdbschool.h"
 #include "qvdbstudentbinscore.h"
 #include "qvdbtestsupport.h"
@@ -133,6 +134,14 @@ std::vector<Kind> const& Kinds()
          {Field("uint32", "SectionIdx"), Field("uint32", "BinIdx"), Field("uint32", "GradeDefIdx"),
           Field("uint32", "Score"), Index("SSBG"), IndexKey("OwnerIdx"), IndexKey("SectionIdx"),
           IndexKey("BinIdx"), IndexKey("GradeDefIdx"), kIndexEnd}},
+        {"STUD_SECT",
+         TableOf<QVDBPersonSectionTable>(),
+         BlankOf<QVDBPersonSection>(),
+         12,
+         0,
+         {},
+         {Field("uint32", "RecordIdx"), Index("OREC"), IndexKey("OwnerIdx"), IndexKey("RecordIdx"), kIndexEnd,
+          Index("RECO"), IndexKey("RecordIdx"), IndexKey("OwnerIdx"), kIndexEnd}},
     };
     return kinds;
 }

@@ -1,0 +1,5 @@
+#include "qvdbpersonsection.h"
+
+QVDBPersonSection::~QVDBPersonSection() {}
+
+QVDBPersonSectionTable::~QVDBPersonSectionTable() {}
