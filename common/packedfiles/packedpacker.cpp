@@ -1,5 +1,7 @@
 #include "packedpacker.h"
 
+#ifndef X_HANDHELD
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -203,3 +205,5 @@ void PackedPacker::PackBigFiles()
         PackFile(*static_cast<XFileSpec*>(m_deferred.Get(i)), false);
     ClearDeferred();
 }
+
+#endif  // X_HANDHELD

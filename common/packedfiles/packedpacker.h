@@ -8,8 +8,11 @@
 // partially written packed folder never remains; it therefore refuses an
 // output folder that is the input, lies inside it or contains it. The packer
 // owns its database and archive file only while Pack runs; the progress
-// sink is the caller's.
+// sink is the caller's. The handheld build (X_HANDHELD) only reads packed
+// folders and has no packer.
 #pragma once
+
+#ifndef X_HANDHELD
 
 #include <cstdint>
 
@@ -60,3 +63,5 @@ private:
     PackedArchivePlan m_plan;
     XFile* m_archive;
 };
+
+#endif  // X_HANDHELD

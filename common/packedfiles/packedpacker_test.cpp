@@ -68,9 +68,23 @@ TEST(PackedPacker, EmptyInputGivesAnEmptyTableAndNoArchive)
     std::filesystem::create_directories(tmp.Sub("in"));
     Pack(tmp, "out/", "in/");
     EXPECT_TRUE(FileExists(tmp.Sub("out/FILE.TBL")));
-    EXPECT_TRUE(FileExists(tmp.Sub("out/FILE.XML")));
     EXPECT_FALSE(FileExists(tmp.Sub("out/PF-1")));
     EXPECT_TRUE(ReadDirectory(tmp, "out/").empty());
+
+    // The schema lists the record's own fields after the common header, then PATH.
+    std::vector<uint8_t> const xml = ReadBytes(tmp.Sub("out/FILE.XML"));
+    std::string const text(xml.begin(), xml.end());
+    EXPECT_NE(std::string::npos, text.find("<table name=\"FILE\">\r\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("<field type=\"uint32\">OwnerIdx</field>\r\n"
+                                           "<field type=\"uint32\">ArchiveID</field>\r\n"
+                                           "<field type=\"uint32\">Offset</field>\r\n"
+                                           "<field type=\"uint32\">Size</field>\r\n"
+                                           "<field type=\"string\">PartialPath</field>\r\n"
+                                           "<index name=\"PATH\">\r\n"
+                                           "<field descending=\"0\" blank-sort-low=\"0\">PartialPath</field>\r\n"
+                                           "</index>\r\n"
+                                           "</table>\r\n"))
+        << text;
 }
 
 TEST(PackedPacker, OneFileRecordAndUsedListAreBigEndianBytes)
