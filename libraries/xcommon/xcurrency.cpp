@@ -11,9 +11,9 @@
 #include <locale.h>
 #include <monetary.h>
 
-namespace {
+#include "xstrutil.h"
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 std::string DecimalText(int64_t value)
 {
@@ -40,14 +40,14 @@ bool ReadPlainDecimal(char const* s, double& value)
     }
     double v = 0;
     int digits = 0;
-    while (IsAsciiDigit(*s)) {
+    while (XIsDigit(*s)) {
         v = v * 10 + (*s++ - '0');
         ++digits;
     }
     if (*s == '.') {
         ++s;
         double scale = 0.1;
-        while (IsAsciiDigit(*s)) {
+        while (XIsDigit(*s)) {
             v += (*s++ - '0') * scale;
             scale /= 10;
             ++digits;
@@ -96,7 +96,7 @@ bool XCurrency::FromString(char const* text)
     bool ended = false;  // a character after a digit ended the number
     for (char const* p = text ? text : ""; *p; ++p) {
         char c = *p;
-        if (IsAsciiDigit(c)) {
+        if (XIsDigit(c)) {
             digit = true;
             if (ended)
                 continue;

@@ -6,13 +6,12 @@
 #include <ctime>
 #include <string>
 
+#include "xstrutil.h"
+
 namespace {
 
 const uint32_t kUnixEpochDay = 135140; // 1 January 1970
 
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 // Null pointers count as the empty text.
 char const* Safe(char const* s) { return s ? s : ""; }
@@ -42,7 +41,7 @@ bool ReadDigits(char const* token, size_t offset, size_t count, int32_t& value)
     int32_t v = 0;
     for (size_t i = 0; i < count; ++i) {
         char c = token[offset + i];
-        if (!IsAsciiDigit(c))
+        if (!XIsDigit(c))
             return false;
         v = v * 10 + (c - '0');
     }
@@ -66,7 +65,7 @@ bool MonthNameBeginsWith(char const* name, char const* part, size_t n)
     if (std::strlen(name) < n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (AsciiUpper(name[i]) != AsciiUpper(part[i]))
+        if (XToUpper(name[i]) != XToUpper(part[i]))
             return false;
     return true;
 }
@@ -499,15 +498,13 @@ XString& XDate::ToString(XString& out, char const* pattern) const
     std::string s;
     char const* p = Safe(pattern);
     while (*p) {
-        char c = AsciiUpper(*p);
+        char c = static_cast<char>(XToUpper(*p));
         if (c != 'D' && c != 'M' && c != 'W' && c != 'Y') {
             s += *p++;
             continue;
         }
         char const* start = p;
-        size_t n = 0;
-        while (AsciiUpper(p[n]) == c)
-            ++n;
+        size_t n = XStrRunLenCI(p);
         p += n;
         switch (c) {
         case 'D':
@@ -594,9 +591,9 @@ bool XDate::FromStrExt(XDateConverterSettings const& settings, char const* patte
     m_Day = kNull;
     for (;;) {
         // Pattern tokens are runs of letters; text tokens runs of letters or digits.
-        while (*p && !IsAsciiAlpha(*p))
+        while (*p && !XIsAlpha(*p))
             ++p;
-        while (*t && !IsAsciiAlpha(*t) && !IsAsciiDigit(*t))
+        while (*t && !XIsAlpha(*t) && !XIsDigit(*t))
             ++t;
         if (!*p || !*t)
             break;
@@ -606,20 +603,20 @@ bool XDate::FromStrExt(XDateConverterSettings const& settings, char const* patte
             while (*p == 'M' || *p == 'm')
                 ++p;
         } else {
-            while (IsAsciiAlpha(*p) && !(p != ps && std::strncmp(p, "MMM", 3) == 0))
+            while (XIsAlpha(*p) && !(p != ps && std::strncmp(p, "MMM", 3) == 0))
                 ++p;
         }
         char ptok[kTokenMax + 1];
         CopyToken(ptok, ps, size_t(p - ps));
         for (char* q = ptok; *q; ++q)
-            *q = AsciiUpper(*q);
+            *q = static_cast<char>(XToUpper(*q));
 
         char const* ts = t;
-        if (IsAsciiDigit(*t)) {
-            while (IsAsciiDigit(*t))
+        if (XIsDigit(*t)) {
+            while (XIsDigit(*t))
                 ++t;
         } else {
-            while (IsAsciiAlpha(*t))
+            while (XIsAlpha(*t))
                 ++t;
         }
         char ttok[kTokenMax + 1];

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "xstrutil.h"
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // Splits "word rest" at the first space: word before it, rest (trimmed)
 // after it. False when there is no space.
@@ -81,7 +81,7 @@ bool XPersonNameParser::SetFormat(char const* format)
                 break; // a fifth part letter ends the format
             ++p;
             uint32_t width = 0;
-            while (IsAsciiDigit(*p))
+            while (XIsDigit(*p))
                 width = width * 10 + uint32_t(*p++ - '0');
             m_PartKinds[parts] = kind;
             m_PartWidths[parts] = width;

@@ -27,6 +27,52 @@ bool InSet(char c, XString const& set)
     return std::memchr(set.Get(), c, set.Length()) != nullptr;
 }
 
+using Fold = int (*)(int);
+
+int Unchanged(int c)
+{
+    return c;
+}
+
+// The text's own characters against the argument's folded ones, like strcmp.
+int CompareFolded(char const* text, char const* other, Fold fold)
+{
+    int ca, cb;
+    do {
+        ca = Signed(*text++);
+        cb = fold(Signed(*other++));
+    } while (ca != 0 && ca == cb);
+    return ca - cb;
+}
+
+// 0 when text begins with prefix (both sides folded); otherwise the raw
+// prefix character minus the raw text character at the first difference.
+int StartsWithFolded(char const* text, char const* prefix, Fold fold)
+{
+    for (uint32_t i = 0; prefix[i]; ++i)
+        if (fold(Signed(prefix[i])) != fold(Signed(text[i])))
+            return Signed(prefix[i]) - Signed(text[i]);
+    return 0;
+}
+
+// 0 when the text of the given length ends with suffix (both sides folded);
+// -1 when suffix is longer; otherwise the folded suffix character minus the
+// folded text character at the first difference counted from the end.
+int EndsWithFolded(char const* text, uint32_t length, char const* suffix, Fold fold)
+{
+    uint32_t n = XStrLen(suffix);
+    if (n > length)
+        return -1;
+    char const* end = text + length - n;
+    for (uint32_t i = n; i-- > 0;) {
+        int a = fold(Signed(suffix[i]));
+        int b = fold(Signed(end[i]));
+        if (a != b)
+            return a - b;
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---- storage ---------------------------------------------------------------
@@ -187,48 +233,22 @@ int XString::CompareCI(char const* text) const
 
 int XString::CompareUC(char const* text) const
 {
-    if (!text)
-        text = "";
-    char const* a = m_text;
-    int ca, cb;
-    do {
-        ca = Signed(*a++);
-        cb = XToUpper(Signed(*text++));
-    } while (ca != 0 && ca == cb);
-    return ca - cb;
+    return CompareFolded(m_text, text ? text : "", XToUpper);
 }
 
 int XString::CompareLC(char const* text) const
 {
-    if (!text)
-        text = "";
-    char const* a = m_text;
-    int ca, cb;
-    do {
-        ca = Signed(*a++);
-        cb = XToLower(Signed(*text++));
-    } while (ca != 0 && ca == cb);
-    return ca - cb;
+    return CompareFolded(m_text, text ? text : "", XToLower);
 }
 
 int XString::StartsWith(char const* text) const
 {
-    if (!text)
-        return 0;
-    for (uint32_t i = 0; text[i]; ++i)
-        if (text[i] != m_text[i])
-            return Signed(text[i]) - Signed(m_text[i]);
-    return 0;
+    return text ? StartsWithFolded(m_text, text, Unchanged) : 0;
 }
 
 int XString::StartsWithCI(char const* text) const
 {
-    if (!text)
-        return 0;
-    for (uint32_t i = 0; text[i]; ++i)
-        if (XToUpper(Signed(text[i])) != XToUpper(Signed(m_text[i])))
-            return Signed(text[i]) - Signed(m_text[i]);
-    return 0;
+    return text ? StartsWithFolded(m_text, text, XToUpper) : 0;
 }
 
 int XString::IsStartOfLC(char const* text) const
@@ -246,33 +266,12 @@ int XString::IsStartOfLC(char const* text) const
 
 int XString::EndsWith(char const* text) const
 {
-    if (!text)
-        return 0;
-    uint32_t n = XStrLen(text);
-    if (n > m_length)
-        return -1;
-    char const* end = m_text + m_length - n;
-    for (uint32_t i = n; i-- > 0;)
-        if (text[i] != end[i])
-            return Signed(text[i]) - Signed(end[i]);
-    return 0;
+    return text ? EndsWithFolded(m_text, m_length, text, Unchanged) : 0;
 }
 
 int XString::EndsWithCI(char const* text) const
 {
-    if (!text)
-        return 0;
-    uint32_t n = XStrLen(text);
-    if (n > m_length)
-        return -1;
-    char const* end = m_text + m_length - n;
-    for (uint32_t i = n; i-- > 0;) {
-        int a = XToUpper(Signed(text[i]));
-        int b = XToUpper(Signed(end[i]));
-        if (a != b)
-            return a - b;
-    }
-    return 0;
+    return text ? EndsWithFolded(m_text, m_length, text, XToUpper) : 0;
 }
 
 uint32_t XString::MatchLenCI(char const* text) const

@@ -85,13 +85,19 @@ int XStrStartsWithCI(char const* text, char const* prefix)
 
 int XStrIsStartOfCI(char const* text, char const* other)
 {
-    for (; *text; ++text, ++other) {
-        int a = XToUpper(static_cast<signed char>(*text));
-        int b = XToUpper(static_cast<signed char>(*other));
-        if (a != b)
-            return a - b;
+    // The text is the prefix here: the same walk with the sides swapped.
+    return -XStrStartsWithCI(other, text);
+}
+
+uint32_t XStrRunLenCI(char const* text)
+{
+    uint32_t n = 0;
+    if (*text) {
+        int first = XToUpper(*text);
+        while (XToUpper(text[n]) == first)
+            ++n;
     }
-    return 0;
+    return n;
 }
 
 bool XStrContainsOnly(char const* text, char const* set)
@@ -112,36 +118,38 @@ bool XStrContainsRange(char const* text, int lo, int hi)
     return false;
 }
 
-bool XStrAllNumeric(char const* text)
+namespace {
+
+// True when every character of the text passes the test (the empty text too).
+template <class Test>
+bool EveryChar(char const* text, Test test)
 {
     for (; *text; ++text)
-        if (!XIsDigit(*text))
+        if (!test(*text))
             return false;
     return true;
+}
+
+} // namespace
+
+bool XStrAllNumeric(char const* text)
+{
+    return EveryChar(text, [](char c) { return XIsDigit(c); });
 }
 
 bool XStrNoNumeric(char const* text)
 {
-    for (; *text; ++text)
-        if (XIsDigit(*text))
-            return false;
-    return true;
+    return EveryChar(text, [](char c) { return !XIsDigit(c); });
 }
 
 bool XStrAllAlNum(char const* text)
 {
-    for (; *text; ++text)
-        if (!XIsAlNum(*text))
-            return false;
-    return true;
+    return EveryChar(text, [](char c) { return XIsAlNum(c); });
 }
 
 bool XStrAllAlNumAndSpaces(char const* text)
 {
-    for (; *text; ++text)
-        if (!XIsAlNum(*text) && !XIsSpace(*text))
-            return false;
-    return true;
+    return EveryChar(text, [](char c) { return XIsAlNum(c) || XIsSpace(c); });
 }
 
 bool XStrIsReal(char const* text)

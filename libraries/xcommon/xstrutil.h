@@ -46,6 +46,9 @@ int XStrStartsWithCI(char const* text, char const* prefix);
 // 0 when text is a prefix of other (case-insensitively), else the difference
 // of the upper-cased characters at the first mismatch.
 int XStrIsStartOfCI(char const* text, char const* other);
+// Number of leading characters equal, case-insensitively, to the first one
+// (0 for the empty text): the length of a pattern field such as "YYYY".
+uint32_t XStrRunLenCI(char const* text);
 
 bool XStrContainsOnly(char const* text, char const* set);
 bool XStrContainsRange(char const* text, int lo, int hi);

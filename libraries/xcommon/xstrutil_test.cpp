@@ -17,6 +17,7 @@ TEST(XStrUtilTest, ComparisonsAreSignedAndNullSafe)
     EXPECT_EQ('E' - 'X', XStrStartsWithCI("hello", "hx"));
     EXPECT_EQ(0, XStrIsStartOfCI("hel", "HELLO"));
     EXPECT_NE(0, XStrIsStartOfCI("hello", "HEL"));
+    EXPECT_EQ('X' - 'E', XStrIsStartOfCI("hx", "hello"));
 }
 
 TEST(XStrUtilTest, CharacterClassesAreAsciiOnly)

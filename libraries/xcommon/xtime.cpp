@@ -5,17 +5,16 @@
 #include <ctime>
 #include <string>
 
+#include "xstrutil.h"
+
 namespace {
 
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 char const* Safe(char const* s) { return s ? s : ""; }
 
 bool HasAmPm(char const* p)
 {
     for (; p[0] && p[1]; ++p)
-        if (AsciiUpper(p[0]) == 'A' && AsciiUpper(p[1]) == 'A')
+        if (XToUpper(p[0]) == 'A' && XToUpper(p[1]) == 'A')
             return true;
     return false;
 }
@@ -133,15 +132,12 @@ XString& XTime::ToString(XString& out, char const* pattern) const
 
     std::string r;
     while (*p) {
-        char c = AsciiUpper(*p);
-        size_t n = 1;
-        if (c == 'H' || c == 'N' || c == 'S' || c == 'L' || c == 'A')
-            while (AsciiUpper(p[n]) == c)
-                ++n;
-        else {
+        char c = static_cast<char>(XToUpper(*p));
+        if (c != 'H' && c != 'N' && c != 'S' && c != 'L' && c != 'A') {
             r += *p++;
             continue;
         }
+        size_t n = XStrRunLenCI(p);
         char const* next = p + n;
         if (c == 'H' && n == 2) {
             int32_t hour = h;
@@ -153,7 +149,7 @@ XString& XTime::ToString(XString& out, char const* pattern) const
             }
             // A one-digit hour gets its zero only where nothing but letters
             // could separate it from the next field.
-            bool pad = (*next == 0 || IsAsciiAlpha(*next));
+            bool pad = (*next == 0 || XIsAlpha(*next));
             r += Format(pad ? "%02ld" : "%ld", hour);
         } else if (c == 'N' && n == 2) {
             r += Format("%02ld", m);
@@ -199,12 +195,12 @@ bool XTime::FromString(char const* pattern, char const* text)
 
     m_Ms = kNull;
     while (*p && *t) {
-        char c = AsciiUpper(*p);
+        char c = static_cast<char>(XToUpper(*p));
         if (c == 'H' || c == 'N' || c == 'S' || c == 'L') {
             int32_t v = 0;
             bool any = false;
-            while (AsciiUpper(*p) == c) {
-                if (IsAsciiDigit(*t)) {
+            while (XToUpper(*p) == c) {
+                if (XIsDigit(*t)) {
                     v = v * 10 + (*t - '0');
                     any = true;
                     ++t;
@@ -226,8 +222,8 @@ bool XTime::FromString(char const* pattern, char const* text)
         } else if (c == 'A') {
             char taken[2] = {0, 0};
             int count = 0;
-            while (AsciiUpper(*p) == 'A') {
-                char u = AsciiUpper(*t);
+            while (XToUpper(*p) == 'A') {
+                char u = static_cast<char>(XToUpper(*t));
                 if (u == 'A' || u == 'P' || u == 'M') {
                     if (count < 2)
                         taken[count] = u;
