@@ -101,11 +101,13 @@ TEST(PackedPacker, OneFileRecordAndUsedListAreBigEndianBytes)
         0x00, 0x00, 0x00, 0x00, 0x12, 0x34, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x08,
         0x53, 0x43, 0x48, 0x4C, 0x2E, 0x54, 0x42, 0x4C, 0x00, 0x00, 0x00, 0x00};
     std::vector<uint8_t> tbl = ReadBytes(tmp.Sub("out/FILE.TBL"));
-    ASSERT_GE(tbl.size(), 44u);
+    ASSERT_EQ(44u, tbl.size());
     EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x00, 0x2C}), std::vector<uint8_t>(tbl.begin(), tbl.begin() + 4));
     EXPECT_EQ(record, std::vector<uint8_t>(tbl.begin() + 4, tbl.begin() + 44));
     EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x28}),
               ReadBytes(tmp.Sub("out/FILE.UL")));
+    EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}),
+              ReadBytes(tmp.Sub("out/FILE_PATH.IDX")));
     EXPECT_EQ(content, ReadBytes(tmp.Sub("out/PF-1")));
     EXPECT_FALSE(FileExists(tmp.Sub("out/PF-2")));
 
