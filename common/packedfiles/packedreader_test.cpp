@@ -139,6 +139,25 @@ TEST_F(PackedReaderTest, ExistsAnswersFilesAndFolders)
     EXPECT_THROW(file.Open(tmp.Spec("out/NONE.TBL"), XFile::kRead), XException);
 }
 
+TEST_F(PackedReaderTest, LargeDirectoryBeyondTheReadersMemoryBudget)
+{
+    // 3,000 records: the used list (24,000 bytes) and the PATH index (12,000)
+    // pass the reader's budget of 10,000 and are searched on file.
+    for (int folder = 0; folder < 30; ++folder)
+        for (int file = 0; file < 100; ++file)
+            WriteText(tmp.Sub("in/S" + std::to_string(folder) + "/T" + std::to_string(file) + ".TBL"),
+                      std::to_string(folder * 1000 + file));
+    PackInput();
+    PackedReader::Start(tmp.Spec("out/"));
+    for (int folder = 0; folder < 30; folder += 7)
+        for (int file = 0; file < 100; file += 13)
+            EXPECT_EQ(std::to_string(folder * 1000 + file),
+                      ReadAll("s" + std::to_string(folder) + "/t" + std::to_string(file) + ".tbl"));
+    EXPECT_TRUE(tmp.Spec("out/S29/").Exists());
+    EXPECT_FALSE(tmp.Spec("out/S30/").Exists());
+    EXPECT_FALSE(tmp.Spec("out/S3/T100.TBL").Exists());
+}
+
 TEST_F(PackedReaderTest, RootExistsEvenWhenTheTableIsEmpty)
 {
     std::filesystem::create_directories(tmp.Sub("in"));
