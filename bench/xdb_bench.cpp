@@ -4,7 +4,8 @@
 // same two indexes in SQLite inside one transaction. Prints records per second
 // for both, their ratio, and the peak memory of each run.
 //
-//   xdb_bench [count ...]        default: 10000 100000 1000000
+//   xdb_bench [-e | -s] [count ...]    default: 10000 100000 1000000
+//   -e runs the engine only, -s SQLite only (for profiling one side).
 //
 // Each run happens in a child process of its own so that its peak memory
 // (the child's maximum resident set) is its own.
@@ -284,11 +285,30 @@ void Print(const char* who, uint32_t count, const Result& r) {
 
 int main(int argc, char** argv) {
     std::vector<uint32_t> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
+    bool runEngine = true, runSqlite = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-e") == 0) {
+            runSqlite = false;
+        } else if (std::strcmp(argv[i], "-s") == 0) {
+            runEngine = false;
+        } else {
+            counts.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
+        }
+    }
     if (counts.empty()) counts = {10000, 100000, 1000000};
 
     int failures = 0;
     for (uint32_t count : counts) {
+        if (!runEngine || !runSqlite) {
+            const Result one = runEngine ? RunInChild(RunEngine, count) : RunInChild(RunSqlite, count);
+            if (one.ok) {
+                Print(runEngine ? "engine" : "sqlite", count, one);
+            } else {
+                std::printf("%u records: run failed\n", count);
+                ++failures;
+            }
+            continue;
+        }
         const Result engine = RunInChild(RunEngine, count);
         const Result sqlite = RunInChild(RunSqlite, count);
         if (!engine.ok || !sqlite.ok) {

@@ -19,6 +19,7 @@ void XDBPageCache::Drop(Page& page) {
     if (!page.bytes) return;
     page.bytes.reset();
     page.valid = 0;
+    page.dirty = false;
     m_held -= kPageSize;
 }
 
@@ -61,7 +62,7 @@ uint32_t XDBPageCache::Read(XFile& file, uint32_t offset, void* buffer, uint32_t
     return done;
 }
 
-void XDBPageCache::Wrote(uint32_t offset, const void* data, uint32_t count) {
+void XDBPageCache::Write(XFile& file, uint32_t offset, const void* data, uint32_t count) {
     const char* in = static_cast<const char*>(data);
     uint32_t done = 0;
     while (done < count) {
@@ -69,18 +70,27 @@ void XDBPageCache::Wrote(uint32_t offset, const void* data, uint32_t count) {
         const uint32_t index = uint32_t(at >> kPageShift);
         const uint32_t inPage = uint32_t(at & (kPageSize - 1));
         const uint32_t n = std::min<uint32_t>(count - done, kPageSize - inPage);
-        if (index < m_pages.size() && m_pages[index].bytes) {
-            Page& page = m_pages[index];
-            if (inPage > page.valid) {
-                // The bytes between the page's end and the write are unknown
-                // here; read them again when needed.
-                Drop(page);
-            } else {
-                std::memcpy(page.bytes.get() + inPage, in + done, n);
-                if (inPage + n > page.valid) page.valid = inPage + n;
-            }
+        Page* page = Load(file, index);
+        if (!page) {
+            XDBWriteAt(file, uint32_t(at), in + done, n);
+        } else {
+            // Bytes between the page's end and the write lie in a hole of
+            // the file, which reads as zeros.
+            if (inPage > page->valid) std::memset(page->bytes.get() + page->valid, 0, inPage - page->valid);
+            std::memcpy(page->bytes.get() + inPage, in + done, n);
+            if (inPage + n > page->valid) page->valid = inPage + n;
+            page->dirty = true;
         }
         done += n;
+    }
+}
+
+void XDBPageCache::Flush(XFile& file) {
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Page& page = m_pages[i];
+        if (!page.bytes || !page.dirty) continue;
+        XDBWriteAt(file, uint32_t(i << kPageShift), page.bytes.get(), page.valid);
+        page.dirty = false;
     }
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // XDBPageCache: pages of one open data file kept in memory, so that reading a
 // record (an index compare reads one per step) costs a copy instead of a seek
-// and a read. Pages are loaded on first use, up to a byte limit; past the limit
-// reads go to the file. Every write and cut of the file must be reported to
-// the cache (Wrote, Truncated) so that loaded pages stay equal to the file.
-// The cache owns its pages; it never writes the file.
+// and a read, and storing one costs a copy instead of two seeks and writes.
+// Pages are loaded on first use, up to a byte limit; past the limit reads and
+// writes go straight to the file. Written pages are written back by Flush,
+// which the owner calls before it closes the file; every cut of the file is
+// reported through Truncated. Between flushes the file and the cache together
+// hold the data: read and write it only through the cache.
+// The cache owns its pages.
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +27,11 @@ public:
 
     // Reads up to count bytes at offset; returns how many the file holds.
     uint32_t Read(XFile& file, uint32_t offset, void* buffer, uint32_t count);
-    // The file now holds these bytes at offset.
-    void Wrote(uint32_t offset, const void* data, uint32_t count);
-    // The file is now size bytes long.
+    // Writes count bytes at offset.
+    void Write(XFile& file, uint32_t offset, const void* data, uint32_t count);
+    // Writes every changed page back to the file.
+    void Flush(XFile& file);
+    // The file has been cut to size bytes.
     void Truncated(uint32_t size);
 
     uint64_t GetBytesHeld() const { return m_held; }
@@ -35,6 +40,7 @@ private:
     struct Page {
         std::unique_ptr<char[]> bytes;
         uint32_t valid = 0;  // bytes of the page that the file holds
+        bool dirty = false;  // changed since it was loaded or written back
     };
 
     Page* Load(XFile& file, uint32_t index);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,16 +17,15 @@ namespace {
 
 const uint32_t kPage = XDBPageCache::kPageSize;
 
-// A data file in a fresh folder with a cache over it; every write goes to
-// both, as the table does it.
+// A data file in a fresh folder, read and written through a cache over it.
 class CachedFile {
 public:
     explicit CachedFile(uint64_t limit) {
         char pattern[] = "/tmp/xdbpagecacheXXXXXX";
         const char* made = mkdtemp(pattern);
         m_folder = made ? made : "/tmp";
-        const std::string path = m_folder + "/DATA.TBL";
-        m_file.Open(XFileSpec(path.c_str()), 3, false);
+        m_path = m_folder + "/DATA.TBL";
+        m_file.Open(XFileSpec(m_path.c_str()), 3, false);
         cache.Reset(limit);
     }
     ~CachedFile() {
@@ -33,8 +34,14 @@ public:
         std::filesystem::remove_all(m_folder, ec);
     }
     void Write(uint32_t offset, const std::vector<char>& bytes) {
-        XDBWriteAt(m_file, offset, bytes.data(), uint32_t(bytes.size()));
-        cache.Wrote(offset, bytes.data(), uint32_t(bytes.size()));
+        cache.Write(m_file, offset, bytes.data(), uint32_t(bytes.size()));
+    }
+    // The file's bytes once the cache has written its pages back.
+    std::vector<char> FlushedFile() {
+        cache.Flush(m_file);
+        m_file.Flush();
+        std::ifstream in(m_path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     void Truncate(uint32_t size) {
         XDBTruncate(m_file, size);
@@ -50,6 +57,7 @@ public:
 
 private:
     std::string m_folder;
+    std::string m_path;
     XFile m_file;
 };
 
@@ -89,6 +97,14 @@ TEST(XDBPageCache, ReadsMatchTheFileAcrossPagesWritesAndCuts) {
         f.Write(kPage + 120, tail);
         EXPECT_EQ(f.Read(kPage + 120, 40), tail);
         EXPECT_LE(f.cache.GetBytesHeld(), limit);
+
+        // Written back, the file holds what was read through the cache.
+        std::vector<char> expect = first;
+        expect.resize(kPage + 160);
+        std::copy(patch.begin(), patch.end(), expect.begin() + kPage - 150);
+        std::copy(tail.begin(), tail.begin() + 20, expect.begin() + kPage + 100);
+        std::copy(tail.begin(), tail.end(), expect.begin() + kPage + 120);
+        EXPECT_EQ(f.FlushedFile(), expect);
     }
 }
 

@@ -162,20 +162,21 @@ void XDBVariableRecTable::WriteHeader() {
 }
 
 void XDBVariableRecTable::WriteData(uint32_t offset, const void* data, uint32_t count) {
-    XDBWriteAt(*m_file, offset, data, count);
-    m_cache.Wrote(offset, data, count);
+    m_cache.Write(*m_file, offset, data, count);
 }
 
 void XDBVariableRecTable::DoOpenClose(int32_t mode) {
     if (mode == 0) {
         if (!m_file) return;
-        m_cache.Reset(0);
         // Write everything back before the file goes, even when one step fails.
         try {
             WriteHeader();
+            m_cache.Flush(*m_file);
+            m_cache.Reset(0);
             m_used.Close();
             m_free.Close();
         } catch (...) {
+            m_cache.Reset(0);
             m_used.Close();
             m_free.Close();
             delete m_file;
