@@ -24,6 +24,17 @@ void SplitBytes(uint64_t bytes, uint32_t& low, uint32_t& high) {
     high = static_cast<uint32_t>(bytes >> 32);
 }
 
+// A count of bytes in its 32-bit form: 0xFFFFFFFF when it does not fit.
+uint32_t Clamp32(uint64_t bytes) { return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes); }
+
+// Free and total bytes of the volume mounted at root.
+XMountStats StatsOf(XString const& root) {
+    XMountStats stats;
+    int status = XMountsStat(root.Get(), stats);
+    if (status != 0) XException::ThrowFHelper(status, "Error getting volume size.");
+    return stats;
+}
+
 std::string LastComponent(std::string const& mountPoint) {
     std::string path = mountPoint;
     while (!path.empty() && path.back() == '/') path.pop_back();
@@ -84,31 +95,17 @@ bool XVolume::Exists() const {
 
 void XVolume::Free(uint32_t& low, uint32_t& high) const {
     low = high = 0;
-    XMountStats stats;
-    int status = XMountsStat(m_rootPath.Get(), stats);
-    if (status != 0) XException::ThrowFHelper(status, "Error getting volume size.");
-    SplitBytes(stats.freeBytes, low, high);
+    SplitBytes(StatsOf(m_rootPath).freeBytes, low, high);
 }
 
-uint32_t XVolume::Free() const {
-    uint32_t low, high;
-    Free(low, high);
-    return high != 0 ? 0xFFFFFFFFu : low;
-}
+uint32_t XVolume::Free() const { return Clamp32(StatsOf(m_rootPath).freeBytes); }
 
 void XVolume::Size(uint32_t& low, uint32_t& high) const {
     low = high = 0;
-    XMountStats stats;
-    int status = XMountsStat(m_rootPath.Get(), stats);
-    if (status != 0) XException::ThrowFHelper(status, "Error getting volume size.");
-    SplitBytes(stats.totalBytes, low, high);
+    SplitBytes(StatsOf(m_rootPath).totalBytes, low, high);
 }
 
-uint32_t XVolume::Size() const {
-    uint32_t low, high;
-    Size(low, high);
-    return high != 0 ? 0xFFFFFFFFu : low;
-}
+uint32_t XVolume::Size() const { return Clamp32(StatsOf(m_rootPath).totalBytes); }
 
 int XVolume::Type() const {
     XMountEntry entry;

@@ -117,27 +117,27 @@ void XXMLFile::EndFileRead() { m_file->Close(); }
 
 XFileSpec XXMLFile::Spec() const { return m_file->Spec(); }
 
+namespace {
+
+// Characters and their references. "&" comes first: encoding replaces it
+// before the others bring in new ones, and decoding (in reverse order)
+// replaces "&amp;" last so that "&amp;lt;" stays "&lt;".
+char const* const kCharRefs[][2] = {
+    {"&", "&amp;"}, {"\r", "&cr;"}, {"\n", "&lf;"}, {"\"", "&quot;"}, {"'", "&apos;"}, {"<", "&lt;"}, {">", "&gt;"},
+};
+
+}  // namespace
+
 XString XXMLFile::EncodeChars(XString const& text) {
     XString out(text);
-    out.ReplaceStr(XString("&"), XString("&amp;"));
-    out.ReplaceStr(XString("\r"), XString("&cr;"));
-    out.ReplaceStr(XString("\n"), XString("&lf;"));
-    out.ReplaceStr(XString("\""), XString("&quot;"));
-    out.ReplaceStr(XString("'"), XString("&apos;"));
-    out.ReplaceStr(XString("<"), XString("&lt;"));
-    out.ReplaceStr(XString(">"), XString("&gt;"));
+    for (auto const& ref : kCharRefs) out.ReplaceStr(XString(ref[0]), XString(ref[1]));
     return out;
 }
 
 XString XXMLFile::DecodeChars(XString const& text) {
     XString out(text);
-    out.ReplaceStr(XString("&cr;"), XString("\r"));
-    out.ReplaceStr(XString("&lf;"), XString("\n"));
-    out.ReplaceStr(XString("&quot;"), XString("\""));
-    out.ReplaceStr(XString("&apos;"), XString("'"));
-    out.ReplaceStr(XString("&lt;"), XString("<"));
-    out.ReplaceStr(XString("&gt;"), XString(">"));
-    out.ReplaceStr(XString("&amp;"), XString("&"));
+    for (size_t i = sizeof kCharRefs / sizeof kCharRefs[0]; i-- > 0;)
+        out.ReplaceStr(XString(kCharRefs[i][1]), XString(kCharRefs[i][0]));
     return out;
 }
 
