@@ -13,6 +13,23 @@ XFileSpec XAppInfo::s_appDataFolder;
 XLogFile XAppInfo::AppLog(4, 9);
 uint32_t XAppInfo::s_appCreator = 0;
 
+namespace {
+
+// The application-data folder, or the named folder inside it (created when
+// missing) when a parent is given.
+XFileSpec AppDataParent(XString const& parent) {
+    XFileSpec folder;
+    if (parent.Length() != 0) {
+        folder.AppDataPath(parent.Get());
+        if (!folder.Exists()) folder.Create();
+    } else {
+        folder.AppDataPath();
+    }
+    return folder;
+}
+
+}  // namespace
+
 void XAppInfo::Init(XString const& firstYear) {
     // The compiler pads a day below 10 with a space ("Dec  7 2026").
     std::string stamp = std::string(__DATE__) + " " + __TIME__;
@@ -35,13 +52,7 @@ void XAppInfo::InitCopyright(XString const& firstYear) {
 void XAppInfo::InitDataFolder(XString const&, XString const& parent) {
     AppLog.Write(4, "Loading data folder.");
     if (!s_appDataFolder.Exists()) {
-        XFileSpec folder;
-        if (parent.Length() != 0) {
-            folder.AppDataPath(parent.Get());
-            if (!folder.Exists()) folder.Create();
-        } else {
-            folder.AppDataPath();
-        }
+        XFileSpec folder = AppDataParent(parent);
         folder.AppendFolder(s_shortName);
         s_appDataFolder = folder;
     }
@@ -55,13 +66,7 @@ void XAppInfo::InitDataFolder(XString const&, XString const& parent) {
 void XAppInfo::StartLog(XString const& folder, XString const& parent) {
     AppLog.LogLevelFromFile();
     if (folder.Length() == 0) return;
-    XFileSpec logFolder;
-    if (parent.Length() != 0) {
-        logFolder.AppDataPath(parent.Get());
-        if (!logFolder.Exists()) logFolder.Create();
-    } else {
-        logFolder.AppDataPath();
-    }
+    XFileSpec logFolder = AppDataParent(parent);
     logFolder.AppendFolder(folder);
     if (!logFolder.Exists()) logFolder.Create();
 
