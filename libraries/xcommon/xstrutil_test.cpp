@@ -20,6 +20,16 @@ TEST(XStrUtilTest, ComparisonsAreSignedAndNullSafe)
     EXPECT_EQ('X' - 'E', XStrIsStartOfCI("hx", "hello"));
 }
 
+TEST(XStrUtilTest, RunLengthIgnoresCase)
+{
+    struct Case {
+        char const* text;
+        uint32_t run;
+    } cases[] = {{"", 0}, {"Y", 1}, {"yYyy/MM", 4}, {"MMm", 3}, {"\xE9\xE9x", 2}, {"HhNN", 2}};
+    for (auto const& c : cases)
+        EXPECT_EQ(c.run, XStrRunLenCI(c.text)) << c.text;
+}
+
 TEST(XStrUtilTest, CharacterClassesAreAsciiOnly)
 {
     EXPECT_FALSE(XIsAlpha('\xE9'));
