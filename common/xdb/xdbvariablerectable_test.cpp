@@ -43,8 +43,8 @@ class SizedTable;
 // destroyed before the database goes.
 class Db : public XDBDatabase {
 public:
-    Db(const std::string& folder, bool swap = false)
-        : XDBDatabase(XFileSpec(folder.c_str()), 100000000, nullptr) {
+    Db(const std::string& folder, bool swap = false, uint32_t budget = 100000000)
+        : XDBDatabase(XFileSpec(folder.c_str()), budget, nullptr) {
         PutSwapWords(swap);
     }
     ~Db() override {
@@ -216,6 +216,36 @@ TEST(XDBVariableRecTable, GrowingRecordTakesTheEndAndSlidesBackIntoItsOldPlace) 
     ExpectExtents(t->Used(), {{4, 12}, {28, 20}, {16, 12}});
     ExpectExtents(t->Free(), {});
     t->Close();
+}
+
+// A budget of one byte keeps the lists on their files and no data pages in
+// memory; the files come out the same as with everything in memory.
+TEST(XDBVariableRecTable, SameFilesWhateverTheMemoryBudget) {
+    std::vector<Bytes> results[2];
+    const uint32_t budgets[2] = {1, 100000000};
+    for (int b = 0; b < 2; ++b) {
+        Folder f;
+        {
+            Db db(f.Path(), false, budgets[b]);
+            SizedTable* t = db.Table("VTAB");
+            t->OpenReadWrite();
+            for (uint32_t i = 0; i < 30; ++i) t->Store(0xFFFFFFFF, 12 + 4 * (i % 7), i);
+            t->Close();
+            t->OpenReadWrite();  // lists now come from their files
+            for (uint32_t i = 0; i < 30; i += 3) t->Store(i, 12 + 4 * ((i * 5) % 9), 100 + i);
+            t->Store(29, 12, 7);
+            t->Close();
+            t->OpenRead();
+            for (uint32_t i = 0; i < 30; ++i) {
+                std::unique_ptr<XDBRecord> rec(t->Get(i));
+                ASSERT_TRUE(rec);
+                EXPECT_EQ(rec->GetOwnerIdx(), i == 29 ? 7 : (i % 3 == 0 ? 100 + i : i));
+            }
+        }
+        for (const char* name : {"VTAB.TBL", "VTAB.UL", "VTAB.FL"}) results[b].push_back(ReadFile(f.File(name)));
+    }
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_FALSE(results[0][2].empty());
 }
 
 TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
