@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,11 +101,16 @@ public:
         uint32_t size = 0;
         void* data = GetIdx(n, size);
         if (!data) return nullptr;
-        BenchRec* rec = new BenchRec(m_database, n, data, size);
+        std::unique_ptr<BenchRec> rec(new BenchRec(m_database, n, data, size));
         rec->AssignVariableData();
-        return rec;
+        return rec.release();
     }
-    void SchemaRecord(XXMLFile&) override {}
+    void SchemaRecord(XXMLFile& file) override {
+        XDBRecord::SchemaFixed(file);
+        XDBRecord::SchemaUInt32(file, "Word");
+        XDBVariableRec::SchemaVariable(file);
+        XDBRecord::SchemaString(file, "Name");
+    }
     XDBIndex* m_name;
     XDBIndex* m_word;
 };
