@@ -225,8 +225,13 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx)
     while (wanted < m_count && wanted < kCacheMaxSlots)
         wanted <<= 1;
     if (m_record_cache.size() < wanted) {
-        ForgetCachedRecords();
-        m_record_cache.assign(wanted, CacheSlot{0, nullptr});
+        // Grow, keeping what is cached: slots that differ under the old
+        // mask differ under the wider one too.
+        std::vector<CacheSlot> grown(wanted, CacheSlot{0, nullptr});
+        for (CacheSlot const& slot : m_record_cache)
+            if (slot.record)
+                grown[slot.idx & (wanted - 1)] = slot;
+        m_record_cache.swap(grown);
     }
     CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
     if (slot.record && slot.idx == idx)
