@@ -221,10 +221,11 @@ const uint32_t kCacheMaxSlots = 1u << 20;
 
 XDBRecord const* XDBTable::PeekRecord(uint32_t idx)
 {
-    uint32_t wanted = kCacheMinSlots;
-    while (wanted < m_count && wanted < kCacheMaxSlots)
-        wanted <<= 1;
-    if (m_record_cache.size() < wanted) {
+    size_t slots = m_record_cache.size();
+    if (slots == 0 || (slots < m_count && slots < kCacheMaxSlots)) {
+        uint32_t wanted = kCacheMinSlots;
+        while (wanted < m_count && wanted < kCacheMaxSlots)
+            wanted <<= 1;
         // Grow, keeping what is cached: slots that differ under the old
         // mask differ under the wider one too.
         std::vector<CacheSlot> grown(wanted, CacheSlot{0, nullptr});
