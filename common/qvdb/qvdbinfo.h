@@ -20,7 +20,7 @@ public:
     // The file's name in the database folder.
     static char const* const kFileName;
     // The only format word this file has had.
-    static const uint32_t kFormat = 3;
+    static constexpr uint32_t kFormat = 3;
 
     QVDBInfo();
 

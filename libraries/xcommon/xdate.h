@@ -31,7 +31,7 @@ public:
 class XDate
 {
 public:
-    static const uint32_t kNull = 0xFFFFFFFFu;
+    static constexpr uint32_t kNull = 0xFFFFFFFFu;
 
     XDate() : m_Day(kNull) {}
     explicit XDate(uint32_t day) : m_Day(day) {}
@@ -107,7 +107,7 @@ public:
 
     // Pattern and text tokens are copied into working buffers of this many
     // characters; a longer token is cut but still consumed whole.
-    static const int kTokenMax = 24;
+    static constexpr int kTokenMax = 24;
 
 private:
     uint32_t m_Day;

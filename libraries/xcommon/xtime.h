@@ -11,8 +11,8 @@
 class XTime
 {
 public:
-    static const uint32_t kNull = 0xFFFFFFFFu;
-    static const uint32_t kMsPerDay = 86400000u;
+    static constexpr uint32_t kNull = 0xFFFFFFFFu;
+    static constexpr uint32_t kMsPerDay = 86400000u;
 
     XTime() : m_Ms(kNull) {}
     explicit XTime(uint32_t ms) : m_Ms(ms) {}
