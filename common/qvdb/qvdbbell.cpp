@@ -61,7 +61,7 @@ QVDBBell* QVDBBellTable::FindOrNewByAdminKey(char const* key)
 
 QVDBBellTime::~QVDBBellTime() {}
 
-using BellRangeDesc = QVDBSchedOrder::ByDesc<&QVDBBellTime::GetRange>;
+using BellRangeDesc = ByDesc<&QVDBBellTime::GetRange>;
 
 int QVDBBellTime::CompareStartTime(void const* a, void const* b) { return QVDBChain<Word<kStartTime>>(a, b); }
 int QVDBBellTime::CompareEndTime(void const* a, void const* b) { return QVDBChain<Word<kEndTime>>(a, b); }
@@ -98,10 +98,6 @@ QVDBBellTime* QVDBBellTimeTable::FindByOwnerAdminKey(uint32_t bell, char const* 
 
 QVDBBellTime* QVDBBellTimeTable::FindOrNewByOwnerAdminKey(uint32_t bell, char const* key)
 {
-    if (QVDBBellTime* found = FindByOwnerAdminKey(bell, key))
-        return found;
-    QVDBBellTime* fresh = NewWithKey<QVDBBellTime>(GetDatabase(), key);
-    fresh->PutOwnerIdx(bell);
-    return fresh;
+    return FindOrNewOwnerAdminKey<QVDBBellTime>(Index(Idx::OADM), bell, key);
 }
 #endif

@@ -56,7 +56,9 @@ public:
 #endif
 };
 
+// A new bell time belongs to no bell schedule.
 #define QVDB_BELLTIME_FIELDS(X)                                                                    \
+    X(OWNER_DEFAULT, QVDB_NONE)                                                                    \
     X(WORD, StartTime, QVDBTimeWord, QVDB_NONE)                                                    \
     X(WORD, EndTime, QVDBTimeWord, QVDB_NONE)
 
@@ -64,18 +66,7 @@ class QVDBBellTime : public QVDBSchedParam {
     QVDB_LEVEL(QVDBSchedParam, QVDB_BELLTIME_FIELDS)
 
 public:
-    // A new bell time belongs to no bell schedule (OwnerIdx 0xFFFFFFFF).
-    explicit QVDBBellTime(XDBDatabase* database) : QVDBSchedParam(database, kSlotCount, kFixedSize)
-    {
-        LevelBlocks_();
-        LevelDefaults_();
-        PutOwnerIdx(QVDB_NONE);
-    }
-    QVDBBellTime(XDBDatabase* database, uint32_t idx, void* data, uint32_t size)
-        : QVDBSchedParam(database, kSlotCount, kFixedSize, idx, data, size)
-    {
-        LevelBlocks_();
-    }
+    QVDB_RECORD_CONSTRUCTORS(QVDBBellTime, QVDBSchedParam)
     ~QVDBBellTime() override;
 
     // EndTime - StartTime, unsigned.

@@ -35,12 +35,12 @@ int QVDBBin::CompareStartEndDateRange(void const* a, void const* b)
 int QVDBBin::CompareRange(void const* a, void const* b) { return QVDBChain<By<&QVDBBin::GetRange>>(a, b); }
 int QVDBBin::CompareStartDateRangeOrderNumericCodeAdminKey(void const* a, void const* b)
 {
-    return QVDBChain<Word<kStartDate>, QVDBSchedOrder::ByDesc<&QVDBBin::GetRange>,
+    return QVDBChain<Word<kStartDate>, ByDesc<&QVDBBin::GetRange>,
                      Then<CompareOrderNumericCodeAdminKey>>(a, b);
 }
 int QVDBBin::CompareStartDateRangeOrderCodeAdminKey(void const* a, void const* b)
 {
-    return QVDBChain<Word<kStartDate>, QVDBSchedOrder::ByDesc<&QVDBBin::GetRange>, Then<CompareOrderCodeAdminKey>>(
+    return QVDBChain<Word<kStartDate>, ByDesc<&QVDBBin::GetRange>, Then<CompareOrderCodeAdminKey>>(
         a, b);
 }
 

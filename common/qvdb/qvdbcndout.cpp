@@ -91,11 +91,6 @@ QVDBCndOutTable::QVDBCndOutTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVDBCndOutTable::~QVDBCndOutTable() {}
 
-XDBIndex* QVDBCndOutTable::RegisterTargetIndex()
-{
-    return m_TargetIndex = AddIndex(&QVDBCndOut::CompareTargetUnique, kTargetIndexName);
-}
-
 QVDBCndOut* QVDBCndOutTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCndOut>(this, idx); }
 
 #ifndef X_HANDHELD

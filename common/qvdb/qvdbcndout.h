@@ -3,13 +3,12 @@
 // target student, with type, planned and actual dates, merits, reason,
 // status, severity and completion. OADM and the target lookup index are
 // registered by the desktop school database, RFRE by the card school
-// database, the rest by the table itself. The target lookup index is kept
-// beside the declared members and never written into the schema. Records
-// returned by the table belong to the caller.
+// database, the rest by the table itself. The target lookup index (TRGT) is
+// never written into the schema. Records returned by the table belong to the
+// caller.
 #pragma once
 
 #include "qvdbkind.h"
-#include "qvdbtruefirst.h"
 #include "xdbvariablerectable.h"
 #include "xstring.h"
 
@@ -97,7 +96,8 @@ public:
     X(ENDD, QVDBCndOut::CompareEndDateUnique, Table, Key("EndDate"), Key("PrimaryKey"))            \
     X(DURA, QVDBCndOut::CompareDurationUnique, Table, Key("Duration"), Key("PrimaryKey"))          \
     X(SEVE, QVDBCndOut::CompareSeverityUnique, Table, Key("Severity"), Key("PrimaryKey"))          \
-    X(RFRE, QVDBCndOut::CompareRefereeUnique, Card, Key("RefereeIdx"), Key("PrimaryKey"))
+    X(RFRE, QVDBCndOut::CompareRefereeUnique, Card, Key("RefereeIdx"), Key("PrimaryKey"))          \
+    X(TRGT, QVDBCndOut::CompareTargetUnique, Desktop, NotInSchema())
 
 class QVDBCndOutTable : public XDBVariableRecTable {
     QVDB_INDEXES(QVDB_CNDOUT_INDEXES)
@@ -105,15 +105,15 @@ class QVDBCndOutTable : public XDBVariableRecTable {
 public:
     // The name of the desktop's target lookup index (by CompareTargetUnique);
     // it differs from TARG so that the two index files differ.
-    static constexpr char const* kTargetIndexName = "TRGT";
+    static constexpr char const* kTargetIndexName = kIndexDefs[static_cast<size_t>(Idx::TRGT)].name;
 
     QVDBCndOutTable(XDBDatabase* database, char const* tag);
     ~QVDBCndOutTable() override;
 
     // The target lookup index: registered by the desktop school database
     // after OADM; null until then.
-    XDBIndex* RegisterTargetIndex();
-    XDBIndex* TargetIndex() const { return m_TargetIndex; }
+    XDBIndex* RegisterTargetIndex() { return RegisterIndex(Idx::TRGT); }
+    XDBIndex* TargetIndex() const { return Index(Idx::TRGT); }
 
     QVDBCndOut* Get(uint32_t idx) override;
 #ifndef X_HANDHELD
@@ -122,7 +122,4 @@ public:
     QVDBCndOut* FindByOwnerAdminKey(uint32_t incident, XString const& key);
     QVDBCndOut* FindOrNewByOwnerAdminKey(uint32_t incident, XString const& key);
 #endif
-
-private:
-    XDBIndex* m_TargetIndex = nullptr;
 };

@@ -1,7 +1,9 @@
 // Incidents, outcomes and conduct types.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "qvdbcndin.h"
@@ -140,6 +142,12 @@ TEST_F(QVDBConductTest, OutcomeIndexesNeverTieAndFindByIncidentAndKey)
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(2u, found->GetRecordIdx());
     EXPECT_EQ(nullptr, outcomes->FindByOwnerAdminKey(8, "2"));
+
+    // The schema lists OADM but never the target lookup.
+    outcomes->Close();
+    std::vector<std::string> const schema = QVDBSchemaLines(m_Folder.Path() + "/CDOU.XML", "CDOU");
+    EXPECT_EQ(1, std::count(schema.begin(), schema.end(), "<index name=\"OADM\">"));
+    EXPECT_EQ(0, std::count(schema.begin(), schema.end(), "<index name=\"TRGT\">"));
 }
 
 TEST_F(QVDBConductTest, OutcomeCompareSteps)

@@ -38,6 +38,10 @@
 //          class that writes its schema, or QVDBNoSchema.
 //      X(NO_STRINGS, Name)               a variable record without string
 //          slots: the schema's uint32 for the empty string list's length.
+//      X(OWNER_DEFAULT, Value)           the blank record's OwnerIdx (header
+//          word 1). Levels apply their defaults lowest first, so a derived
+//          level's row overrides its base's (a schedule list item belongs to
+//          calendar 0, a bell time to no bell).
 //
 //    Inside the class body, QVDB_LEVEL(Base, FIELDS) makes from the list:
 //      the word numbers k<Name> (continuing from Base), the slot numbers
@@ -60,7 +64,10 @@
 //    Steps: Visible (visible first), Owner, Word<w>, WordDesc<w>,
 //    WordSigned<w>, Str<s>, StrCI<s>, StrCIBlankLast<s>, PartialStrCI<s>,
 //    PartialStrCIBlankLast<s>, By<&Class::Getter> (a computed key,
-//    ascending), Then<OtherCompare>, RecordNumber.
+//    ascending), ByDesc<&Class::Getter> (descending), TrueFirst<&Class::Is>
+//    (a computed bool, true first), Then<OtherCompare>,
+//    ThenAt<SlotCompare, s> (a compare that takes a slot, on slot s),
+//    RecordNumber.
 //
 // 3. Indexes: one macro per table class level, each row the index's name,
 //    its compare, who registers it and the key fields its schema lists (the
@@ -75,9 +82,13 @@
 //    order, RegisterIndexes() (the rows marked Table; the constructor calls
 //    it), RegisterIndex(Idx) for the desktop and card databases,
 //    Index(Idx), and SchemaIndexesOwn(file) (the registered members in member
-//    order). Key fields: Key(name), KeyDesc(name), KeyBlankLow(name). A
-//    table level over another (the person tables) declares its own rows and
-//    adds "using Base::RegisterIndex; using Base::Index;" to reach both.
+//    order). Key fields: Key(name), KeyDesc(name), KeyBlankLow(name); a
+//    row whose key list is NotInSchema() is registered like the others but
+//    never written into the schema (CDOU's target lookup). A table level
+//    over another (the person tables) declares its own rows and adds
+//    "using Base::RegisterIndex; using Base::Index;" to reach both. An index
+//    that takes a base level's compare under another name (TUMP's
+//    owner-and-key lookup, named ADMK) is a row of the table's own level.
 //
 // 4. Tables: QVDBGetVariable / QVDBGetFixed make the record of a Get;
 //    QVDBFind / QVDBFindOrNew run a find with a probe whose key the caller's
@@ -215,6 +226,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_WORDNO_STR_UNLISTED(...)
 #define QVDB_WORDNO_BLOCK(...)
 #define QVDB_WORDNO_NO_STRINGS(...)
+#define QVDB_WORDNO_OWNER_DEFAULT(...)
 
 // The flags word of the level (the last FLAGWORD row; a level has one).
 #define QVDB_FLAGWORD_(kind, ...) QVDB_ROW_(FLAGWORD, kind, __VA_ARGS__)
@@ -225,6 +237,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_FLAGWORD_STR_UNLISTED(...)
 #define QVDB_FLAGWORD_BLOCK(...)
 #define QVDB_FLAGWORD_NO_STRINGS(...)
+#define QVDB_FLAGWORD_OWNER_DEFAULT(...)
 
 // Flag bits.
 #define QVDB_BITNO_(kind, ...) QVDB_ROW_(BITNO, kind, __VA_ARGS__)
@@ -235,6 +248,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_BITNO_STR_UNLISTED(...)
 #define QVDB_BITNO_BLOCK(...)
 #define QVDB_BITNO_NO_STRINGS(...)
+#define QVDB_BITNO_OWNER_DEFAULT(...)
 
 // Slot numbers.
 #define QVDB_SLOTNO_(kind, ...) QVDB_ROW_(SLOTNO, kind, __VA_ARGS__)
@@ -245,6 +259,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_SLOTNO_STR_UNLISTED(name) k##name,
 #define QVDB_SLOTNO_BLOCK(...)
 #define QVDB_SLOTNO_NO_STRINGS(...)
+#define QVDB_SLOTNO_OWNER_DEFAULT(...)
 
 // Accessors.
 #define QVDB_Inverted true
@@ -272,6 +287,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
     type& Get##name() { return m_##name; }                                                         \
     type const& Get##name() const { return m_##name; }
 #define QVDB_ACCESS_NO_STRINGS(...)
+#define QVDB_ACCESS_OWNER_DEFAULT(...)
 
 // Block members and their registration.
 #define QVDB_MEMBER_(kind, ...) QVDB_ROW_(MEMBER, kind, __VA_ARGS__)
@@ -282,6 +298,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_MEMBER_STR_UNLISTED(...)
 #define QVDB_MEMBER_BLOCK(name, type, schema) type m_##name{this};
 #define QVDB_MEMBER_NO_STRINGS(...)
+#define QVDB_MEMBER_OWNER_DEFAULT(...)
 
 #define QVDB_REGISTER_(kind, ...) QVDB_ROW_(REGISTER, kind, __VA_ARGS__)
 #define QVDB_REGISTER_WORD(...)
@@ -291,6 +308,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_REGISTER_STR_UNLISTED(...)
 #define QVDB_REGISTER_BLOCK(name, type, schema) RegisterVariableRecStructure(&m_##name);
 #define QVDB_REGISTER_NO_STRINGS(...)
+#define QVDB_REGISTER_OWNER_DEFAULT(...)
 
 // Blank defaults.
 #define QVDB_DEFAULT_(kind, ...) QVDB_ROW_(DEFAULT, kind, __VA_ARGS__)
@@ -301,6 +319,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_DEFAULT_STR_UNLISTED(...)
 #define QVDB_DEFAULT_BLOCK(...)
 #define QVDB_DEFAULT_NO_STRINGS(...)
+#define QVDB_DEFAULT_OWNER_DEFAULT(owner) PutOwnerIdx(owner);
 
 // Schema of the fixed part.
 #define QVDB_SCHEMAFIXED_(kind, ...) QVDB_ROW_(SCHEMAFIXED, kind, __VA_ARGS__)
@@ -311,6 +330,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_SCHEMAFIXED_STR_UNLISTED(...)
 #define QVDB_SCHEMAFIXED_BLOCK(...)
 #define QVDB_SCHEMAFIXED_NO_STRINGS(...)
+#define QVDB_SCHEMAFIXED_OWNER_DEFAULT(...)
 
 // Schema of the variable part.
 #define QVDB_SCHEMAVAR_(kind, ...) QVDB_ROW_(SCHEMAVAR, kind, __VA_ARGS__)
@@ -321,6 +341,7 @@ struct QVDBBaseLayout<XDBFixedRec> {
 #define QVDB_SCHEMAVAR_STR_UNLISTED(...)
 #define QVDB_SCHEMAVAR_BLOCK(name, type, schema) schema(f);
 #define QVDB_SCHEMAVAR_NO_STRINGS(name) XDBRecord::SchemaUInt32(f, #name);
+#define QVDB_SCHEMAVAR_OWNER_DEFAULT(...)
 
 // The level: numbers, sizes, accessors, schema, blocks and defaults.
 #define QVDB_LEVEL(Base, FIELDS)                                                                   \
@@ -478,10 +499,27 @@ struct By {
     }
 };
 
+// A computed key, descending: ByDesc<&QVDBBin::GetRange> puts the longer
+// range first.
+template <auto Getter>
+struct ByDesc {
+    static int Compare(void const* a, void const* b) { return -By<Getter>::Compare(a, b); }
+};
+
+// A computed bool, the records for which it is true first.
+template <auto Getter>
+using TrueFirst = ByDesc<Getter>;
+
 // Another compare function as one step.
 template <XDBCompareFunc F>
 struct Then {
     static int Compare(void const* a, void const* b) { return F(a, b); }
+};
+
+// A compare function that takes a slot, on slot S, as one step.
+template <int (*F)(void const*, void const*, uint32_t), int S>
+struct ThenAt {
+    static int Compare(void const* a, void const* b) { return F(a, b, static_cast<uint32_t>(S)); }
 };
 
 } // namespace QVDBOrder
@@ -501,10 +539,13 @@ struct QVDBIndexKey {
     char const* name;
     bool descending;
     bool blankLow;
+    bool notInSchema;
 };
-constexpr QVDBIndexKey Key(char const* name) { return {name, false, false}; }
-constexpr QVDBIndexKey KeyDesc(char const* name) { return {name, true, false}; }
-constexpr QVDBIndexKey KeyBlankLow(char const* name) { return {name, false, true}; }
+constexpr QVDBIndexKey Key(char const* name) { return {name, false, false, false}; }
+constexpr QVDBIndexKey KeyDesc(char const* name) { return {name, true, false, false}; }
+constexpr QVDBIndexKey KeyBlankLow(char const* name) { return {name, false, true, false}; }
+// The whole key list of an index the schema does not describe.
+constexpr QVDBIndexKey NotInSchema() { return {nullptr, false, false, true}; }
 
 // Who calls AddIndex for an index member: the table's own constructor, or
 // from outside the desktop school database or the card school database.
@@ -540,7 +581,7 @@ public:
     XDBIndex* Get(size_t i) const { return m_Index[i]; }
     QVDB_DESKTOP(void Schema(XXMLFile& f) const {
         for (size_t i = 0; i < N; ++i) {
-            if (!m_Index[i])
+            if (!m_Index[i] || m_Defs[i].keys[0].notInSchema)
                 continue;
             XDBTable::SchemaIndexStart(f, m_Defs[i].name);
             for (QVDBIndexKey const* key = m_Defs[i].keys; key < m_Defs[i].keys + 8 && key->name; ++key)

@@ -162,11 +162,14 @@ TEST_F(QVDBKindTest, CompareStepsChainInOrder)
 
     b.SetHealth();
     check({"computed key: false first", QVDBChain<By<&TestBase::GetSick>>, -1});
+    check({"computed key descending", QVDBChain<ByDesc<&TestBase::GetSick>>, 1});
+    check({"true first", QVDBChain<TrueFirst<&TestBase::GetSick>>, 1});
 
     a.PutKey("adams");
     b.PutKey("Baker");
     check({"case-insensitive", QVDBChain<StrCI<TestBase::kKey>>, -1});
     check({"case-sensitive", QVDBChain<Str<TestBase::kKey>>, 1});
+    check({"slot compare on a slot", QVDBChain<ThenAt<&XDBVariableRec::CompareStr, TestBase::kKey>>, 1});
     a.PutKey("");
     check({"blank first", QVDBChain<StrCI<TestBase::kKey>>, -1});
     check({"blank last", QVDBChain<StrCIBlankLast<TestBase::kKey>>, 1});

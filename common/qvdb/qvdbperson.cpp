@@ -50,7 +50,7 @@ int QVDBPerson::CompareStringThenName(void const* a, void const* b, uint32_t slo
 {
     if (int const visible = Visible::Compare(a, b))
         return visible;
-    if (int const text = StrCIBlankLastAt(a, b, slot))
+    if (int const text = XDBVariableRec::CompareStrCIBlankSortsLow(a, b, slot))
         return text;
     return CompareFullNameLastFirst(a, b);
 }

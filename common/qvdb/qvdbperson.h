@@ -7,7 +7,6 @@
 #pragma once
 
 #include "qvdbkind.h"
-#include "qvdbtruefirst.h"
 #include "xdbvariablerectable.h"
 
 #define QVDB_PERSON_FIELDS(X)                                                                      \
@@ -22,16 +21,6 @@
     X(STR, GoesByName)                                                                             \
     X(STR, Ethnicity)                                                                              \
     X(STR, PhotoID)
-
-namespace QVDBOrder {
-
-// A string slot given at run time, case-insensitive, blanks last.
-inline int StrCIBlankLastAt(void const* a, void const* b, uint32_t slot)
-{
-    return XDBVariableRec::CompareStrCIBlankSortsLow(VRec(a), VRec(b), slot);
-}
-
-} // namespace QVDBOrder
 
 class QVDBPerson : public XDBVariableRec {
     QVDB_LEVEL(XDBVariableRec, QVDB_PERSON_FIELDS)
@@ -67,9 +56,7 @@ namespace QVDBOrder {
 
 // CompareStringThenName on a slot, as one step.
 template <int S>
-struct StringThenName {
-    static int Compare(void const* a, void const* b) { return QVDBPerson::CompareStringThenName(a, b, S); }
-};
+using StringThenName = ThenAt<&QVDBPerson::CompareStringThenName, S>;
 
 } // namespace QVDBOrder
 

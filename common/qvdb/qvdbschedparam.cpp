@@ -4,21 +4,6 @@
 
 using namespace QVDBOrder;
 
-QVDBSchedParam::QVDBSchedParam(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize)
-    : XDBVariableRec(database, slotCount, fixedSize)
-{
-    LevelBlocks_();
-    LevelDefaults_();
-    PutOwnerIdx(0);
-}
-
-QVDBSchedParam::QVDBSchedParam(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize, uint32_t idx,
-                               void* data, uint32_t size)
-    : XDBVariableRec(database, slotCount, fixedSize, idx, data, size)
-{
-    LevelBlocks_();
-}
-
 QVDBSchedParam::~QVDBSchedParam() {}
 
 uint32_t QVDBSchedParam::GetNumericCode() const { return static_cast<uint32_t>(XAtoI(GetCode())); }

@@ -12,22 +12,15 @@
 #include "qvdbkind.h"
 #include "xdbvariablerectable.h"
 
+// A new record belongs to calendar 0, the default calendar (a kind owned by
+// something else sets its owner back to none).
 #define QVDB_SCHEDPARAM_FIELDS(X)                                                                  \
+    X(OWNER_DEFAULT, 0)                                                                            \
     X(WORD, Ordinal, QVDBUInt32, QVDB_NONE)                                                        \
     X(WORD, Order, QVDBUInt32, QVDB_NONE)                                                          \
     X(STR, AdminKey)                                                                               \
     X(STR, Code)                                                                                   \
     X(STR, Name)
-
-namespace QVDBSchedOrder {
-
-// A computed key, descending (a longer range first).
-template <auto Getter>
-struct ByDesc {
-    static int Compare(void const* a, void const* b) { return -QVDBOrder::By<Getter>::Compare(a, b); }
-};
-
-} // namespace QVDBSchedOrder
 
 class QVDBSchedParam : public XDBVariableRec {
     QVDB_LEVEL(XDBVariableRec, QVDB_SCHEDPARAM_FIELDS)
@@ -53,12 +46,7 @@ public:
     static int CompareOwnerAdminKey(void const* a, void const* b);
 
 protected:
-    // The level's constructors (QVDB_LEVEL_CONSTRUCTORS) with one default
-    // no row can say: a new record belongs to calendar 0, the default
-    // calendar (a kind owned by something else sets its owner back to none).
-    QVDBSchedParam(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize);
-    QVDBSchedParam(XDBDatabase* database, uint32_t slotCount, uint32_t fixedSize, uint32_t idx, void* data,
-                   uint32_t size);
+    QVDB_LEVEL_CONSTRUCTORS(QVDBSchedParam, XDBVariableRec)
 };
 
 // The two lookups every schedule list table can hold; only the desktop
@@ -104,6 +92,17 @@ protected:
         record->PutCode(key);
         record->PutName(key);
         return record;
+    }
+    // The find by owner and key, else a new record with the key and the
+    // owner as OwnerIdx.
+    template <class Rec>
+    Rec* FindOrNewOwnerAdminKey(XDBIndex* index, uint32_t owner, char const* key)
+    {
+        if (Rec* found = FindOwnerAdminKey<Rec>(index, owner, key))
+            return found;
+        Rec* fresh = NewWithKey<Rec>(GetDatabase(), key);
+        fresh->PutOwnerIdx(owner);
+        return fresh;
     }
 #endif
 };

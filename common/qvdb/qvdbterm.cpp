@@ -25,7 +25,7 @@ uint32_t QVDBTerm::GetLeastLeafOrdinal() const
 
 int QVDBTerm::CompareLeafOrdinalCount(void const* a, void const* b)
 {
-    return QVDBChain<QVDBSchedOrder::ByDesc<&QVDBTerm::GetLeafOrdinalCount>>(a, b);
+    return QVDBChain<ByDesc<&QVDBTerm::GetLeafOrdinalCount>>(a, b);
 }
 int QVDBTerm::CompareLeastLeafOrdinal(void const* a, void const* b)
 {

@@ -81,10 +81,6 @@ QVDBTumblePeriod* QVDBTumblePeriodTable::FindByOwnerAdminKey(uint32_t tumble, ch
 
 QVDBTumblePeriod* QVDBTumblePeriodTable::FindOrNewByOwnerAdminKey(uint32_t tumble, char const* key)
 {
-    if (QVDBTumblePeriod* found = FindByOwnerAdminKey(tumble, key))
-        return found;
-    QVDBTumblePeriod* fresh = NewWithKey<QVDBTumblePeriod>(GetDatabase(), key);
-    fresh->PutOwnerIdx(tumble);
-    return fresh;
+    return FindOrNewOwnerAdminKey<QVDBTumblePeriod>(Index(Idx::ADMK), tumble, key);
 }
 #endif

@@ -47,7 +47,9 @@ public:
 #endif
 };
 
+// A new tumble period belongs to no tumble.
 #define QVDB_TUMBLEPERIOD_FIELDS(X)                                                                \
+    X(OWNER_DEFAULT, QVDB_NONE)                                                                    \
     X(WORD, PerIdx, QVDBUInt32, QVDB_NONE)                                                         \
     X(WORD, StartTime, QVDBTimeWord, QVDB_NONE)                                                    \
     X(WORD, EndTime, QVDBTimeWord, QVDB_NONE)
@@ -56,23 +58,11 @@ class QVDBTumblePeriod : public QVDBSchedParam {
     QVDB_LEVEL(QVDBSchedParam, QVDB_TUMBLEPERIOD_FIELDS)
 
 public:
-    // A new tumble period belongs to no tumble (OwnerIdx 0xFFFFFFFF).
-    explicit QVDBTumblePeriod(XDBDatabase* database) : QVDBSchedParam(database, kSlotCount, kFixedSize)
-    {
-        LevelBlocks_();
-        LevelDefaults_();
-        PutOwnerIdx(QVDB_NONE);
-    }
-    QVDBTumblePeriod(XDBDatabase* database, uint32_t idx, void* data, uint32_t size)
-        : QVDBSchedParam(database, kSlotCount, kFixedSize, idx, data, size)
-    {
-        LevelBlocks_();
-    }
+    QVDB_RECORD_CONSTRUCTORS(QVDBTumblePeriod, QVDBSchedParam)
     ~QVDBTumblePeriod() override;
 
     static int CompareStartTime(void const* a, void const* b);
     static int CompareEndTime(void const* a, void const* b);
-
 };
 
 // TUMP's one lookup is ordered by owner and key but named ADMK, so that its
