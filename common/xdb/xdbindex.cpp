@@ -136,24 +136,30 @@ uint32_t XDBIndex::Locate(XDBRecord const* old_record)
     if (hit) {
         if (GetIdxAtPos(h) == idx)
             return h;
-        bool down = h > 0;
-        bool up = h + 1 < count;
-        for (uint32_t d = 1; down || up; ++d) {
-            if (down) {
-                uint32_t j = h - d;
-                if (GetIdxAtPos(j) == idx)
-                    return j;
-                XDBRecord const* other = Peek(j);
-                down = other && m_compare(old_record, other) == 0 && j > 0;
-            }
-            if (up) {
-                uint32_t j = h + d;
-                if (GetIdxAtPos(j) == idx)
-                    return j;
-                XDBRecord const* other = Peek(j);
-                up = other && m_compare(old_record, other) == 0 && j + 1 < count;
-            }
+        // Bounds of the run by bisection, then a scan of the numbers alone.
+        uint32_t first = h;
+        uint32_t lo = 0;
+        while (first > lo) {
+            uint32_t mid = lo + (first - 1 - lo) / 2;
+            XDBRecord const* other = Peek(mid);
+            if (other && m_compare(old_record, other) == 0)
+                first = mid;
+            else
+                lo = mid + 1;
         }
+        uint32_t last = h;
+        uint32_t hi = count - 1;
+        while (last < hi) {
+            uint32_t mid = last + 1 + (hi - last - 1) / 2;
+            XDBRecord const* other = Peek(mid);
+            if (other && m_compare(old_record, other) == 0)
+                last = mid;
+            else
+                hi = mid - 1;
+        }
+        for (uint32_t j = first; j <= last; ++j)
+            if (GetIdxAtPos(j) == idx)
+                return j;
     }
     return GetIdxPos(idx);  // out of order: fall back to a scan
 }
