@@ -6,6 +6,8 @@
 // offset and merged). Records keep their numbers; a record that shrinks gives
 // up its tail, one that grows moves to the first large enough gap or to the end,
 // and a gap that reaches the end of the data is cut off.
+// While the table is open its data file is read and written through a page
+// cache; the pages (and the lists) reach their files when the table closes.
 // Buffers returned by GetIdx and GetIdxPart belong to the caller (XFree).
 
 #include <cstdint>
