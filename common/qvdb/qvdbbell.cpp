@@ -1,6 +1,5 @@
 #include "qvdbbell.h"
 
-#include "qvdbschema.h"
 
 using namespace QVDBOrder;
 
@@ -27,10 +26,10 @@ QVDBBell* QVDBBellTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBBell>(th
 #ifndef X_HANDHELD
 void QVDBBell::SchemaBellTimes(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "BellTimes", "dualuint32array");
-    QVDBSchema::Field(file, "StartTime", "time");
-    QVDBSchema::Field(file, "EndTime", "time");
-    QVDBSchema::ArrayEnd(file);
+    SchemaDualUInt32ArrayStart(file, "BellTimes");
+    SchemaTime(file, "StartTime");
+    SchemaTime(file, "EndTime");
+    SchemaDualUInt32ArrayEnd(file);
 }
 
 void QVDBBellTable::SchemaRecord(XXMLFile& file)

@@ -1,6 +1,5 @@
 #include "qvdbbin.h"
 
-#include "qvdbschema.h"
 
 using namespace QVDBOrder;
 
@@ -53,9 +52,7 @@ QVDBBin* QVDBBinTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBBin>(this,
 #ifndef X_HANDHELD
 void QVDBBin::SchemaGradeDefs(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "GradeDefs", "uint32array");
-    QVDBSchema::Field(file, "GradeDefIdx", "uint32");
-    QVDBSchema::ArrayEnd(file);
+    QVDBSchemaUInt32Array(file, "GradeDefs", "GradeDefIdx");
 }
 
 void QVDBBinTable::SchemaRecord(XXMLFile& file)

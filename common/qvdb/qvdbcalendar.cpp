@@ -1,6 +1,5 @@
 #include "qvdbcalendar.h"
 
-#include "qvdbschema.h"
 
 using namespace QVDBOrder;
 
@@ -45,42 +44,31 @@ QVDBCalendarTable::~QVDBCalendarTable() {}
 QVDBCalendar* QVDBCalendarTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCalendar>(this, idx); }
 
 #ifndef X_HANDHELD
-namespace {
-
-void IdxList(XXMLFile& file, char const* name, char const* field)
-{
-    QVDBSchema::ArrayStart(file, name, "uint32array");
-    QVDBSchema::Field(file, field, "uint32");
-    QVDBSchema::ArrayEnd(file);
-}
-
-} // namespace
-
 void QVDBCalendar::SchemaCalDates(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "CalDates", "quaduint32array");
-    QVDBSchema::Field(file, "CalDateIdx", "uint32");
-    QVDBSchema::Field(file, "TumbleIdx", "uint32");
-    QVDBSchema::Field(file, "BellIdx", "uint32");
-    QVDBSchema::FixedInt(file, "AttValue", 2);
-    QVDBSchema::ArrayEnd(file);
+    SchemaQuadUInt32ArrayStart(file, "CalDates");
+    SchemaUInt32(file, "CalDateIdx");
+    SchemaUInt32(file, "TumbleIdx");
+    SchemaUInt32(file, "BellIdx");
+    SchemaFixedInt(file, "AttValue", 2);
+    SchemaQuadUInt32ArrayEnd(file);
 }
 
 // The fourth word of an entry is not described.
 void QVDBCalendar::SchemaTerms(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "Terms", "quaduint32array");
-    QVDBSchema::Field(file, "TermIdx", "uint32");
-    QVDBSchema::Field(file, "StartDate", "date");
-    QVDBSchema::Field(file, "EndDate", "date");
-    QVDBSchema::ArrayEnd(file);
+    SchemaQuadUInt32ArrayStart(file, "Terms");
+    SchemaUInt32(file, "TermIdx");
+    SchemaDate(file, "StartDate");
+    SchemaDate(file, "EndDate");
+    SchemaQuadUInt32ArrayEnd(file);
 }
 
-void QVDBCalendar::SchemaLeafTerms(XXMLFile& file) { IdxList(file, "LeafTerms", "TermIdx"); }
-void QVDBCalendar::SchemaBins(XXMLFile& file) { IdxList(file, "Bins", "BinIdx"); }
-void QVDBCalendar::SchemaRotDays(XXMLFile& file) { IdxList(file, "RotDays", "RotDayIdx"); }
-void QVDBCalendar::SchemaPeriods(XXMLFile& file) { IdxList(file, "Periods", "PeriodIdx"); }
-void QVDBCalendar::SchemaTimeFrames(XXMLFile& file) { IdxList(file, "TimeFrames", "TimeFrameIdx"); }
+void QVDBCalendar::SchemaLeafTerms(XXMLFile& file) { QVDBSchemaUInt32Array(file, "LeafTerms", "TermIdx"); }
+void QVDBCalendar::SchemaBins(XXMLFile& file) { QVDBSchemaUInt32Array(file, "Bins", "BinIdx"); }
+void QVDBCalendar::SchemaRotDays(XXMLFile& file) { QVDBSchemaUInt32Array(file, "RotDays", "RotDayIdx"); }
+void QVDBCalendar::SchemaPeriods(XXMLFile& file) { QVDBSchemaUInt32Array(file, "Periods", "PeriodIdx"); }
+void QVDBCalendar::SchemaTimeFrames(XXMLFile& file) { QVDBSchemaUInt32Array(file, "TimeFrames", "TimeFrameIdx"); }
 
 void QVDBCalendarTable::SchemaRecord(XXMLFile& file)
 {

@@ -184,6 +184,16 @@ struct QVDBMoney {
 // The schema writer of a block the schema does not describe.
 inline void QVDBNoSchema(XXMLFile&) {}
 
+#ifndef X_HANDHELD
+// The schema of a uint32 array block: its name and the field of one entry.
+inline void QVDBSchemaUInt32Array(XXMLFile& f, char const* name, char const* field)
+{
+    XDBVariableRec::SchemaUInt32ArrayStart(f, name);
+    XDBRecord::SchemaUInt32(f, field);
+    XDBVariableRec::SchemaUInt32ArrayEnd(f);
+}
+#endif
+
 // ---------------------------------------------------------------------------
 // Where a level starts: after the engine header, or after its base level.
 

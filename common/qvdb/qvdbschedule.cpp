@@ -1,6 +1,5 @@
 #include "qvdbschedule.h"
 
-#include "qvdbschema.h"
 
 QVDBSchedule::~QVDBSchedule() {}
 
@@ -34,27 +33,23 @@ QVDBSchedule* QVDBScheduleTable::Get(uint32_t idx) { return QVDBGetVariable<QVDB
 #ifndef X_HANDHELD
 namespace {
 
-void Cells(XXMLFile& file, char const* name, char const* field)
-{
-    QVDBSchema::ArrayStart(file, name, "uint32array");
-    QVDBSchema::Field(file, field, "uint32");
-    QVDBSchema::ArrayEnd(file);
-}
-
 // The schema names the two words SectionIdx and RoomIdx; an element's key
 // is the room and its values are cells.
 void Rooms(XXMLFile& file, char const* name)
 {
-    QVDBSchema::ArrayStart(file, name, "multiuint32array");
-    QVDBSchema::Field(file, "SectionIdx", "uint32");
-    QVDBSchema::Field(file, "RoomIdx", "uint32");
-    QVDBSchema::ArrayEnd(file);
+    XDBVariableRec::SchemaMultiUInt32ArrayStart(file, name);
+    XDBRecord::SchemaUInt32(file, "SectionIdx");
+    XDBRecord::SchemaUInt32(file, "RoomIdx");
+    XDBVariableRec::SchemaMultiUInt32ArrayEnd(file);
 }
 
 } // namespace
 
 #define QVDB_SCHEDULE_SCHEMA_(list, entry)                                                         \
-    void QVDBSchedule::Schema##list##Meetings(XXMLFile& file) { Cells(file, #list "Meetings", #entry); } \
+    void QVDBSchedule::Schema##list##Meetings(XXMLFile& file)                                      \
+    {                                                                                              \
+        QVDBSchemaUInt32Array(file, #list "Meetings", #entry);                                     \
+    }                                                                                              \
     void QVDBSchedule::Schema##list##Rooms(XXMLFile& file) { Rooms(file, #list "Rooms"); }
 
 QVDB_SCHEDULE_SCHEMA_(BeforeTermDay, BeforeTermDayMeeting)

@@ -1,6 +1,5 @@
 #include "qvdbsection.h"
 
-#include "qvdbschema.h"
 
 using namespace QVDBOrder;
 
@@ -31,9 +30,7 @@ QVDBSection* QVDBSectionTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBSe
 #ifndef X_HANDHELD
 void QVDBSection::SchemaBins(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "Bins", "uint32array");
-    QVDBSchema::Field(file, "BinIdx", "uint32");
-    QVDBSchema::ArrayEnd(file);
+    QVDBSchemaUInt32Array(file, "Bins", "BinIdx");
 }
 
 void QVDBSectionTable::SchemaRecord(XXMLFile& file)

@@ -1,6 +1,5 @@
 #include "qvdbstudentsched.h"
 
-#include "qvdbschema.h"
 
 using namespace QVDBOrder;
 using TS = QVDBSectionTimeslot;
@@ -134,10 +133,10 @@ QVDBStudentDailySched* QVDBStudentDailySchedTable::Get(uint32_t idx)
 #ifndef X_HANDHELD
 void QVDBStudentTermSched::SchemaSectionTimeslots(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "SectionTimeslots", "dualuint32array");
-    QVDBSchema::Field(file, "SectionIdx", "uint32");
-    QVDBSchema::Field(file, "TimeslotIdx", "uint32");
-    QVDBSchema::ArrayEnd(file);
+    SchemaDualUInt32ArrayStart(file, "SectionTimeslots");
+    SchemaUInt32(file, "SectionIdx");
+    SchemaUInt32(file, "TimeslotIdx");
+    SchemaDualUInt32ArrayEnd(file);
 }
 
 void QVDBStudentTermSchedTable::SchemaRecord(XXMLFile& file)
@@ -175,10 +174,10 @@ QVDBStudentTermSched* QVDBStudentTermSchedTable::FindOrNewByStudentTermRotDay(ui
 // The element key (the date index) is not named.
 void QVDBStudentDailySched::SchemaSectionTimeslots(XXMLFile& file)
 {
-    QVDBSchema::ArrayStart(file, "SectionTimeslots", "multidualuint32array");
-    QVDBSchema::Field(file, "SectionIdx", "uint32");
-    QVDBSchema::Field(file, "TimeslotIdx", "uint32");
-    QVDBSchema::ArrayEnd(file);
+    SchemaMultiDualUInt32ArrayStart(file, "SectionTimeslots", "");
+    SchemaUInt32(file, "SectionIdx");
+    SchemaUInt32(file, "TimeslotIdx");
+    SchemaMultiDualUInt32ArrayEnd(file);
 }
 
 void QVDBStudentDailySchedTable::SchemaRecord(XXMLFile& file)
