@@ -44,7 +44,7 @@ struct Row {
 
 class RowMaker {
 public:
-    explicit RowMaker(uint64_t seed) : m_state(seed) {}
+    explicit RowMaker(uint64_t start) : m_state(start) {}
     void Next(Row& row) {
         const uint64_t a = Step();
         const uint64_t b = Step();

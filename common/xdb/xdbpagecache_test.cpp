@@ -61,9 +61,9 @@ private:
     XFile m_file;
 };
 
-std::vector<char> Pattern(uint32_t count, char seed) {
+std::vector<char> Pattern(uint32_t count, char start) {
     std::vector<char> v(count);
-    for (uint32_t i = 0; i < count; ++i) v[i] = char(seed + i * 7);
+    for (uint32_t i = 0; i < count; ++i) v[i] = char(start + i * 7);
     return v;
 }
 
