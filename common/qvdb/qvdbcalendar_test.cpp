@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "qvdbcaldate.h"
 #include "qvdbtestsupport.h"
@@ -107,25 +108,31 @@ TEST_F(QVDBCalendarTest, ReorderedListsAreStored)
         {"Periods", &QVDBCalendar::GetPeriods},
         {"TimeFrames", &QVDBCalendar::GetTimeFrames},
     };
+    struct Change {
+        std::vector<uint32_t> before, after;
+    } const changes[] = {{{1, 2, 3}, {3, 1, 2}}, {{1, 1, 2}, {1, 2, 2}}};
     m_Calendars->OpenReadWrite();
     for (Case const& c : cases) {
-        SCOPED_TRACE(c.what);
-        QVDBCalendar cal(&m_Database);
-        ((cal).*(c.list))().Add(1);
-        ((cal).*(c.list))().Add(1);
-        ((cal).*(c.list))().Add(2);
-        m_Calendars->Put(&cal);
-        uint32_t const idx = cal.GetRecordIdx();
+        for (Change const& change : changes) {
+            SCOPED_TRACE(c.what);
+            QVDBCalendar cal(&m_Database);
+            for (uint32_t v : change.before)
+                ((cal).*(c.list))().Add(v);
+            m_Calendars->Put(&cal);
+            uint32_t const idx = cal.GetRecordIdx();
 
-        std::unique_ptr<QVDBCalendar> rebuilt(m_Calendars->Get(idx));
-        ((*rebuilt).*(c.list))().RemoveAll();
-        for (uint32_t v : {1u, 2u, 2u})
-            ((*rebuilt).*(c.list))().Add(v);
-        m_Calendars->PutIfRawDifferent(rebuilt.get());
+            std::unique_ptr<QVDBCalendar> rebuilt(m_Calendars->Get(idx));
+            ((*rebuilt).*(c.list))().RemoveAll();
+            for (uint32_t v : change.after)
+                ((*rebuilt).*(c.list))().Add(v);
+            m_Calendars->PutIfRawDifferent(rebuilt.get());
 
-        std::unique_ptr<QVDBCalendar> stored(m_Calendars->Get(idx));
-        EXPECT_EQ(2u, ((*stored).*(c.list))().Get(1));
-        EXPECT_EQ(2u, ((*stored).*(c.list))().Get(2));
+            std::unique_ptr<QVDBCalendar> stored(m_Calendars->Get(idx));
+            std::vector<uint32_t> values;
+            for (uint32_t i = 0; i < ((*stored).*(c.list))().Count(); ++i)
+                values.push_back(((*stored).*(c.list))().Get(i));
+            EXPECT_EQ(change.after, values);
+        }
     }
 }
 

@@ -132,6 +132,9 @@ TEST_F(QVDBContactTableTest, AddressBlanknessAndTypeLookup)
     EXPECT_TRUE(address.IsBlank());
     address.PutCountry("X");
     EXPECT_FALSE(address.IsBlank());
+    QVDBAddress zipOnly(&memory);
+    zipOnly.PutZip("12345");
+    EXPECT_FALSE(zipOnly.IsBlank());
 
     auto* table = new QVDBAddressTable(&m_Database, "STUD_ADDR");
     m_Database.AddTable(table);

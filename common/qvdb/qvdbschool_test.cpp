@@ -34,8 +34,11 @@ TEST_F(QVDBSchoolTest, NewSchoolIsFoundByItsExactID)
     EXPECT_STREQ("S1", school->GetID());
     EXPECT_STREQ("S1", school->GetName());
     EXPECT_EQ(1u, school->GetCustomFieldDefOrdinal());
-    EXPECT_EQ(0u, school->GetImportedStudFields());
-    EXPECT_EQ(0u, school->GetImportedNoteFields());
+    for (int mask = QVDBSchool::kImportedStudFields; mask <= QVDBSchool::kImportedNoteFields; ++mask)
+        EXPECT_EQ(0u, school->GetUInt32(static_cast<uint32_t>(mask))) << "word " << mask;
+    ASSERT_EQ(3u, school->GetReservedBlock().Count());
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(0xFFFFFFFFu, school->GetReservedBlock().Get(i));
     EXPECT_EQ(0xFFFFFFFFu, school->GetStudPhotoMaleStartNth());
     m_Table->Put(school.get());
 
