@@ -272,8 +272,14 @@ void* XDBVariableRecTable::GetIdxPart(uint32_t n, uint32_t size) {
     return buffer;
 }
 
+void XDBVariableRecTable::CheckWritable() const {
+    if (!m_file || m_open_state != kOpenReadWrite)
+        XException::ThrowFHelper(0, "Table %s is not open for writing", m_tag);
+}
+
 void XDBVariableRecTable::PutIdxPart(uint32_t n, void const* data, uint32_t size) {
-    if (!m_file || n >= m_used.GetCount())
+    CheckWritable();
+    if (n >= m_used.GetCount())
         XException::ThrowFHelper(0, "No record %u to write in %s", n, m_tag);
     const IdxEntry e = ExtentOf(n);
     if (size > e.size) size = e.size;
@@ -316,6 +322,7 @@ void XDBVariableRecTable::WriteMonitored(const void* data, const IdxEntry& exten
 }
 
 uint32_t XDBVariableRecTable::PutIdx(uint32_t n, XDBRecord* record) {
+    CheckWritable();
     XDBVariableRec* rec = static_cast<XDBVariableRec*>(record);
     const char* data = static_cast<const char*>(rec->GetData());
     const uint32_t size = rec->GetPackedSize();

@@ -100,6 +100,7 @@ protected:
 
 private:
     void WriteData(uint32_t offset, const void* data, uint32_t count);
+    void CheckWritable() const;
     XFileSpec ListSpec(char const* extension) const;
     // Checks that record n has an extent inside the data and returns it.
     IdxEntry ExtentOf(uint32_t n) const;

@@ -273,6 +273,13 @@ TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
     ExpectExtents(t->Used(), {{4, 24}, {28, 16}});
     std::unique_ptr<XDBRecord> rec(t->Get(0));
     EXPECT_EQ(rec->GetOwnerIdx(), 1u);
+
+    // Open read-only, nothing can be stored.
+    t->Close();
+    t->OpenRead();
+    EXPECT_THROW(t->Store(0, 16, 9), XException);
+    EXPECT_THROW(t->Store(0xFFFFFFFF, 16, 9), XException);
+    EXPECT_EQ(t->Count(), 2u);
 }
 
 TEST(XDBVariableRecTable, SwappedTableWritesBigEndianWordsAndReadsBack) {
