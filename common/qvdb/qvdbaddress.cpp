@@ -22,21 +22,7 @@ QVDBAddressTable::QVDBAddressTable(XDBDatabase* database, char const* tag) : XDB
 
 QVDBAddressTable::~QVDBAddressTable() {}
 
-QVDBAddress* QVDBAddressTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBAddress>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBAddressTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBAddress::SchemaFixed(file);
-    QVDBAddress::SchemaVariable(file);
-}
-
-void QVDBAddressTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBAddress* QVDBAddressTable::FindByOwnerType(uint32_t owner, XString const& type)
 {
     return QVDBFind<QVDBAddress>(Index(Idx::OTYP), GetDatabase(), [&](QVDBAddress& r) {

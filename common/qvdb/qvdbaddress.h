@@ -41,10 +41,8 @@ public:
     QVDBAddressTable(XDBDatabase* database, char const* tag);
     ~QVDBAddressTable() override;
 
-    QVDBAddress* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBAddress, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     // The type matches case-insensitively.
     QVDBAddress* FindByOwnerType(uint32_t owner, XString const& type);
     QVDBAddress* FindOrNewByOwnerType(uint32_t owner, XString const& type);

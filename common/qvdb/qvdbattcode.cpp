@@ -14,21 +14,7 @@ QVDBAttCodeTable::QVDBAttCodeTable(XDBDatabase* database, char const* tag) : XDB
 
 QVDBAttCodeTable::~QVDBAttCodeTable() {}
 
-QVDBAttCode* QVDBAttCodeTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBAttCode>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBAttCodeTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBAttCode::SchemaFixed(file);
-    QVDBAttCode::SchemaVariable(file);
-}
-
-void QVDBAttCodeTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBAttCode* QVDBAttCodeTable::FindByAdminKey(XString const& key)
 {
     return QVDBFind<QVDBAttCode>(Index(Idx::ADMK), GetDatabase(), [&](QVDBAttCode& r) { r.PutAdminKey(key.Get()); });

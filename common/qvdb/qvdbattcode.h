@@ -38,10 +38,8 @@ public:
     QVDBAttCodeTable(XDBDatabase* database, char const* tag);
     ~QVDBAttCodeTable() override;
 
-    QVDBAttCode* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBAttCode, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBAttCode* FindByAdminKey(XString const& key);
     // A new code: AdminKey, Code and Name := key.
     QVDBAttCode* FindOrNewByAdminKey(XString const& key);

@@ -14,21 +14,7 @@ QVDBAttReasonTable::QVDBAttReasonTable(XDBDatabase* database, char const* tag) :
 
 QVDBAttReasonTable::~QVDBAttReasonTable() {}
 
-QVDBAttReason* QVDBAttReasonTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBAttReason>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBAttReasonTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBAttReason::SchemaFixed(file);
-    QVDBAttReason::SchemaVariable(file);
-}
-
-void QVDBAttReasonTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBAttReason* QVDBAttReasonTable::FindByAdminKey(XString const& key)
 {
     return QVDBFind<QVDBAttReason>(Index(Idx::ADMK), GetDatabase(),

@@ -37,10 +37,8 @@ public:
     QVDBAttReasonTable(XDBDatabase* database, char const* tag);
     ~QVDBAttReasonTable() override;
 
-    QVDBAttReason* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBAttReason, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBAttReason* FindByAdminKey(XString const& key);
     // A new reason: AdminKey, Code and Desc := key.
     QVDBAttReason* FindOrNewByAdminKey(XString const& key);

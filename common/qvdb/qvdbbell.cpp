@@ -1,6 +1,5 @@
 #include "qvdbbell.h"
 
-
 using namespace QVDBOrder;
 
 QVDBBellTimeArray::~QVDBBellTimeArray() {}
@@ -21,8 +20,6 @@ QVDBBellTable::QVDBBellTable(XDBDatabase* database, char const* tag) : XDBVariab
 
 QVDBBellTable::~QVDBBellTable() {}
 
-QVDBBell* QVDBBellTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBBell>(this, idx); }
-
 #ifndef X_HANDHELD
 void QVDBBell::SchemaBellTimes(XXMLFile& file)
 {
@@ -30,18 +27,6 @@ void QVDBBell::SchemaBellTimes(XXMLFile& file)
     SchemaTime(file, "StartTime");
     SchemaTime(file, "EndTime");
     SchemaDualUInt32ArrayEnd(file);
-}
-
-void QVDBBellTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBBell::SchemaFixed(file);
-    QVDBBell::SchemaVariable(file);
-}
-
-void QVDBBellTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
 }
 
 QVDBBell* QVDBBellTable::FindByAdminKey(char const* key)
@@ -81,15 +66,7 @@ QVDBBellTimeTable::QVDBBellTimeTable(XDBDatabase* database, char const* tag) : Q
 
 QVDBBellTimeTable::~QVDBBellTimeTable() {}
 
-QVDBBellTime* QVDBBellTimeTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBBellTime>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBBellTimeTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBBellTime::SchemaFixed(file);
-    QVDBBellTime::SchemaVariable(file);
-}
-
 QVDBBellTime* QVDBBellTimeTable::FindByOwnerAdminKey(uint32_t bell, char const* key)
 {
     return FindOwnerAdminKey<QVDBBellTime>(Index(Idx::OADM), bell, key);

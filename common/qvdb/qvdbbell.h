@@ -46,10 +46,8 @@ public:
     QVDBBellTable(XDBDatabase* database, char const* tag);
     ~QVDBBellTable() override;
 
-    QVDBBell* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBBell, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBBell* FindByAdminKey(char const* key);
     // A new bell schedule gets the key as AdminKey and Name.
     QVDBBell* FindOrNewByAdminKey(char const* key);
@@ -85,9 +83,8 @@ public:
     QVDBBellTimeTable(XDBDatabase* database, char const* tag);
     ~QVDBBellTimeTable() override;
 
-    QVDBBellTime* Get(uint32_t idx) override;
+    QVDB_TABLE_RECORD(QVDBBellTime)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     QVDBBellTime* FindByOwnerAdminKey(uint32_t bell, char const* key);
     // A new bell time gets the bell as OwnerIdx and the key as AdminKey,
     // Code and Name.

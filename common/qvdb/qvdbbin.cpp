@@ -1,6 +1,5 @@
 #include "qvdbbin.h"
 
-
 using namespace QVDBOrder;
 
 QVDBBin::~QVDBBin() {}
@@ -47,24 +46,10 @@ QVDBBinTable::QVDBBinTable(XDBDatabase* database, char const* tag) : QVDBSchedPa
 
 QVDBBinTable::~QVDBBinTable() {}
 
-QVDBBin* QVDBBinTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBBin>(this, idx); }
-
 #ifndef X_HANDHELD
 void QVDBBin::SchemaGradeDefs(XXMLFile& file)
 {
     QVDBSchemaUInt32Array(file, "GradeDefs", "GradeDefIdx");
-}
-
-void QVDBBinTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBBin::SchemaFixed(file);
-    QVDBBin::SchemaVariable(file);
-}
-
-void QVDBBinTable::SchemaIndexes(XXMLFile& file)
-{
-    QVDBSchedParamTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
 }
 
 QVDBBin* QVDBBinTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBBin>(key); }

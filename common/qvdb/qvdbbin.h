@@ -57,10 +57,8 @@ public:
     QVDBBinTable(XDBDatabase* database, char const* tag);
     ~QVDBBinTable() override;
 
-    QVDBBin* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBBin, QVDBSchedParamTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBBin* FindByAdminKey(char const* key);
     // A new bin gets the key as AdminKey, Code and Name.
     QVDBBin* FindOrNewByAdminKey(char const* key);

@@ -15,21 +15,7 @@ QVDBCalDateTable::QVDBCalDateTable(XDBDatabase* database, char const* tag) : XDB
 
 QVDBCalDateTable::~QVDBCalDateTable() {}
 
-QVDBCalDate* QVDBCalDateTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCalDate>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBCalDateTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBCalDate::SchemaFixed(file);
-    QVDBCalDate::SchemaVariable(file);
-}
-
-void QVDBCalDateTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBCalDate* QVDBCalDateTable::FindByOwnerDate(uint32_t calendar, uint32_t date)
 {
     return QVDBFind<QVDBCalDate>(Index(Idx::ODAT), GetDatabase(), [&](QVDBCalDate& r) {

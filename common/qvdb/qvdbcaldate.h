@@ -40,10 +40,8 @@ public:
     QVDBCalDateTable(XDBDatabase* database, char const* tag);
     ~QVDBCalDateTable() override;
 
-    QVDBCalDate* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBCalDate, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBCalDate* FindByOwnerDate(uint32_t calendar, uint32_t date);
     QVDBCalDate* FindOrNewByOwnerDate(uint32_t calendar, uint32_t date);
 #endif

@@ -1,6 +1,5 @@
 #include "qvdbcalendar.h"
 
-
 using namespace QVDBOrder;
 
 QVDBCalDateArray::~QVDBCalDateArray() {}
@@ -41,8 +40,6 @@ QVDBCalendarTable::QVDBCalendarTable(XDBDatabase* database, char const* tag) : X
 
 QVDBCalendarTable::~QVDBCalendarTable() {}
 
-QVDBCalendar* QVDBCalendarTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCalendar>(this, idx); }
-
 #ifndef X_HANDHELD
 void QVDBCalendar::SchemaCalDates(XXMLFile& file)
 {
@@ -69,18 +66,6 @@ void QVDBCalendar::SchemaBins(XXMLFile& file) { QVDBSchemaUInt32Array(file, "Bin
 void QVDBCalendar::SchemaRotDays(XXMLFile& file) { QVDBSchemaUInt32Array(file, "RotDays", "RotDayIdx"); }
 void QVDBCalendar::SchemaPeriods(XXMLFile& file) { QVDBSchemaUInt32Array(file, "Periods", "PeriodIdx"); }
 void QVDBCalendar::SchemaTimeFrames(XXMLFile& file) { QVDBSchemaUInt32Array(file, "TimeFrames", "TimeFrameIdx"); }
-
-void QVDBCalendarTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBCalendar::SchemaFixed(file);
-    QVDBCalendar::SchemaVariable(file);
-}
-
-void QVDBCalendarTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
 
 QVDBCalendar* QVDBCalendarTable::FindByAdminKey(char const* key)
 {

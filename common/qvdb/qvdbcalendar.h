@@ -109,10 +109,8 @@ public:
     QVDBCalendarTable(XDBDatabase* database, char const* tag);
     ~QVDBCalendarTable() override;
 
-    QVDBCalendar* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBCalendar, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBCalendar* FindByAdminKey(char const* key);
     // A new calendar gets the key as AdminKey and Name.
     QVDBCalendar* FindOrNewByAdminKey(char const* key);

@@ -68,21 +68,7 @@ QVDBClassTable::QVDBClassTable(XDBDatabase* database, char const* tag) : XDBVari
 
 QVDBClassTable::~QVDBClassTable() {}
 
-QVDBClass* QVDBClassTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBClass>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBClassTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBClass::SchemaFixed(file);
-    QVDBClass::SchemaVariable(file);
-}
-
-void QVDBClassTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 namespace {
 
 auto ClassKey(uint32_t section, uint32_t staff, uint32_t room, uint32_t period)

@@ -76,10 +76,8 @@ public:
     QVDBClassTable(XDBDatabase* database, char const* tag);
     ~QVDBClassTable() override;
 
-    QVDBClass* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBClass, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBClass* FindBySectionStaffRoomPeriod(uint32_t section, uint32_t staff, uint32_t room, uint32_t period);
     QVDBClass* FindOrNewBySectionStaffRoomPeriod(uint32_t section, uint32_t staff, uint32_t room, uint32_t period);
 #endif

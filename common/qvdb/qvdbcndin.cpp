@@ -36,21 +36,7 @@ QVDBCndInTable::QVDBCndInTable(XDBDatabase* database, char const* tag) : XDBVari
 
 QVDBCndInTable::~QVDBCndInTable() {}
 
-QVDBCndIn* QVDBCndInTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCndIn>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBCndInTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBCndIn::SchemaFixed(file);
-    QVDBCndIn::SchemaVariable(file);
-}
-
-void QVDBCndInTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBCndIn* QVDBCndInTable::FindByAdminKey(XString const& key)
 {
     return QVDBFind<QVDBCndIn>(Index(Idx::ADMK), GetDatabase(), [&](QVDBCndIn& r) { r.PutAdminKey(key.Get()); });

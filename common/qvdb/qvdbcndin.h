@@ -95,10 +95,8 @@ public:
     QVDBCndInTable(XDBDatabase* database, char const* tag);
     ~QVDBCndInTable() override;
 
-    QVDBCndIn* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBCndIn, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBCndIn* FindByAdminKey(XString const& key);
     QVDBCndIn* FindOrNewByAdminKey(XString const& key);
 #endif

@@ -91,21 +91,7 @@ QVDBCndOutTable::QVDBCndOutTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVDBCndOutTable::~QVDBCndOutTable() {}
 
-QVDBCndOut* QVDBCndOutTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCndOut>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBCndOutTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBCndOut::SchemaFixed(file);
-    QVDBCndOut::SchemaVariable(file);
-}
-
-void QVDBCndOutTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBCndOut* QVDBCndOutTable::FindByOwnerAdminKey(uint32_t incident, XString const& key)
 {
     return QVDBFind<QVDBCndOut>(Index(Idx::OADM), GetDatabase(), [&](QVDBCndOut& r) {

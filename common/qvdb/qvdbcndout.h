@@ -115,10 +115,8 @@ public:
     XDBIndex* RegisterTargetIndex() { return RegisterIndex(Idx::TRGT); }
     XDBIndex* TargetIndex() const { return Index(Idx::TRGT); }
 
-    QVDBCndOut* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBCndOut, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBCndOut* FindByOwnerAdminKey(uint32_t incident, XString const& key);
     QVDBCndOut* FindOrNewByOwnerAdminKey(uint32_t incident, XString const& key);
 #endif

@@ -16,21 +16,7 @@ QVDBCndTypeTable::QVDBCndTypeTable(XDBDatabase* database, char const* tag) : XDB
 
 QVDBCndTypeTable::~QVDBCndTypeTable() {}
 
-QVDBCndType* QVDBCndTypeTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCndType>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBCndTypeTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBCndType::SchemaFixed(file);
-    QVDBCndType::SchemaVariable(file);
-}
-
-void QVDBCndTypeTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBCndType* QVDBCndTypeTable::FindOrNewByAdminKey(XString const& key)
 {
     QVDBCndType* found =

@@ -50,10 +50,8 @@ public:
     QVDBCndTypeTable(XDBDatabase* database, char const* tag);
     ~QVDBCndTypeTable() override;
 
-    QVDBCndType* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBCndType, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     // Found through ADMK; a new type: AdminKey, Code and Name := key.
     QVDBCndType* FindOrNewByAdminKey(XString const& key);
 #endif

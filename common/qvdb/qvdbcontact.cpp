@@ -29,21 +29,7 @@ QVDBContactTable::QVDBContactTable(XDBDatabase* database, char const* tag) : QVD
 
 QVDBContactTable::~QVDBContactTable() {}
 
-QVDBContact* QVDBContactTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBContact>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBContactTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBContact::SchemaFixed(file);
-    QVDBContact::SchemaVariable(file);
-}
-
-void QVDBContactTable::SchemaIndexes(XXMLFile& file)
-{
-    QVDBPersonTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBContact* QVDBContactTable::FindByOwnerAdminKey(uint32_t owner, XString const& key)
 {
     return QVDBFind<QVDBContact>(Index(Idx::OKEY), GetDatabase(), [&](QVDBContact& r) {

@@ -56,10 +56,8 @@ public:
     QVDBContactTable(XDBDatabase* database, char const* tag);
     ~QVDBContactTable() override;
 
-    QVDBContact* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBContact, QVDBPersonTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBContact* FindByOwnerAdminKey(uint32_t owner, XString const& key);
     // A new contact: OwnerIdx := owner, AdminKey and LastName := key.
     QVDBContact* FindOrNewByOwnerAdminKey(uint32_t owner, XString const& key);

@@ -11,21 +11,7 @@ QVDBCourseTable::QVDBCourseTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVDBCourseTable::~QVDBCourseTable() {}
 
-QVDBCourse* QVDBCourseTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBCourse>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBCourseTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBCourse::SchemaFixed(file);
-    QVDBCourse::SchemaVariable(file);
-}
-
-void QVDBCourseTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBCourse* QVDBCourseTable::FindOrNewByAdminKey(char const* key)
 {
     return QVDBFindOrNew<QVDBCourse>(Index(Idx::ADMK), GetDatabase(), [&](QVDBCourse& r) {

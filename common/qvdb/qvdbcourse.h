@@ -30,10 +30,8 @@ public:
     QVDBCourseTable(XDBDatabase* database, char const* tag);
     ~QVDBCourseTable() override;
 
-    QVDBCourse* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBCourse, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     // A new course gets the key as AdminKey and Name.
     QVDBCourse* FindOrNewByAdminKey(char const* key);
 #endif

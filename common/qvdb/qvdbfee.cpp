@@ -23,21 +23,7 @@ QVDBFeeTable::QVDBFeeTable(XDBDatabase* database, char const* tag) : XDBVariable
 
 QVDBFeeTable::~QVDBFeeTable() {}
 
-QVDBFee* QVDBFeeTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBFee>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBFeeTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBFee::SchemaFixed(file);
-    QVDBFee::SchemaVariable(file);
-}
-
-void QVDBFeeTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBFee* QVDBFeeTable::FindByOwnerAccountAdminKey(uint32_t student, uint32_t account, XString const& key)
 {
     return QVDBFind<QVDBFee>(Index(Idx::OAAD), GetDatabase(), [&](QVDBFee& r) {
@@ -73,21 +59,7 @@ QVDBFeeAccountTable::QVDBFeeAccountTable(XDBDatabase* database, char const* tag)
 
 QVDBFeeAccountTable::~QVDBFeeAccountTable() {}
 
-QVDBFeeAccount* QVDBFeeAccountTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBFeeAccount>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBFeeAccountTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBFeeAccount::SchemaFixed(file);
-    QVDBFeeAccount::SchemaVariable(file);
-}
-
-void QVDBFeeAccountTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBFeeAccount* QVDBFeeAccountTable::FindOrNewByAdminKey(XString const& key)
 {
     QVDBFeeAccount* account = QVDBFind<QVDBFeeAccount>(Index(Idx::ADMK), GetDatabase(),

@@ -68,10 +68,8 @@ public:
     QVDBFeeTable(XDBDatabase* database, char const* tag);
     ~QVDBFeeTable() override;
 
-    QVDBFee* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBFee, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBFee* FindByOwnerAccountAdminKey(uint32_t student, uint32_t account, XString const& key);
     // A new fee also gets the key as its Name.
     QVDBFee* FindOrNewByOwnerAccountAdminKey(uint32_t student, uint32_t account, XString const& key);
@@ -103,10 +101,8 @@ public:
     QVDBFeeAccountTable(XDBDatabase* database, char const* tag);
     ~QVDBFeeAccountTable() override;
 
-    QVDBFeeAccount* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBFeeAccount, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     // Finds through ADMK (registered by the desktop school database); a new
     // account gets the key as AdminKey, Code and Name.
     QVDBFeeAccount* FindOrNewByAdminKey(XString const& key);

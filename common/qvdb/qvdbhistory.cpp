@@ -19,21 +19,7 @@ QVDBHistoryTable::QVDBHistoryTable(XDBDatabase* database, char const* tag) : XDB
 
 QVDBHistoryTable::~QVDBHistoryTable() {}
 
-QVDBHistory* QVDBHistoryTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBHistory>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBHistoryTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBHistory::SchemaFixed(file);
-    QVDBHistory::SchemaVariable(file);
-}
-
-void QVDBHistoryTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBHistory* QVDBHistoryTable::FindOrNewByOwnerAdminKey(uint32_t owner, XString const& key)
 {
     return QVDBFindOrNew<QVDBHistory>(Index(Idx::OADM), GetDatabase(), [&](QVDBHistory& r) {

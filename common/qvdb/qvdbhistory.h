@@ -36,10 +36,8 @@ public:
     QVDBHistoryTable(XDBDatabase* database, char const* tag);
     ~QVDBHistoryTable() override;
 
-    QVDBHistory* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBHistory, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBHistory* FindOrNewByOwnerAdminKey(uint32_t owner, XString const& key);
 #endif
 };

@@ -93,9 +93,13 @@
 // 4. Tables: QVDBGetVariable / QVDBGetFixed make the record of a Get;
 //    QVDBFind / QVDBFindOrNew run a find with a probe whose key the caller's
 //    function sets (a find whose index is not registered finds nothing).
-//    SchemaRecord is the record's SchemaFixed then SchemaVariable;
-//    SchemaIndexes is the base table's, then SchemaIndexesOwn. qvdbnote.h
-//    and qvdbnote.cpp show a whole kind in this form.
+//    In the table's body, QVDB_TABLE(Rec, BaseTable) gives the engine's
+//    operations: Get (a new Rec the caller owns, or null), SchemaRecord
+//    (Rec's SchemaFixed then SchemaVariable) and SchemaIndexes (BaseTable's,
+//    then this level's index rows). A table without index rows of its own
+//    uses QVDB_TABLE_RECORD(Rec) (Get and SchemaRecord); a base table level
+//    with rows but no record class QVDB_TABLE_SCHEMA_INDEXES(BaseTable).
+//    qvdbnote.h and qvdbnote.cpp show a whole kind in this form.
 //
 // What no row can say stays hand-written beside the declaration: a block's
 // default content, a compare over packed bits, a find that also fills other
@@ -108,6 +112,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "qvdbfixedpoint.h"
 #include "xcurrency.h"
@@ -646,6 +651,34 @@ Rec* QVDBGetFixed(XDBTable* table, uint32_t idx)
     void* data = table->GetIdx(idx, size);
     return data ? new Rec(table->GetDatabase(), idx, data) : nullptr;
 }
+
+// The record a table's Get returns, or null.
+template <class Rec>
+Rec* QVDBGet(XDBTable* table, uint32_t idx)
+{
+    if constexpr (std::is_base_of<XDBFixedRec, Rec>::value)
+        return QVDBGetFixed<Rec>(table, idx);
+    else
+        return QVDBGetVariable<Rec>(table, idx);
+}
+
+// The table's engine operations (see the top of this file).
+#define QVDB_TABLE_RECORD(Rec)                                                                     \
+    Rec* Get(uint32_t idx) override { return QVDBGet<Rec>(this, idx); }                            \
+    QVDB_DESKTOP(void SchemaRecord(XXMLFile& file) override {                                      \
+        Rec::SchemaFixed(file);                                                                    \
+        Rec::SchemaVariable(file);                                                                 \
+    })
+
+#define QVDB_TABLE_SCHEMA_INDEXES(BaseTable)                                                       \
+    QVDB_DESKTOP(void SchemaIndexes(XXMLFile& file) override {                                     \
+        BaseTable::SchemaIndexes(file);                                                            \
+        SchemaIndexesOwn(file);                                                                    \
+    })
+
+#define QVDB_TABLE(Rec, BaseTable)                                                                 \
+    QVDB_TABLE_RECORD(Rec)                                                                         \
+    QVDB_TABLE_SCHEMA_INDEXES(BaseTable)
 
 #ifndef X_HANDHELD
 // A find by key: a blank probe whose key setKey(probe) fills, searched on

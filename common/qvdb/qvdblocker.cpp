@@ -25,21 +25,7 @@ QVDBLockerTable::QVDBLockerTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVDBLockerTable::~QVDBLockerTable() {}
 
-QVDBLocker* QVDBLockerTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBLocker>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBLockerTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBLocker::SchemaFixed(file);
-    QVDBLocker::SchemaVariable(file);
-}
-
-void QVDBLockerTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBLocker* QVDBLockerTable::FindOrNewByOwnerLocker(uint32_t owner, XString const& lockerNum)
 {
     return QVDBFindOrNew<QVDBLocker>(Index(Idx::OWLK), GetDatabase(), [&](QVDBLocker& r) {

@@ -37,10 +37,8 @@ public:
     QVDBLockerTable(XDBDatabase* database, char const* tag);
     ~QVDBLockerTable() override;
 
-    QVDBLocker* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBLocker, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     // Finds through OWLK, which puts visible lockers first: the blank probe
     // is visible, so a hidden locker is not found and a new one is made.
     QVDBLocker* FindOrNewByOwnerLocker(uint32_t owner, XString const& lockerNum);

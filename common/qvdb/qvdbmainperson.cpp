@@ -95,11 +95,3 @@ QVDBMainPersonTable::QVDBMainPersonTable(XDBDatabase* database, char const* tag)
 }
 
 QVDBMainPersonTable::~QVDBMainPersonTable() {}
-
-#ifndef X_HANDHELD
-void QVDBMainPersonTable::SchemaIndexes(XXMLFile& file)
-{
-    QVDBPersonTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-#endif

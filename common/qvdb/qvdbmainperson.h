@@ -104,7 +104,7 @@ public:
     ~QVDBMainPersonTable() override;
 #ifndef X_HANDHELD
     // The person level's index entries, then this level's.
-    void SchemaIndexes(XXMLFile& file) override;
+    QVDB_TABLE_SCHEMA_INDEXES(QVDBPersonTable)
 #endif
 
 protected:

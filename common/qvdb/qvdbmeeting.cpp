@@ -20,17 +20,7 @@ QVDBMeetingTable::QVDBMeetingTable(XDBDatabase* database, char const* tag)
 
 QVDBMeetingTable::~QVDBMeetingTable() {}
 
-QVDBMeeting* QVDBMeetingTable::Get(uint32_t idx) { return QVDBGetFixed<QVDBMeeting>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBMeetingTable::SchemaRecord(XXMLFile& file) { QVDBMeeting::SchemaFixed(file); }
-
-void QVDBMeetingTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBFixedRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 namespace {
 
 auto MeetingKey(uint32_t section, uint32_t term, uint32_t day, uint32_t period)

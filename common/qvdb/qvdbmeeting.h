@@ -39,10 +39,8 @@ public:
     QVDBMeetingTable(XDBDatabase* database, char const* tag);
     ~QVDBMeetingTable() override;
 
-    QVDBMeeting* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBMeeting, XDBFixedRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBMeeting* FindByOwnerTermDayPeriod(uint32_t section, uint32_t term, uint32_t day, uint32_t period);
     QVDBMeeting* FindOrNewByOwnerTermDayPeriod(uint32_t section, uint32_t term, uint32_t day, uint32_t period);
 #endif

@@ -27,21 +27,7 @@ QVDBNoteTable::QVDBNoteTable(XDBDatabase* database, char const* tag) : XDBVariab
 
 QVDBNoteTable::~QVDBNoteTable() {}
 
-QVDBNote* QVDBNoteTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBNote>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBNoteTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBNote::SchemaFixed(file);
-    QVDBNote::SchemaVariable(file);
-}
-
-void QVDBNoteTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBNote* QVDBNoteTable::FindByOwnerAdminKey(uint32_t owner, XString const& key)
 {
     return QVDBFind<QVDBNote>(Index(Idx::OADM), GetDatabase(), [&](QVDBNote& r) {

@@ -45,10 +45,8 @@ public:
     QVDBNoteTable(XDBDatabase* database, char const* tag);
     ~QVDBNoteTable() override;
 
-    QVDBNote* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBNote, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBNote* FindByOwnerAdminKey(uint32_t owner, XString const& key);
     QVDBNote* FindOrNewByOwnerAdminKey(uint32_t owner, XString const& key);
 #endif

@@ -30,15 +30,7 @@ QVDBPeriodTable::QVDBPeriodTable(XDBDatabase* database, char const* tag) : QVDBS
 
 QVDBPeriodTable::~QVDBPeriodTable() {}
 
-QVDBPeriod* QVDBPeriodTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBPeriod>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBPeriodTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBPeriod::SchemaFixed(file);
-    QVDBPeriod::SchemaVariable(file);
-}
-
 QVDBPeriod* QVDBPeriodTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBPeriod>(key); }
 
 QVDBPeriod* QVDBPeriodTable::FindOrNewByAdminKey(char const* key)

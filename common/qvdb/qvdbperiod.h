@@ -40,9 +40,8 @@ public:
     QVDBPeriodTable(XDBDatabase* database, char const* tag);
     ~QVDBPeriodTable() override;
 
-    QVDBPeriod* Get(uint32_t idx) override;
+    QVDB_TABLE_RECORD(QVDBPeriod)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     QVDBPeriod* FindByAdminKey(char const* key);
     // A new period gets the key as AdminKey, Code and Name.
     QVDBPeriod* FindOrNewByAdminKey(char const* key);

@@ -61,11 +61,3 @@ QVDBPersonTable::QVDBPersonTable(XDBDatabase* database, char const* tag) : XDBVa
 }
 
 QVDBPersonTable::~QVDBPersonTable() {}
-
-#ifndef X_HANDHELD
-void QVDBPersonTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-#endif

@@ -77,7 +77,7 @@ class QVDBPersonTable : public XDBVariableRecTable {
 public:
     ~QVDBPersonTable() override;
 #ifndef X_HANDHELD
-    void SchemaIndexes(XXMLFile& file) override;
+    QVDB_TABLE_SCHEMA_INDEXES(XDBVariableRecTable)
 #endif
 
 protected:

@@ -11,21 +11,7 @@ QVDBRoomTable::QVDBRoomTable(XDBDatabase* database, char const* tag) : XDBVariab
 
 QVDBRoomTable::~QVDBRoomTable() {}
 
-QVDBRoom* QVDBRoomTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBRoom>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBRoomTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBRoom::SchemaFixed(file);
-    QVDBRoom::SchemaVariable(file);
-}
-
-void QVDBRoomTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBRoom* QVDBRoomTable::FindOrNewByAdminKey(char const* key)
 {
     return QVDBFindOrNew<QVDBRoom>(Index(Idx::ADMK), GetDatabase(), [&](QVDBRoom& r) {

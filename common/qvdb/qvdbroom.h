@@ -30,10 +30,8 @@ public:
     QVDBRoomTable(XDBDatabase* database, char const* tag);
     ~QVDBRoomTable() override;
 
-    QVDBRoom* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBRoom, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     // A new room gets the key as AdminKey and Name.
     QVDBRoom* FindOrNewByAdminKey(char const* key);
 #endif

@@ -22,15 +22,7 @@ QVDBRotDayTable::QVDBRotDayTable(XDBDatabase* database, char const* tag) : QVDBS
 
 QVDBRotDayTable::~QVDBRotDayTable() {}
 
-QVDBRotDay* QVDBRotDayTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBRotDay>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBRotDayTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBRotDay::SchemaFixed(file);
-    QVDBRotDay::SchemaVariable(file);
-}
-
 QVDBRotDay* QVDBRotDayTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBRotDay>(key); }
 
 QVDBRotDay* QVDBRotDayTable::FindOrNewByAdminKey(char const* key)

@@ -25,9 +25,8 @@ public:
     QVDBRotDayTable(XDBDatabase* database, char const* tag);
     ~QVDBRotDayTable() override;
 
-    QVDBRotDay* Get(uint32_t idx) override;
+    QVDB_TABLE_RECORD(QVDBRotDay)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     QVDBRotDay* FindByAdminKey(char const* key);
     // A new day gets the key as AdminKey and Code and NameForKey as Name.
     QVDBRotDay* FindOrNewByAdminKey(char const* key);

@@ -44,11 +44,3 @@ QVDBSchedParamTable::QVDBSchedParamTable(XDBDatabase* database, char const* tag)
 }
 
 QVDBSchedParamTable::~QVDBSchedParamTable() {}
-
-#ifndef X_HANDHELD
-void QVDBSchedParamTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-#endif

@@ -61,7 +61,7 @@ class QVDBSchedParamTable : public XDBVariableRecTable {
 public:
     ~QVDBSchedParamTable() override;
 #ifndef X_HANDHELD
-    void SchemaIndexes(XXMLFile& file) override;
+    QVDB_TABLE_SCHEMA_INDEXES(XDBVariableRecTable)
 #endif
 
 protected:

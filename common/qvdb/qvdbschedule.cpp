@@ -1,6 +1,5 @@
 #include "qvdbschedule.h"
 
-
 QVDBSchedule::~QVDBSchedule() {}
 
 int QVDBSchedule::CompareData(XDBRecord const* other) const
@@ -27,8 +26,6 @@ int QVDBSchedule::CompareData(XDBRecord const* other) const
 QVDBScheduleTable::QVDBScheduleTable(XDBDatabase* database, char const* tag) : XDBVariableRecTable(database, tag) {}
 
 QVDBScheduleTable::~QVDBScheduleTable() {}
-
-QVDBSchedule* QVDBScheduleTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBSchedule>(this, idx); }
 
 #ifndef X_HANDHELD
 namespace {
@@ -60,10 +57,4 @@ QVDB_SCHEDULE_SCHEMA_(DateTime, DateTimeMeeting)
 QVDB_SCHEDULE_SCHEMA_(AfterDateTime, AfterDateTimeMeeting)
 
 #undef QVDB_SCHEDULE_SCHEMA_
-
-void QVDBScheduleTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBSchedule::SchemaFixed(file);
-    QVDBSchedule::SchemaVariable(file);
-}
 #endif

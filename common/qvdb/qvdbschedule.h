@@ -59,8 +59,5 @@ public:
     ~QVDBScheduleTable() override;
 
     // The schedule of section idx, or null past the end of the table.
-    QVDBSchedule* Get(uint32_t idx) override;
-#ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-#endif
+    QVDB_TABLE_RECORD(QVDBSchedule)
 };

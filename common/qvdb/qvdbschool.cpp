@@ -40,21 +40,7 @@ QVDBSchoolTable::QVDBSchoolTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVDBSchoolTable::~QVDBSchoolTable() {}
 
-QVDBSchool* QVDBSchoolTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBSchool>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBSchoolTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBSchool::SchemaFixed(file);
-    QVDBSchool::SchemaVariable(file);
-}
-
-void QVDBSchoolTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBSchool* QVDBSchoolTable::FindByID(XString const& id)
 {
     return QVDBFind<QVDBSchool>(Index(Idx::SCID), GetDatabase(), [&](QVDBSchool& r) { r.PutID(id.Get()); });

@@ -67,10 +67,8 @@ public:
     QVDBSchoolTable(XDBDatabase* database, char const* tag);
     ~QVDBSchoolTable() override;
 
-    QVDBSchool* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBSchool, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBSchool* FindByID(XString const& id);
     // A new school gets the ID as its Name too.
     QVDBSchool* FindOrNewByID(XString const& id);

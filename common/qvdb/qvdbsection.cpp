@@ -1,6 +1,5 @@
 #include "qvdbsection.h"
 
-
 using namespace QVDBOrder;
 
 QVDBSection::~QVDBSection() {}
@@ -25,24 +24,10 @@ QVDBSectionTable::QVDBSectionTable(XDBDatabase* database, char const* tag) : XDB
 
 QVDBSectionTable::~QVDBSectionTable() {}
 
-QVDBSection* QVDBSectionTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBSection>(this, idx); }
-
 #ifndef X_HANDHELD
 void QVDBSection::SchemaBins(XXMLFile& file)
 {
     QVDBSchemaUInt32Array(file, "Bins", "BinIdx");
-}
-
-void QVDBSectionTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBSection::SchemaFixed(file);
-    QVDBSection::SchemaVariable(file);
-}
-
-void QVDBSectionTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
 }
 
 QVDBSection* QVDBSectionTable::FindByAdminKey(char const* key)

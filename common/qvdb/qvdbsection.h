@@ -54,10 +54,8 @@ public:
     QVDBSectionTable(XDBDatabase* database, char const* tag);
     ~QVDBSectionTable() override;
 
-    QVDBSection* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBSection, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBSection* FindByAdminKey(char const* key);
     // A new section gets the key as AdminKey and IDNumber.
     QVDBSection* FindOrNewByAdminKey(char const* key);

@@ -23,9 +23,8 @@ public:
     QVDBStaffTable(XDBDatabase* database, char const* tag);
     ~QVDBStaffTable() override;
 
-    QVDBStaff* Get(uint32_t idx) override;
+    QVDB_TABLE_RECORD(QVDBStaff)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     QVDBStaff* FindByAdminKey(XString const& key);
     QVDBStaff* FindOrNewByAdminKey(XString const& key);
 #endif

@@ -44,21 +44,7 @@ QVDBStudentTable::QVDBStudentTable(XDBDatabase* database, char const* tag) : QVD
 
 QVDBStudentTable::~QVDBStudentTable() {}
 
-QVDBStudent* QVDBStudentTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBStudent>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBStudentTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBStudent::SchemaFixed(file);
-    QVDBStudent::SchemaVariable(file);
-}
-
-void QVDBStudentTable::SchemaIndexes(XXMLFile& file)
-{
-    QVDBMainPersonTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBStudent* QVDBStudentTable::FindByAdminKey(XString const& key) { return FindByAdminKeyAs<QVDBStudent>(key); }
 
 QVDBStudent* QVDBStudentTable::FindOrNewByAdminKey(XString const& key)

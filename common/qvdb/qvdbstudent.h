@@ -75,11 +75,9 @@ public:
     QVDBStudentTable(XDBDatabase* database, char const* tag);
     ~QVDBStudentTable() override;
 
-    QVDBStudent* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBStudent, QVDBMainPersonTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     // The person and main-person entries, then the student entries.
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBStudent* FindByAdminKey(XString const& key);
     QVDBStudent* FindOrNewByAdminKey(XString const& key);
 #endif

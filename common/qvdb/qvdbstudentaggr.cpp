@@ -60,21 +60,7 @@ QVDBStudentAggrTable::QVDBStudentAggrTable(XDBDatabase* database, char const* ta
 
 QVDBStudentAggrTable::~QVDBStudentAggrTable() {}
 
-QVDBStudentAggr* QVDBStudentAggrTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBStudentAggr>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBStudentAggrTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBStudentAggr::SchemaFixed(file);
-    QVDBStudentAggr::SchemaVariable(file);
-}
-
-void QVDBStudentAggrTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBStudentAggr* QVDBStudentAggrTable::FindByStudentSection(uint32_t student, uint32_t section)
 {
     return QVDBFind<QVDBStudentAggr>(Index(Idx::STST), GetDatabase(), [&](QVDBStudentAggr& r) {

@@ -66,10 +66,8 @@ public:
     QVDBStudentAggrTable(XDBDatabase* database, char const* tag);
     ~QVDBStudentAggrTable() override;
 
-    QVDBStudentAggr* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBStudentAggr, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBStudentAggr* FindByStudentSection(uint32_t student, uint32_t section);
     QVDBStudentAggr* FindOrNewByStudentSection(uint32_t student, uint32_t section);
 #endif

@@ -28,17 +28,7 @@ QVDBStudentAttTable::QVDBStudentAttTable(XDBDatabase* database, char const* tag)
 
 QVDBStudentAttTable::~QVDBStudentAttTable() {}
 
-QVDBStudentAtt* QVDBStudentAttTable::Get(uint32_t idx) { return QVDBGetFixed<QVDBStudentAtt>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBStudentAttTable::SchemaRecord(XXMLFile& file) { QVDBStudentAtt::SchemaFixed(file); }
-
-void QVDBStudentAttTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBFixedRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBStudentAtt* QVDBStudentAttTable::FindByStudentDateTimeFrame(uint32_t student, XDate const& date,
                                                                 uint32_t timeFrame)
 {

@@ -52,10 +52,8 @@ public:
     QVDBStudentAttTable(XDBDatabase* database, char const* tag);
     ~QVDBStudentAttTable() override;
 
-    QVDBStudentAtt* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBStudentAtt, XDBFixedRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBStudentAtt* FindByStudentDateTimeFrame(uint32_t student, XDate const& date, uint32_t timeFrame);
     QVDBStudentAtt* FindOrNewByStudentDateTimeFrame(uint32_t student, XDate const& date, uint32_t timeFrame);
 #endif

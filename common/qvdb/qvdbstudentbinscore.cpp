@@ -35,20 +35,7 @@ QVDBStudentBinScoreTable::QVDBStudentBinScoreTable(XDBDatabase* database, char c
 
 QVDBStudentBinScoreTable::~QVDBStudentBinScoreTable() {}
 
-QVDBStudentBinScore* QVDBStudentBinScoreTable::Get(uint32_t idx)
-{
-    return QVDBGetFixed<QVDBStudentBinScore>(this, idx);
-}
-
 #ifndef X_HANDHELD
-void QVDBStudentBinScoreTable::SchemaRecord(XXMLFile& file) { QVDBStudentBinScore::SchemaFixed(file); }
-
-void QVDBStudentBinScoreTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBFixedRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBStudentBinScore* QVDBStudentBinScoreTable::FindByStudentSectionBinGradeDef(uint32_t student, uint32_t section,
                                                                                uint32_t bin, uint32_t gradeDef)
 {

@@ -53,10 +53,8 @@ public:
     QVDBStudentBinScoreTable(XDBDatabase* database, char const* tag);
     ~QVDBStudentBinScoreTable() override;
 
-    QVDBStudentBinScore* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBStudentBinScore, XDBFixedRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBStudentBinScore* FindByStudentSectionBinGradeDef(uint32_t student, uint32_t section, uint32_t bin,
                                                          uint32_t gradeDef);
     QVDBStudentBinScore* FindOrNewByStudentSectionBinGradeDef(uint32_t student, uint32_t section, uint32_t bin,

@@ -1,6 +1,5 @@
 #include "qvdbstudentsched.h"
 
-
 using namespace QVDBOrder;
 using TS = QVDBSectionTimeslot;
 
@@ -104,11 +103,6 @@ QVDBStudentTermSchedTable::QVDBStudentTermSchedTable(XDBDatabase* database, char
 
 QVDBStudentTermSchedTable::~QVDBStudentTermSchedTable() {}
 
-QVDBStudentTermSched* QVDBStudentTermSchedTable::Get(uint32_t idx)
-{
-    return QVDBGetVariable<QVDBStudentTermSched>(this, idx);
-}
-
 QVDBStudentDailySched::~QVDBStudentDailySched() {}
 
 int QVDBStudentDailySched::CompareData(XDBRecord const* other) const
@@ -125,11 +119,6 @@ QVDBStudentDailySchedTable::QVDBStudentDailySchedTable(XDBDatabase* database, ch
 
 QVDBStudentDailySchedTable::~QVDBStudentDailySchedTable() {}
 
-QVDBStudentDailySched* QVDBStudentDailySchedTable::Get(uint32_t idx)
-{
-    return QVDBGetVariable<QVDBStudentDailySched>(this, idx);
-}
-
 #ifndef X_HANDHELD
 void QVDBStudentTermSched::SchemaSectionTimeslots(XXMLFile& file)
 {
@@ -137,18 +126,6 @@ void QVDBStudentTermSched::SchemaSectionTimeslots(XXMLFile& file)
     SchemaUInt32(file, "SectionIdx");
     SchemaUInt32(file, "TimeslotIdx");
     SchemaDualUInt32ArrayEnd(file);
-}
-
-void QVDBStudentTermSchedTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBStudentTermSched::SchemaFixed(file);
-    QVDBStudentTermSched::SchemaVariable(file);
-}
-
-void QVDBStudentTermSchedTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
 }
 
 QVDBStudentTermSched* QVDBStudentTermSchedTable::FindByStudentTermRotDay(uint32_t student, uint32_t term,
@@ -180,9 +157,4 @@ void QVDBStudentDailySched::SchemaSectionTimeslots(XXMLFile& file)
     SchemaMultiDualUInt32ArrayEnd(file);
 }
 
-void QVDBStudentDailySchedTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBStudentDailySched::SchemaFixed(file);
-    QVDBStudentDailySched::SchemaVariable(file);
-}
 #endif

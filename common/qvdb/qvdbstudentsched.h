@@ -114,10 +114,8 @@ public:
     QVDBStudentTermSchedTable(XDBDatabase* database, char const* tag);
     ~QVDBStudentTermSchedTable() override;
 
-    QVDBStudentTermSched* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBStudentTermSched, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBStudentTermSched* FindByStudentTermRotDay(uint32_t student, uint32_t term, uint32_t day);
     QVDBStudentTermSched* FindOrNewByStudentTermRotDay(uint32_t student, uint32_t term, uint32_t day);
 #endif
@@ -146,8 +144,5 @@ public:
     QVDBStudentDailySchedTable(XDBDatabase* database, char const* tag);
     ~QVDBStudentDailySchedTable() override;
 
-    QVDBStudentDailySched* Get(uint32_t idx) override;
-#ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-#endif
+    QVDB_TABLE_RECORD(QVDBStudentDailySched)
 };

@@ -40,15 +40,7 @@ QVDBTermTable::QVDBTermTable(XDBDatabase* database, char const* tag) : QVDBSched
 
 QVDBTermTable::~QVDBTermTable() {}
 
-QVDBTerm* QVDBTermTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBTerm>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBTermTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBTerm::SchemaFixed(file);
-    QVDBTerm::SchemaVariable(file);
-}
-
 QVDBTerm* QVDBTermTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBTerm>(key); }
 
 QVDBTerm* QVDBTermTable::FindOrNewByAdminKey(char const* key)

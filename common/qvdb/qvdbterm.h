@@ -39,9 +39,8 @@ public:
     QVDBTermTable(XDBDatabase* database, char const* tag);
     ~QVDBTermTable() override;
 
-    QVDBTerm* Get(uint32_t idx) override;
+    QVDB_TABLE_RECORD(QVDBTerm)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     QVDBTerm* FindByAdminKey(char const* key);
     // A new term gets the key as AdminKey, Code and Name.
     QVDBTerm* FindOrNewByAdminKey(char const* key);

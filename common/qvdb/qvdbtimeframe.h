@@ -21,9 +21,8 @@ public:
     QVDBTimeFrameTable(XDBDatabase* database, char const* tag);
     ~QVDBTimeFrameTable() override;
 
-    QVDBTimeFrame* Get(uint32_t idx) override;
+    QVDB_TABLE_RECORD(QVDBTimeFrame)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
     QVDBTimeFrame* FindByAdminKey(char const* key);
     // A new time frame gets the key as AdminKey, Code and Name.
     QVDBTimeFrame* FindOrNewByAdminKey(char const* key);

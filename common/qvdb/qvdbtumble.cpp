@@ -18,21 +18,7 @@ QVDBTumbleTable::QVDBTumbleTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVDBTumbleTable::~QVDBTumbleTable() {}
 
-QVDBTumble* QVDBTumbleTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBTumble>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBTumbleTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBTumble::SchemaFixed(file);
-    QVDBTumble::SchemaVariable(file);
-}
-
-void QVDBTumbleTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBTumble* QVDBTumbleTable::FindByAdminKey(char const* key)
 {
     return QVDBFind<QVDBTumble>(Index(Idx::ADMK), GetDatabase(), [&](QVDBTumble& r) { r.PutAdminKey(key); });
@@ -59,21 +45,7 @@ QVDBTumblePeriodTable::QVDBTumblePeriodTable(XDBDatabase* database, char const* 
 
 QVDBTumblePeriodTable::~QVDBTumblePeriodTable() {}
 
-QVDBTumblePeriod* QVDBTumblePeriodTable::Get(uint32_t idx) { return QVDBGetVariable<QVDBTumblePeriod>(this, idx); }
-
 #ifndef X_HANDHELD
-void QVDBTumblePeriodTable::SchemaRecord(XXMLFile& file)
-{
-    QVDBTumblePeriod::SchemaFixed(file);
-    QVDBTumblePeriod::SchemaVariable(file);
-}
-
-void QVDBTumblePeriodTable::SchemaIndexes(XXMLFile& file)
-{
-    QVDBSchedParamTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVDBTumblePeriod* QVDBTumblePeriodTable::FindByOwnerAdminKey(uint32_t tumble, char const* key)
 {
     return FindOwnerAdminKey<QVDBTumblePeriod>(Index(Idx::ADMK), tumble, key);

@@ -37,10 +37,8 @@ public:
     QVDBTumbleTable(XDBDatabase* database, char const* tag);
     ~QVDBTumbleTable() override;
 
-    QVDBTumble* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBTumble, XDBVariableRecTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBTumble* FindByAdminKey(char const* key);
     // A new tumble gets the key as AdminKey and Name.
     QVDBTumble* FindOrNewByAdminKey(char const* key);
@@ -81,10 +79,8 @@ public:
     QVDBTumblePeriodTable(XDBDatabase* database, char const* tag);
     ~QVDBTumblePeriodTable() override;
 
-    QVDBTumblePeriod* Get(uint32_t idx) override;
+    QVDB_TABLE(QVDBTumblePeriod, QVDBSchedParamTable)
 #ifndef X_HANDHELD
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
     QVDBTumblePeriod* FindByOwnerAdminKey(uint32_t tumble, char const* key);
     // A new tumble period gets the tumble as OwnerIdx and the key as
     // AdminKey, Code and Name.
