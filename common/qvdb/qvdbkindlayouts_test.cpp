@@ -17,6 +17,7 @@
 #include "qvdbcndout.h"
 #include "qvdbcndtype.h"
 #include "qvdbcontact.h"
+#include "qvdblayouttestsupport.h"
 #include "qvdbschooltables.h"
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
@@ -26,32 +27,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-std::string F(char const* type, std::string const& name)
-{
-    return std::string("<field type=\"") + type + "\">" + name + "</field>";
-}
-std::string Flag(std::string const& name, bool inverted = true)
-{
-    return std::string("<field type=\"flag\" inverted=\"") + (inverted ? "1" : "0") + "\">" + name + "</field>";
-}
-std::string Hundredths(std::string const& name)
-{
-    return "<field type=\"fixedint\" decimals=\"2\">" + name + "</field>";
-}
-Lines Many(char const* type, std::vector<std::string> const& names)
-{
-    Lines lines;
-    for (std::string const& name : names)
-        lines.push_back(F(type, name));
-    return lines;
-}
-Lines operator+(Lines a, Lines const& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using namespace QVDBLayout;
 
 Lines const kPersonStrings = Many("string", {"AdminKey", "FirstName", "LastName", "MiddleName", "Salutation",
                                              "NameSuffix", "Language", "GoesByName", "Ethnicity", "PhotoID"});
@@ -63,48 +39,6 @@ Lines const kMainPersonStrings =
     kPersonStrings + Many("string", {"IDNumber", "ParkingSpot", "SSN", "Track", "ParkingPermit", "StateID"});
 // Main-person defaults: Sex 0, CalendarIdx 0, MedSeverity 0, CndSeverity 2.
 std::map<uint32_t, uint32_t> const kMainPersonDefaults = {{3, 0}, {8, 0}, {9, 0}, {10, 2}};
-
-Lines IndexLines(char const* name, std::vector<std::pair<char const*, char const*>> const& keys)
-{
-    Lines lines{std::string("<index name=\"") + name + "\">"};
-    for (auto const& key : keys)
-        lines.push_back(std::string("<field descending=\"") + key.second[0] + "\" blank-sort-low=\"" + key.second[1] +
-                        "\">" + key.first + "</field>");
-    lines.push_back("</index>");
-    return lines;
-}
-
-// An index whose key fields are all plain.
-Lines PlainIndex(char const* name, std::vector<char const*> const& keys)
-{
-    std::vector<std::pair<char const*, char const*>> marked;
-    for (char const* key : keys)
-        marked.push_back({key, "00"});
-    return IndexLines(name, marked);
-}
-
-struct Kind {
-    char const* tag;
-    std::function<XDBTable*(XDBDatabase*, char const*)> makeTable;
-    std::function<XDBRecord*(XDBDatabase*)> makeBlank;
-    uint32_t fixedSize;
-    uint32_t slotCount;
-    std::map<uint32_t, uint32_t> defaults; // word -> value; every other word 0xFFFFFFFF
-    Lines fields;                           // the schema's fields after the common header
-};
-
-template <class Table, class Record>
-Kind Make(char const* tag, uint32_t fixedSize, uint32_t slotCount, std::map<uint32_t, uint32_t> defaults,
-          Lines fields)
-{
-    return {tag,
-            [](XDBDatabase* db, char const* t) -> XDBTable* { return new Table(db, t); },
-            [](XDBDatabase* db) -> XDBRecord* { return new Record(db); },
-            fixedSize,
-            slotCount,
-            std::move(defaults),
-            std::move(fields)};
-}
 
 std::vector<Kind> const& Kinds()
 {
@@ -169,7 +103,7 @@ std::vector<Kind> const& Kinds()
                   F("uint32", "Demerits")} +
                 Many("string", {"AdminKey", "Code", "Name", "Category", "StateID", "ViolenceCode", "WeaponCode"})),
         Make<QVDBAttCodeTable, QVDBAttCode>("ATTC", 24, 3, {{3, 0}, {4, 0}},
-                                            Lines{Flag("Excused"), F("uint32", "Tardy"), Hundredths("Absent"),
+                                            Lines{Flag("Excused"), F("uint32", "Tardy"), FixedInt("Absent", 2),
                                                   F("uint32", "ReasonIdx")} +
                                                 Many("string", {"AdminKey", "Code", "Name"})),
         Make<QVDBAttReasonTable, QVDBAttReason>(
@@ -178,7 +112,7 @@ std::vector<Kind> const& Kinds()
         Make<QVDBStudentAttTable, QVDBStudentAtt>(
             "STUD_ATFR", 44, 0, {{10, 1}},
             Lines{Flag("Excused"), F("uint32", "TimeFrameIdx"), F("date", "Date"), F("uint32", "SectionIdx"),
-                  F("uint32", "AttCodeIdx"), F("uint32", "AttReasonIdx"), Hundredths("Absent"), F("uint32", "Tardy"),
+                  F("uint32", "AttCodeIdx"), F("uint32", "AttReasonIdx"), FixedInt("Absent", 2), F("uint32", "Tardy"),
                   F("uint32", "Duration")} +
                 PlainIndex("STDT", {"OwnerIdx", "Date", "TimeFrameIdx"})),
         Make<QVDBStudentAggrTable, QVDBStudentAggr>(
@@ -210,19 +144,7 @@ TEST(QVDBKindLayouts, SizesBlankWordsAndSchemaFields)
         SCOPED_TRACE(kind.tag);
         QVDBScratchFolder folder;
         QVDBTestDatabase database(folder.Spec());
-
-        std::unique_ptr<XDBRecord> blank(kind.makeBlank(&database));
-        ASSERT_EQ(kind.fixedSize, blank->GetFixedSize());
-        auto const* variable = dynamic_cast<XDBVariableRec const*>(blank.get());
-        EXPECT_EQ(kind.slotCount, variable ? variable->GetStrings().GetSlotCount() : 0u);
-        EXPECT_TRUE(blank->IsModified());
-        EXPECT_TRUE(blank->IsVisible());
-        for (uint32_t w = 2; w < kind.fixedSize / 4; ++w) {
-            auto const d = kind.defaults.find(w);
-            EXPECT_EQ(d == kind.defaults.end() ? 0xFFFFFFFF : d->second, blank->GetUInt32(w)) << "word " << w;
-        }
-        for (uint32_t s = 0; variable && s < kind.slotCount; ++s)
-            EXPECT_TRUE(variable->GetString(s) == nullptr || *variable->GetString(s) == 0) << "slot " << s;
+        ExpectLayout(kind, database, folder);
 
         // The school database's table list agrees with the class.
         int32_t const position = QVDBSchoolTables::IndexOfTag(kind.tag);
@@ -231,17 +153,13 @@ TEST(QVDBKindLayouts, SizesBlankWordsAndSchemaFields)
         ASSERT_NE(nullptr, row);
         EXPECT_EQ(kind.slotCount, row->strings);
         EXPECT_EQ(kind.fixedSize, row->bytes);
-
-        XDBTable* table = kind.makeTable(&database, kind.tag);
-        database.AddTable(table);
-        EXPECT_EQ(kind.fields, SchemaOf(table, folder));
     }
 }
 
 // Index entries: "10" descending, "01" blank-sort-low, "00" plain.
 Lines NameIndex(char const* name, char const* field, char const* fieldMarks, char const* nameMarks)
 {
-    return IndexLines(name, {{"Visible", "10"},
+    return Index(name, {{"Visible", "10"},
                              {field, fieldMarks},
                              {"LastName", nameMarks},
                              {"FirstName", nameMarks},
@@ -268,30 +186,30 @@ TEST(QVDBKindLayouts, StudentSchemaListsEveryRegisteredIndexLevelByLevel)
         table->RegisterIndex(i);
 
     Lines const fields = SchemaOf(table, folder);
-    Lines const indexes(fields.begin() + static_cast<std::ptrdiff_t>(Kinds()[0].fields.size()), fields.end());
-    Lines const expected = IndexLines("FNAM", {{"Visible", "10"},
+    Lines const indexes(fields.begin() + static_cast<std::ptrdiff_t>(Kinds()[0].schema.size()), fields.end());
+    Lines const expected = Index("FNAM", {{"Visible", "10"},
                                    {"FirstName", "01"},
                                    {"LastName", "01"},
                                    {"MiddleName", "01"},
                                    {"Salutation", "01"},
                                    {"PrimaryKey", "00"}}) +
-               IndexLines("LNAM", {{"Visible", "10"},
+               Index("LNAM", {{"Visible", "10"},
                                    {"LastName", "01"},
                                    {"FirstName", "01"},
                                    {"MiddleName", "01"},
                                    {"Salutation", "01"},
                                    {"PrimaryKey", "00"}}) +
-               IndexLines("NICK", {{"Visible", "10"},
+               Index("NICK", {{"Visible", "10"},
                                    {"GoesByName", "01"},
                                    {"LastName", "01"},
                                    {"FirstName", "01"},
                                    {"PrimaryKey", "00"}}) +
-               IndexLines("ADMK", {{"AdminKey", "00"}}) + NameIndex("IDNO", "IDNumber", "00", "00") +
+               Index("ADMK", {{"AdminKey", "00"}}) + NameIndex("IDNO", "IDNumber", "00", "00") +
                NameIndex("PRKS", "ParkingSpot", "01", "00") + NameIndex("PRKP", "ParkingPermit", "01", "00") +
                NameIndex("BRTH", "Birthday", "00", "00") + NameIndex("MEDS", "MedSeverity", "00", "00") +
                NameIndex("CNDS", "CndSeverity", "00", "00") + NameIndex("NOTS", "NoteSeverity", "00", "00") +
                NameIndex("STID", "StateID", "00", "00") +
-               IndexLines("PHSX", {{"Visible", "10"}, {"PhotoIdx", "00"}, {"Sex", "10"}}) +
+               Index("PHSX", {{"Visible", "10"}, {"PhotoIdx", "00"}, {"Sex", "10"}}) +
                NameIndex("GDLV", "GradeLevel", "01", "01") + NameIndex("BUSI", "BusIn", "01", "01") +
                NameIndex("BUSO", "BusOut", "01", "01") + NameIndex("DABS", "DateTimeAbsences", "01", "01") +
                NameIndex("DTRD", "DateTimeTardies", "01", "01") + NameIndex("TABS", "TimeFrameAbsences", "01", "01") +
