@@ -54,10 +54,5 @@ void QVDBBin::SchemaGradeDefs(XXMLFile& file)
 
 QVDBBin* QVDBBinTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBBin>(key); }
 
-QVDBBin* QVDBBinTable::FindOrNewByAdminKey(char const* key)
-{
-    if (QVDBBin* found = FindByAdminKey(key))
-        return found;
-    return NewWithKey<QVDBBin>(GetDatabase(), key);
-}
+QVDBBin* QVDBBinTable::FindOrNewByAdminKey(char const* key) { return FindOrNewAdminKey<QVDBBin>(key); }
 #endif

@@ -33,10 +33,5 @@ QVDBPeriodTable::~QVDBPeriodTable() {}
 #ifndef X_HANDHELD
 QVDBPeriod* QVDBPeriodTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBPeriod>(key); }
 
-QVDBPeriod* QVDBPeriodTable::FindOrNewByAdminKey(char const* key)
-{
-    if (QVDBPeriod* found = FindByAdminKey(key))
-        return found;
-    return NewWithKey<QVDBPeriod>(GetDatabase(), key);
-}
+QVDBPeriod* QVDBPeriodTable::FindOrNewByAdminKey(char const* key) { return FindOrNewAdminKey<QVDBPeriod>(key); }
 #endif

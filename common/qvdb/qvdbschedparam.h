@@ -93,6 +93,14 @@ protected:
         record->PutName(key);
         return record;
     }
+    // The find by key, else a new record with the key.
+    template <class Rec>
+    Rec* FindOrNewAdminKey(char const* key)
+    {
+        if (Rec* found = FindAdminKey<Rec>(key))
+            return found;
+        return NewWithKey<Rec>(GetDatabase(), key);
+    }
     // The find by owner and key, else a new record with the key and the
     // owner as OwnerIdx.
     template <class Rec>

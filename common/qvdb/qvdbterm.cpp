@@ -43,10 +43,5 @@ QVDBTermTable::~QVDBTermTable() {}
 #ifndef X_HANDHELD
 QVDBTerm* QVDBTermTable::FindByAdminKey(char const* key) { return FindAdminKey<QVDBTerm>(key); }
 
-QVDBTerm* QVDBTermTable::FindOrNewByAdminKey(char const* key)
-{
-    if (QVDBTerm* found = FindByAdminKey(key))
-        return found;
-    return NewWithKey<QVDBTerm>(GetDatabase(), key);
-}
+QVDBTerm* QVDBTermTable::FindOrNewByAdminKey(char const* key) { return FindOrNewAdminKey<QVDBTerm>(key); }
 #endif

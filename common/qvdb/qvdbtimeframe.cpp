@@ -13,8 +13,6 @@ QVDBTimeFrame* QVDBTimeFrameTable::FindByAdminKey(char const* key) { return Find
 
 QVDBTimeFrame* QVDBTimeFrameTable::FindOrNewByAdminKey(char const* key)
 {
-    if (QVDBTimeFrame* found = FindByAdminKey(key))
-        return found;
-    return NewWithKey<QVDBTimeFrame>(GetDatabase(), key);
+    return FindOrNewAdminKey<QVDBTimeFrame>(key);
 }
 #endif
