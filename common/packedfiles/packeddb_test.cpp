@@ -41,11 +41,11 @@ TEST(PackedDB, ExistedOnCard)
         SCOPED_TRACE(c.what);
         TempFolder tmp;
         if (c.folder)
-            std::filesystem::create_directories(tmp.Sub("card"));
+            std::filesystem::create_directories(tmp.File("card"));
         if (c.table)
-            WriteBytes(tmp.Sub("card/FILE.TBL"), {0, 0, 0, 4, 0xFF});
+            WriteBytes(tmp.File("card/FILE.TBL"), {0, 0, 0, 4, 0xFF});
         if (c.archive)
-            WriteText(tmp.Sub("card/PF-1"), "bytes");
+            WriteText(tmp.File("card/PF-1"), "bytes");
         PackedDB db(tmp.Spec("card/"), 10000);
         bool destroyed = true;
         EXPECT_EQ(c.existed, db.ExistedOnCard(destroyed));
@@ -57,21 +57,21 @@ TEST(PackedDB, ExistedOnCard)
 TEST(PackedDB, DestroyOnCardRemovesTheFilesButKeepsTheFolder)
 {
     TempFolder tmp;
-    WriteText(tmp.Sub("in/a.txt"), "a");
+    WriteText(tmp.File("in/a.txt"), "a");
     PackedPacker packer;
     packer.Pack(tmp.Spec("card/"), tmp.Spec("in/"), nullptr);
     PackedDB db(tmp.Spec("card/"), 10000);
     bool destroyed = false;
     ASSERT_TRUE(db.ExistedOnCard(destroyed));
     db.DestroyOnCard();
-    EXPECT_TRUE(std::filesystem::is_directory(tmp.Sub("card")));
-    EXPECT_FALSE(FileExists(tmp.Sub("card/PF-1")));
+    EXPECT_TRUE(std::filesystem::is_directory(tmp.File("card")));
+    EXPECT_FALSE(FileExists(tmp.File("card/PF-1")));
     EXPECT_FALSE(db.ExistedOnCard(destroyed));
     EXPECT_TRUE(destroyed);
     EXPECT_FALSE(db.TestForNonNativeEndian());
 
     db.DeleteEntireDatabase();
-    EXPECT_FALSE(FileExists(tmp.Sub("card")));
+    EXPECT_FALSE(FileExists(tmp.File("card")));
     EXPECT_NO_THROW(db.DeleteEntireDatabase());
     EXPECT_NO_THROW(db.DestroyOnCard());
 }
@@ -86,7 +86,7 @@ TEST(PackedDB, TestForNonNativeEndianReadsTheFirstWordAgainstTheLength)
             bytes[1] = 1;  // 00 01 00 00
         else
             bytes[2] = 1;  // 00 00 01 00
-        WriteBytes(tmp.Sub("db/FILE.TBL"), bytes);
+        WriteBytes(tmp.File("db/FILE.TBL"), bytes);
         PackedDB db(tmp.Spec("db/"), 10000);
         EXPECT_EQ(bigEndian == PackedDB::HostIsLittleEndian(), db.TestForNonNativeEndian()) << bigEndian;
     }

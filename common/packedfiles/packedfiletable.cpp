@@ -1,8 +1,7 @@
 #include "packedfiletable.h"
 
-#include <memory>
-
 #include "xdbindex.h"
+#include "xdbkindutil.h"
 #include "xxmlfile.h"
 
 PackedFileTable::PackedFileTable(XDBDatabase* database) : XDBVariableRecTable(database, "FILE"), m_pathIndex(nullptr)
@@ -16,13 +15,7 @@ PackedFileTable::~PackedFileTable()
 
 PackedFile* PackedFileTable::Get(uint32_t recordNumber)
 {
-    uint32_t size = 0;
-    void* data = GetIdx(recordNumber, size);
-    if (data == nullptr)
-        return nullptr;
-    std::unique_ptr<PackedFile> record(new PackedFile(m_database, recordNumber, data, size));
-    record->AssignVariableData();
-    return record.release();
+    return XDBGetVariable<PackedFile>(this, recordNumber);
 }
 
 void PackedFileTable::SchemaRecord(XXMLFile& file)

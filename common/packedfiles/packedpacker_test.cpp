@@ -65,14 +65,14 @@ void Pack(TempFolder const& tmp, std::string const& out, std::string const& in, 
 TEST(PackedPacker, EmptyInputGivesAnEmptyTableAndNoArchive)
 {
     TempFolder tmp;
-    std::filesystem::create_directories(tmp.Sub("in"));
+    std::filesystem::create_directories(tmp.File("in"));
     Pack(tmp, "out/", "in/");
-    EXPECT_TRUE(FileExists(tmp.Sub("out/FILE.TBL")));
-    EXPECT_FALSE(FileExists(tmp.Sub("out/PF-1")));
+    EXPECT_TRUE(FileExists(tmp.File("out/FILE.TBL")));
+    EXPECT_FALSE(FileExists(tmp.File("out/PF-1")));
     EXPECT_TRUE(ReadDirectory(tmp, "out/").empty());
 
     // The schema lists the record's own fields after the common header, then PATH.
-    std::vector<uint8_t> const xml = ReadBytes(tmp.Sub("out/FILE.XML"));
+    std::vector<uint8_t> const xml = ReadBytes(tmp.File("out/FILE.XML"));
     std::string const text(xml.begin(), xml.end());
     EXPECT_NE(std::string::npos, text.find("<table name=\"FILE\">\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("<field type=\"uint32\">OwnerIdx</field>\r\n"
@@ -93,23 +93,23 @@ TEST(PackedPacker, OneFileRecordAndUsedListAreBigEndianBytes)
     std::vector<uint8_t> content(0x1234);
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<uint8_t>(i * 7);
-    WriteBytes(tmp.Sub("in/SCHL.TBL"), content);
+    WriteBytes(tmp.File("in/SCHL.TBL"), content);
     Pack(tmp, "out/", "in/");
 
     std::vector<uint8_t> const record = {
         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00,
         0x00, 0x00, 0x00, 0x00, 0x12, 0x34, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x08,
         0x53, 0x43, 0x48, 0x4C, 0x2E, 0x54, 0x42, 0x4C, 0x00, 0x00, 0x00, 0x00};
-    std::vector<uint8_t> tbl = ReadBytes(tmp.Sub("out/FILE.TBL"));
+    std::vector<uint8_t> tbl = ReadBytes(tmp.File("out/FILE.TBL"));
     ASSERT_EQ(44u, tbl.size());
     EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x00, 0x2C}), std::vector<uint8_t>(tbl.begin(), tbl.begin() + 4));
     EXPECT_EQ(record, std::vector<uint8_t>(tbl.begin() + 4, tbl.begin() + 44));
     EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x28}),
-              ReadBytes(tmp.Sub("out/FILE.UL")));
+              ReadBytes(tmp.File("out/FILE.UL")));
     EXPECT_EQ((std::vector<uint8_t>{0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}),
-              ReadBytes(tmp.Sub("out/FILE_PATH.IDX")));
-    EXPECT_EQ(content, ReadBytes(tmp.Sub("out/PF-1")));
-    EXPECT_FALSE(FileExists(tmp.Sub("out/PF-2")));
+              ReadBytes(tmp.File("out/FILE_PATH.IDX")));
+    EXPECT_EQ(content, ReadBytes(tmp.File("out/PF-1")));
+    EXPECT_FALSE(FileExists(tmp.File("out/PF-2")));
 
     PackedDB db(tmp.Spec("out/"), 10000);
     EXPECT_EQ(PackedDB::HostIsLittleEndian(), db.TestForNonNativeEndian());
@@ -118,11 +118,11 @@ TEST(PackedPacker, OneFileRecordAndUsedListAreBigEndianBytes)
 TEST(PackedPacker, BigFilesAreDeferredToArchivesOfTheirOwn)
 {
     TempFolder tmp;
-    WriteSized(tmp.Sub("in/a.bin"), 20 * kMiB, 0xA1);
-    WriteSized(tmp.Sub("in/b.bin"), 15 * kMiB, 0xB1);
-    WriteText(tmp.Sub("in/c.txt"), "ccc");
-    WriteText(tmp.Sub("in/sub/d.txt"), "dddd");
-    WriteSized(tmp.Sub("in/e.bin"), 5 * kMiB - 1, 0xE1);
+    WriteSized(tmp.File("in/a.bin"), 20 * kMiB, 0xA1);
+    WriteSized(tmp.File("in/b.bin"), 15 * kMiB, 0xB1);
+    WriteText(tmp.File("in/c.txt"), "ccc");
+    WriteText(tmp.File("in/sub/d.txt"), "dddd");
+    WriteSized(tmp.File("in/e.bin"), 5 * kMiB - 1, 0xE1);
     Pack(tmp, "out/", "in/");
 
     std::map<std::string, Placed> const dir = ReadDirectory(tmp, "out/");
@@ -132,11 +132,11 @@ TEST(PackedPacker, BigFilesAreDeferredToArchivesOfTheirOwn)
     EXPECT_EQ((Placed{1, 3 + 5 * kMiB - 1, 4}), dir.at("sub/d.txt"));
     EXPECT_EQ((Placed{2, 0, 20 * kMiB}), dir.at("a.bin"));
     EXPECT_EQ((Placed{3, 0, 15 * kMiB}), dir.at("b.bin"));
-    EXPECT_EQ(5 * kMiB + 6, std::filesystem::file_size(tmp.Sub("out/PF-1")));
-    EXPECT_EQ(20 * kMiB, std::filesystem::file_size(tmp.Sub("out/PF-2")));
-    EXPECT_EQ(15 * kMiB, std::filesystem::file_size(tmp.Sub("out/PF-3")));
-    EXPECT_EQ(0xA1, ReadBytes(tmp.Sub("out/PF-2"))[0]);
-    EXPECT_EQ(0xB1, ReadBytes(tmp.Sub("out/PF-3"))[0]);
+    EXPECT_EQ(5 * kMiB + 6, std::filesystem::file_size(tmp.File("out/PF-1")));
+    EXPECT_EQ(20 * kMiB, std::filesystem::file_size(tmp.File("out/PF-2")));
+    EXPECT_EQ(15 * kMiB, std::filesystem::file_size(tmp.File("out/PF-3")));
+    EXPECT_EQ(0xA1, ReadBytes(tmp.File("out/PF-2"))[0]);
+    EXPECT_EQ(0xB1, ReadBytes(tmp.File("out/PF-3"))[0]);
     EXPECT_EQ(5u, PackedPacker::PackProgressTicks(tmp.Spec("in/")));
 }
 
@@ -150,17 +150,17 @@ TEST(PackedPacker, ArchiveFillsToThirtyMiBExactlyAndNotOneByteMore)
         uint32_t const part = 5 * kMiB - 16;
         uint32_t const last = limit - 6 * part + extra;
         for (int i = 0; i < 6; ++i)
-            WriteSized(tmp.Sub("in/f" + std::to_string(i)), part);
-        WriteSized(tmp.Sub("in/f6"), last);
-        WriteSized(tmp.Sub("in/z"), 0);
+            WriteSized(tmp.File("in/f" + std::to_string(i)), part);
+        WriteSized(tmp.File("in/f6"), last);
+        WriteSized(tmp.File("in/z"), 0);
         Pack(tmp, "out/", "in/");
         std::map<std::string, Placed> const dir = ReadDirectory(tmp, "out/");
         SCOPED_TRACE(extra);
         EXPECT_EQ((extra ? Placed{2, 0, last} : Placed{1, 6 * part, last}), dir.at("f6"));
         // A file of size 0 gets a record with its offset and no bytes.
         EXPECT_EQ((extra ? Placed{2, last, 0} : Placed{1, limit, 0}), dir.at("z"));
-        EXPECT_EQ(extra ? 6 * part : limit, std::filesystem::file_size(tmp.Sub("out/PF-1")));
-        EXPECT_EQ(extra == 1, FileExists(tmp.Sub("out/PF-2")));
+        EXPECT_EQ(extra ? 6 * part : limit, std::filesystem::file_size(tmp.File("out/PF-1")));
+        EXPECT_EQ(extra == 1, FileExists(tmp.File("out/PF-2")));
     }
 }
 
@@ -185,17 +185,17 @@ TEST(PackedPacker, FailureInTheMiddleLeavesTheOutputEmpty)
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tmp;
-        WriteText(tmp.Sub("in/a.txt"), "aaaa");
-        WriteText(tmp.Sub("in/c.txt"), "cccc");
-        WriteSized(tmp.Sub("in/d.bin"), 6 * kMiB);
+        WriteText(tmp.File("in/a.txt"), "aaaa");
+        WriteText(tmp.File("in/c.txt"), "cccc");
+        WriteSized(tmp.File("in/d.bin"), 6 * kMiB);
         if (c.dangling)
-            std::filesystem::create_symlink(tmp.Sub("nowhere"), tmp.Sub("in/b.txt"));
-        WriteText(tmp.Sub("out/old.txt"), "left from before");
+            std::filesystem::create_symlink(tmp.File("nowhere"), tmp.File("in/b.txt"));
+        WriteText(tmp.File("out/old.txt"), "left from before");
         CancellingProgress progress;
         EXPECT_THROW(Pack(tmp, "out/", "in/", c.cancel ? &progress : nullptr), XException);
-        ASSERT_TRUE(std::filesystem::is_directory(tmp.Sub("out")));
-        EXPECT_EQ(0u, EntryCount(tmp.Sub("out")));
-        EXPECT_EQ(4u, std::filesystem::file_size(tmp.Sub("in/a.txt")));
+        ASSERT_TRUE(std::filesystem::is_directory(tmp.File("out")));
+        EXPECT_EQ(0u, EntryCount(tmp.File("out")));
+        EXPECT_EQ(4u, std::filesystem::file_size(tmp.File("in/a.txt")));
     }
 }
 
@@ -203,7 +203,7 @@ TEST(PackedPacker, MissingInputFolderThrowsAndLeavesTheOutputEmpty)
 {
     TempFolder tmp;
     EXPECT_THROW(Pack(tmp, "out/", "in/"), XException);
-    EXPECT_EQ(0u, EntryCount(tmp.Sub("out")));
+    EXPECT_EQ(0u, EntryCount(tmp.File("out")));
 }
 
 TEST(PackedPacker, RefusesOverlappingFoldersWithoutTouchingThem)
@@ -218,27 +218,27 @@ TEST(PackedPacker, RefusesOverlappingFoldersWithoutTouchingThem)
     for (Case const& c : cases) {
         SCOPED_TRACE(std::string(c.out) + " <- " + c.in);
         TempFolder tmp;
-        WriteText(tmp.Sub("in/a.txt"), "aaaa");
-        WriteText(tmp.Sub("in/x/b.txt"), "bbbb");
-        WriteText(tmp.Sub("in/x/y/c.txt"), "cccc");
-        std::filesystem::create_directories(tmp.Sub("in/packed"));
+        WriteText(tmp.File("in/a.txt"), "aaaa");
+        WriteText(tmp.File("in/x/b.txt"), "bbbb");
+        WriteText(tmp.File("in/x/y/c.txt"), "cccc");
+        std::filesystem::create_directories(tmp.File("in/packed"));
         EXPECT_THROW(Pack(tmp, c.out, c.in), XException);
-        EXPECT_TRUE(FileExists(tmp.Sub("in/a.txt")));
-        EXPECT_TRUE(FileExists(tmp.Sub("in/x/b.txt")));
-        EXPECT_TRUE(FileExists(tmp.Sub("in/x/y/c.txt")));
+        EXPECT_TRUE(FileExists(tmp.File("in/a.txt")));
+        EXPECT_TRUE(FileExists(tmp.File("in/x/b.txt")));
+        EXPECT_TRUE(FileExists(tmp.File("in/x/y/c.txt")));
     }
     // A sibling whose name only begins like the input is no overlap.
     TempFolder tmp;
-    WriteText(tmp.Sub("in/a.txt"), "aaaa");
+    WriteText(tmp.File("in/a.txt"), "aaaa");
     EXPECT_NO_THROW(Pack(tmp, "in2/", "in/"));
-    EXPECT_TRUE(FileExists(tmp.Sub("in2/PF-1")));
+    EXPECT_TRUE(FileExists(tmp.File("in2/PF-1")));
 }
 
 TEST(PackedPacker, RefusesPathsThatDifferOnlyInCase)
 {
     TempFolder tmp;
-    WriteText(tmp.Sub("in/sch/STUD.TBL"), "upper");
-    WriteText(tmp.Sub("in/sch/stud.tbl"), "lower");
+    WriteText(tmp.File("in/sch/STUD.TBL"), "upper");
+    WriteText(tmp.File("in/sch/stud.tbl"), "lower");
     try {
         Pack(tmp, "out/", "in/");
         FAIL() << "no exception";
@@ -246,7 +246,7 @@ TEST(PackedPacker, RefusesPathsThatDifferOnlyInCase)
         EXPECT_NE(nullptr, std::strstr(e.what(), "sch/STUD.TBL")) << e.what();
         EXPECT_NE(nullptr, std::strstr(e.what(), "sch/stud.tbl")) << e.what();
     }
-    EXPECT_EQ(0u, EntryCount(tmp.Sub("out")));
+    EXPECT_EQ(0u, EntryCount(tmp.File("out")));
 }
 
 }  // namespace

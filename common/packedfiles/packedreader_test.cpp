@@ -52,9 +52,9 @@ protected:
 
 TEST_F(PackedReaderTest, OpensStoredFilesIgnoringCaseAndReadsThemExactly)
 {
-    WriteText(tmp.Sub("in/SCHL.TBL"), "school table");
-    WriteText(tmp.Sub("in/1234/STUD.TBL"), "0123456789");
-    WriteText(tmp.Sub("in/1234/STUD.UL"), "NEXT FILE BYTES");
+    WriteText(tmp.File("in/SCHL.TBL"), "school table");
+    WriteText(tmp.File("in/1234/STUD.TBL"), "0123456789");
+    WriteText(tmp.File("in/1234/STUD.UL"), "NEXT FILE BYTES");
     PackInput();
 
     PackedReader::Start(tmp.Spec("out/"));
@@ -75,8 +75,8 @@ TEST_F(PackedReaderTest, OpensStoredFilesIgnoringCaseAndReadsThemExactly)
 
 TEST_F(PackedReaderTest, PositionAndReadStayInsideTheFile)
 {
-    WriteText(tmp.Sub("in/a/STUD.TBL"), "0123456789");
-    WriteText(tmp.Sub("in/a/STUD.UL"), "abcdefghij");
+    WriteText(tmp.File("in/a/STUD.TBL"), "0123456789");
+    WriteText(tmp.File("in/a/STUD.UL"), "abcdefghij");
     PackInput();
     PackedReader::Start(tmp.Spec("out/"));
     PackedReader* reader = PackedReader::Installed();
@@ -116,9 +116,9 @@ TEST_F(PackedReaderTest, PositionAndReadStayInsideTheFile)
 
 TEST_F(PackedReaderTest, ExistsAnswersFilesAndFolders)
 {
-    WriteText(tmp.Sub("in/1234/STUD.TBL"), "s");
-    WriteText(tmp.Sub("in/12345/STAF.TBL"), "t");
-    WriteText(tmp.Sub("in/SCHL.TBL"), "u");
+    WriteText(tmp.File("in/1234/STUD.TBL"), "s");
+    WriteText(tmp.File("in/12345/STAF.TBL"), "t");
+    WriteText(tmp.File("in/SCHL.TBL"), "u");
     PackInput();
     PackedReader::Start(tmp.Spec("out/"));
 
@@ -145,7 +145,7 @@ TEST_F(PackedReaderTest, LargeDirectoryBeyondTheReadersMemoryBudget)
     // pass the reader's budget of 10,000 and are searched on file.
     for (int folder = 0; folder < 30; ++folder)
         for (int file = 0; file < 100; ++file)
-            WriteText(tmp.Sub("in/S" + std::to_string(folder) + "/T" + std::to_string(file) + ".TBL"),
+            WriteText(tmp.File("in/S" + std::to_string(folder) + "/T" + std::to_string(file) + ".TBL"),
                       std::to_string(folder * 1000 + file));
     PackInput();
     PackedReader::Start(tmp.Spec("out/"));
@@ -160,7 +160,7 @@ TEST_F(PackedReaderTest, LargeDirectoryBeyondTheReadersMemoryBudget)
 
 TEST_F(PackedReaderTest, RootExistsEvenWhenTheTableIsEmpty)
 {
-    std::filesystem::create_directories(tmp.Sub("in"));
+    std::filesystem::create_directories(tmp.File("in"));
     PackInput();
     PackedReader::Start(tmp.Spec("out/"));
     EXPECT_TRUE(tmp.Spec("out/").Exists());
@@ -170,9 +170,9 @@ TEST_F(PackedReaderTest, RootExistsEvenWhenTheTableIsEmpty)
 
 TEST_F(PackedReaderTest, ArchivesAreSharedAndClosedWithTheirLastFile)
 {
-    WriteText(tmp.Sub("in/a.txt"), "aaa");
-    WriteText(tmp.Sub("in/b.txt"), "bbb");
-    WriteSized(tmp.Sub("in/c.bin"), 6u << 20, 0xC1);
+    WriteText(tmp.File("in/a.txt"), "aaa");
+    WriteText(tmp.File("in/b.txt"), "bbb");
+    WriteSized(tmp.File("in/c.bin"), 6u << 20, 0xC1);
     PackInput();
     PackedReader::Start(tmp.Spec("out/"));
     PackedReader* reader = PackedReader::Installed();
@@ -202,9 +202,9 @@ TEST_F(PackedReaderTest, ArchivesAreSharedAndClosedWithTheirLastFile)
 
 TEST_F(PackedReaderTest, StartReplacesTheInstalledReader)
 {
-    WriteText(tmp.Sub("in/a.txt"), "first");
+    WriteText(tmp.File("in/a.txt"), "first");
     PackInput();
-    WriteText(tmp.Sub("in2/a.txt"), "second");
+    WriteText(tmp.File("in2/a.txt"), "second");
     PackedPacker packer;
     packer.Pack(tmp.Spec("out2/"), tmp.Spec("in2/"), nullptr);
 
@@ -212,7 +212,7 @@ TEST_F(PackedReaderTest, StartReplacesTheInstalledReader)
     EXPECT_EQ("first", ReadAll("a.txt"));
     PackedReader::Start(tmp.Spec("out2"));  // a folder given without its '/'
     EXPECT_EQ(XFile::FileLayer(), PackedReader::Installed());
-    EXPECT_EQ(std::string(tmp.Sub("out2/")), PackedReader::Installed()->RootFolder().Path());
+    EXPECT_EQ(std::string(tmp.File("out2/")), PackedReader::Installed()->RootFolder().Path());
     // The first folder is plain disk again: its archives are visible.
     EXPECT_TRUE(tmp.Spec("out/PF-1").Exists());
     EXPECT_FALSE(tmp.Spec("out2/PF-1").Exists());
@@ -222,12 +222,29 @@ TEST_F(PackedReaderTest, StartReplacesTheInstalledReader)
     EXPECT_EQ(6u, file.Size());
 }
 
+// A FILE record whose path runs past its block (a damaged card) fails the
+// open with XException instead of reading outside the record.
+TEST_F(PackedReaderTest, DamagedDirectoryRecordFailsTheOpen)
+{
+    WriteText(tmp.File("in/a.txt"), "aaaa");
+    PackInput();
+    // The record lies at offset 4: 20 fixed bytes, the string block's length
+    // word, then the path's length word (big-endian).
+    std::vector<uint8_t> table = ReadBytes(tmp.File("out/FILE.TBL"));
+    ASSERT_EQ(5, table.at(31));
+    table[30] = 1;
+    WriteBytes(tmp.File("out/FILE.TBL"), table);
+    PackedReader::Start(tmp.Spec("out/"));
+    XFile file;
+    EXPECT_THROW(file.Open(tmp.Spec("out/a.txt"), XFile::kRead), XException);
+}
+
 TEST_F(PackedReaderTest, ArchiveShorterThanItsRecordsIsDamaged)
 {
-    WriteText(tmp.Sub("in/a.txt"), "aaaa");
-    WriteText(tmp.Sub("in/b.txt"), "bbbb");
+    WriteText(tmp.File("in/a.txt"), "aaaa");
+    WriteText(tmp.File("in/b.txt"), "bbbb");
     PackInput();
-    std::filesystem::resize_file(tmp.Sub("out/PF-1"), 6);
+    std::filesystem::resize_file(tmp.File("out/PF-1"), 6);
     PackedReader::Start(tmp.Spec("out/"));
 
     EXPECT_EQ("aaaa", ReadAll("a.txt"));
@@ -241,7 +258,7 @@ TEST_F(PackedReaderTest, ArchiveShorterThanItsRecordsIsDamaged)
     reader->Close(a);
 
     // A missing archive fails the open as well.
-    std::filesystem::remove(tmp.Sub("out/PF-1"));
+    std::filesystem::remove(tmp.File("out/PF-1"));
     EXPECT_THROW(file.Open(tmp.Spec("out/a.txt"), XFile::kRead), XException);
 }
 

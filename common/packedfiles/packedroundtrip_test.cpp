@@ -13,9 +13,8 @@
 #include "packedreader.h"
 #include "packedtestsupport.h"
 #include "xdbdatabase.h"
-#include "xdbfixedrec.h"
-#include "xdbfixedrectable.h"
 #include "xdbindex.h"
+#include "xdbkindutil.h"
 #include "xdbvariablerec.h"
 #include "xdbvariablerectable.h"
 #include "xrijndaelengine.h"
@@ -42,16 +41,7 @@ public:
     {
         title = AddIndex(NoteRec::CompareTitle, "TITL");
     }
-    NoteRec* Get(uint32_t n) override
-    {
-        uint32_t size = 0;
-        void* data = GetIdx(n, size);
-        if (data == nullptr)
-            return nullptr;
-        std::unique_ptr<NoteRec> rec(new NoteRec(m_database, n, data, size));
-        rec->AssignVariableData();
-        return rec.release();
-    }
+    NoteRec* Get(uint32_t n) override { return XDBGetVariable<NoteRec>(this, n); }
     void SchemaRecord(XXMLFile& file) override
     {
         XDBRecord::SchemaFixed(file);
@@ -62,22 +52,6 @@ public:
     XDBIndex* title;
 };
 
-class CountTable : public XDBFixedRecTable {
-public:
-    explicit CountTable(XDBDatabase* db) : XDBFixedRecTable(db, "CNTS", 12) {}
-    XDBRecord* Get(uint32_t n) override
-    {
-        uint32_t size = 0;
-        void* data = GetIdx(n, size);
-        return data ? new XDBFixedRec(m_database, 12, n, data) : nullptr;
-    }
-    void SchemaRecord(XXMLFile& file) override
-    {
-        XDBRecord::SchemaFixed(file);
-        XDBRecord::SchemaUInt32(file, "Count");
-    }
-};
-
 class CardDB : public XDBDatabase {
 public:
     CardDB(XFileSpec const& folder, uint32_t budget, XEncryptionEngine* engine)
@@ -86,13 +60,13 @@ public:
         PutSwapWords(PackedDB::HostIsLittleEndian());
         notes = new NoteTable(this);
         AddTable(notes);
-        counts = new CountTable(this);
+        counts = new xdbtest::ValueTable(this, "CNTS", false);
         AddTable(counts);
     }
     bool Exists() override { return notes->Exists(); }
     bool CheckPassword(XString const&) override { return true; }
     NoteTable* notes;
-    CountTable* counts;
+    xdbtest::ValueTable* counts;
 };
 
 std::string Title(uint32_t i)
@@ -109,8 +83,8 @@ TEST(PackedRoundTrip, TablesReadBackThroughTheReader)
 {
     uint32_t const n = 120;
     TempFolder tmp;
-    std::filesystem::create_directories(tmp.Sub("card/1234"));
-    packedtest::WriteText(tmp.Sub("card/INFO.TBL"), "district file");
+    std::filesystem::create_directories(tmp.File("card/1234"));
+    packedtest::WriteText(tmp.File("card/INFO.TBL"), "district file");
     {
         XRijndaelEngine engine;
         engine.PutPassword(XString("secret"));
@@ -123,8 +97,8 @@ TEST(PackedRoundTrip, TablesReadBackThroughTheReader)
             note.PutString(0, Title(i).c_str());
             note.PutString(1, Body(i).c_str());
             db.notes->Put(&note);
-            XDBFixedRec count(&db, 12);
-            count.PutUInt32(2, 0xA0000000u + i);
+            xdbtest::ValueRec count(&db);
+            count.SetValue(0xA0000000u + i);
             db.counts->Put(&count);
         }
         db.CloseAllTables();
@@ -150,9 +124,9 @@ TEST(PackedRoundTrip, TablesReadBackThroughTheReader)
             EXPECT_EQ(i * 1000, note->GetUInt32(2));
             EXPECT_EQ(Title(i), note->GetString(0));
             EXPECT_EQ(Body(i), note->GetString(1));
-            std::unique_ptr<XDBRecord> count(db.counts->Get(i));
+            std::unique_ptr<xdbtest::ValueRec> count(db.counts->GetValue(i));
             ASSERT_TRUE(count);
-            EXPECT_EQ(0xA0000000u + i, count->GetUInt32(2));
+            EXPECT_EQ(0xA0000000u + i, count->Value());
         }
         NoteRec probe(&db);
         probe.PutString(0, "TITLE 74");  // record 2: 2 * 37 % 101

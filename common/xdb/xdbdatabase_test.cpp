@@ -113,9 +113,9 @@ private:
     std::string m_tag;
 };
 
-class CountingDatabase : public xdbtest::TestDatabase {
+class CountingDatabase : public XDBTestDatabase {
 public:
-    explicit CountingDatabase(std::string const& folder) : TestDatabase(folder, 100000) {}
+    explicit CountingDatabase(std::string const& folder) : XDBTestDatabase(folder, 100000) {}
     void Initialize() override { initialized++; }
     int initialized = 0;
 };

@@ -37,19 +37,12 @@ TEST_F(FixedTableTest, SchemaFileListsTheRecordThenTheIndexes)
     table.OpenRead();
     table.Close();
     std::string expected =
-        "<?xml version=\"1.0\"?>\r\n"
+        std::string("<?xml version=\"1.0\"?>\r\n"
         "\r\n"
         "<schema xmlns=\"urn:xdb:table-schema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
         "xsi:schemaLocation=\"urn:xdb:table-schema schema.xsd\">\r\n"
-        "<table name=\"FIXT\">\r\n"
-        "<field type=\"flag\" inverted=\"0\">Visible</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">ImportedEver</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">ImportedNow</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">Reserved</field>\r\n"
-        "<field type=\"flag\" inverted=\"0\">Active</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">Updated</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">DefinedExplicit</field>\r\n"
-        "<field type=\"uint32\">OwnerIdx</field>\r\n"
+        "<table name=\"FIXT\">\r\n")
+        + xdbtest::kHeaderSchemaLines +
         "<field type=\"uint32\">Value</field>\r\n"
         "<index name=\"OWIX\">\r\n"
         "<field descending=\"0\" blank-sort-low=\"0\">OwnerIdx</field>\r\n"

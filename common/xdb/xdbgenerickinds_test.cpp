@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,52 +11,24 @@
 #include "xdbblob.h"
 #include "xdbcustomfield.h"
 #include "xdbcustomfielddef.h"
-#include "xdbdatabase.h"
 #include "xdbindex.h"
 #include "xdblookuprec.h"
 #include "xdbownedrecord.h"
 #include "xdbownedstring.h"
+#include "xdbtestsupport.h"
+#include "xexception.h"
 #include "xrijndaelengine.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using xdbtest::BigEndianWords;
+using xdbtest::ReadBytes;
+using xdbtest::ReadText;
+using xdbtest::TempFolder;
+using xdbtest::WordBytes;
+using xdbtest::WriteBytes;
 const uint32_t kNone = 0xFFFFFFFF;
-
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/xdbkindsXXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_path = std::string(made ? made : "/tmp") + "/";
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + name; }
-
-private:
-    std::string m_path;
-};
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes Words(std::initializer_list<uint32_t> words, bool bigEndian) {
-    Bytes out;
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(bigEndian ? w >> (24 - 8 * i) : w >> (8 * i)));
-    return out;
-}
 
 Bytes Cat(std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -69,11 +37,10 @@ Bytes Cat(std::initializer_list<Bytes> parts) {
 }
 
 // One database holding a table of every generic kind.
-class KindsDb : public XDBDatabase {
+class KindsDb : public XDBTestDatabase {
 public:
     KindsDb(const std::string& folder, bool swap = false, XEncryptionEngine* engine = nullptr)
-        : XDBDatabase(XFileSpec(folder.c_str()), 100000000, engine) {
-        PutSwapWords(swap);
+        : XDBTestDatabase(folder, 100000000, engine, swap) {
         blobs = new XDBBlobTable(this, "STUD_PHOT");
         defs = new XDBCustomFieldDefTable(this, "CDEF");
         fields = new XDBCustomFieldTable(this, "STUD_CUST");
@@ -82,8 +49,6 @@ public:
         plates = new XDBOwnedStringTable(this, "STUD_LICP");
         for (XDBTable* t : All()) AddTable(t);
     }
-    bool Exists() override { return true; }
-    bool CheckPassword(const XString&) override { return true; }
 
     std::vector<XDBTable*> All() const { return {blobs, defs, fields, lookups, links, plates}; }
     void OpenAllReadWrite() {
@@ -104,7 +69,7 @@ std::unique_ptr<T> Own(T* p) {
 }
 
 TEST(XDBGenericKinds, LookupFindOrNewByKeyAndFindByKeyIgnoreCase) {
-    Folder f;
+    TempFolder f;
     KindsDb db(f.Path());
     db.lookups->OpenReadWrite();
 
@@ -135,7 +100,7 @@ TEST(XDBGenericKinds, LookupFindOrNewByKeyAndFindByKeyIgnoreCase) {
 }
 
 TEST(XDBGenericKinds, CustomFieldDefinitionsAndValues) {
-    Folder f;
+    TempFolder f;
     KindsDb db(f.Path());
     db.defs->OpenReadWrite();
     db.fields->OpenReadWrite();
@@ -168,7 +133,7 @@ TEST(XDBGenericKinds, CustomFieldDefinitionsAndValues) {
 }
 
 TEST(XDBGenericKinds, OwnedRecordsAreFoundThroughBothIndexes) {
-    Folder f;
+    TempFolder f;
     KindsDb db(f.Path());
     db.links->OpenReadWrite();
     for (uint32_t owner : {1u, 2u}) {
@@ -187,12 +152,12 @@ TEST(XDBGenericKinds, OwnedRecordsAreFoundThroughBothIndexes) {
     EXPECT_EQ(db.links->FindByOwnerRecord(9, 1), nullptr);
     EXPECT_EQ(Own(db.links->FindOrNewByOwnerRecord(2, 9))->GetRecordIdx(), 1u);
     db.links->Close();
-    EXPECT_EQ(ReadFile(f.File("CDIN_PERP_OREC.IDX")), Words({2, 0, 1}, false));
-    EXPECT_EQ(ReadFile(f.File("CDIN_PERP_RECO.IDX")), Words({2, 0, 1}, false));
+    EXPECT_EQ(ReadBytes(f.File("CDIN_PERP_OREC.IDX")), WordBytes({2, 0, 1}));
+    EXPECT_EQ(ReadBytes(f.File("CDIN_PERP_RECO.IDX")), WordBytes({2, 0, 1}));
 }
 
 TEST(XDBGenericKinds, OwnedStringFindOrNewSkipsHiddenMatches) {
-    Folder f;
+    TempFolder f;
     KindsDb db(f.Path());
     db.plates->OpenReadWrite();
     auto plate = Own(db.plates->FindOrNewByOwnerValue(4, "ABC 123"));
@@ -229,7 +194,7 @@ TEST(XDBGenericKinds, BlobSizesAndFirstBlobOfAnOwner) {
     XRijndaelEngine engine;
     engine.PutPassword("secret");
     for (bool withEngine : {false, true}) {
-        Folder sub;
+        TempFolder sub;
         KindsDb db(sub.Path(), false, withEngine ? &engine : nullptr);
         db.blobs->OpenReadWrite();
         std::vector<uint8_t> bytes(1000);
@@ -256,6 +221,31 @@ TEST(XDBGenericKinds, BlobSizesAndFirstBlobOfAnOwner) {
         third->GetBlob().Put(bytes.data(), uint32_t(bytes.size()));
         EXPECT_NE(first->CompareData(third.get()), 0);
     }
+}
+
+// A stored record damaged on disk (a string longer than its block) raises
+// from Get and from a find that reads it, and leaves nothing behind.
+TEST(XDBGenericKinds, ADamagedRecordRaisesFromGetAndFinds) {
+    TempFolder f;
+    {
+        KindsDb db(f.Path());
+        db.lookups->OpenReadWrite();
+        XDBLookupRec look(&db);
+        look.PutKey("ab");
+        db.lookups->Put(&look);
+        db.lookups->Close();
+    }
+    // Record 0 lies at offset 4: 12 fixed bytes, the string block's length
+    // word, then slot 0's length word.
+    Bytes data = ReadBytes(f.File("CON_TYPE.TBL"));
+    ASSERT_EQ(data.at(20), 2);
+    data[20] = 200;
+    WriteBytes(f.File("CON_TYPE.TBL"), data);
+
+    KindsDb db(f.Path());
+    db.lookups->OpenRead(db.lookups->GetKeyIndex());
+    EXPECT_THROW(delete db.lookups->Get(0), XException);
+    EXPECT_THROW(delete db.lookups->FindByKey("ab"), XException);
 }
 
 // Writes records of every kind; CheckSample reads them back.
@@ -345,7 +335,7 @@ TEST(XDBGenericKinds, TablesReadBackInAnotherDatabaseObject) {
     } modes[] = {{false, nullptr}, {true, &engine}};
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.swap ? "swapped, engine" : "host order");
-        Folder f;
+        TempFolder f;
         {
             KindsDb writer(f.Path(), m.swap, m.engine);
             WriteSample(writer);
@@ -356,7 +346,7 @@ TEST(XDBGenericKinds, TablesReadBackInAnotherDatabaseObject) {
 }
 
 TEST(XDBGenericKinds, LookupFilesHaveTheExactLayout) {
-    Folder f;
+    TempFolder f;
     {
         KindsDb db(f.Path());
         db.lookups->OpenReadWrite();
@@ -366,16 +356,16 @@ TEST(XDBGenericKinds, LookupFilesHaveTheExactLayout) {
         db.lookups->Put(&look);
         db.lookups->Close();
     }
-    const Bytes nullSlot = Words({0, 0}, false);
-    const Bytes record = Cat({Words({kNone, kNone, 5, 40}, false), Words({2}, false), Bytes{'a', 'b', 0, 0},
+    const Bytes nullSlot = WordBytes({0, 0});
+    const Bytes record = Cat({WordBytes({kNone, kNone, 5, 40}), WordBytes({2}), Bytes{'a', 'b', 0, 0},
                               nullSlot, nullSlot, nullSlot, nullSlot});
-    EXPECT_EQ(ReadFile(f.File("CON_TYPE.TBL")), Cat({Words({60}, false), record}));
-    EXPECT_EQ(ReadFile(f.File("CON_TYPE.UL")), Words({1, 4, 56}, false));
-    EXPECT_EQ(ReadFile(f.File("CON_TYPE_KEY.IDX")), Words({1, 0}, false));
+    EXPECT_EQ(ReadBytes(f.File("CON_TYPE.TBL")), Cat({WordBytes({60}), record}));
+    EXPECT_EQ(ReadBytes(f.File("CON_TYPE.UL")), WordBytes({1, 4, 56}));
+    EXPECT_EQ(ReadBytes(f.File("CON_TYPE_KEY.IDX")), WordBytes({1, 0}));
 
     // Swapped with an engine: words big-endian, the string block enciphered
     // and its length rounded to whole cipher blocks.
-    Folder g;
+    TempFolder g;
     XRijndaelEngine engine;
     engine.PutPassword("pw");
     {
@@ -387,20 +377,20 @@ TEST(XDBGenericKinds, LookupFilesHaveTheExactLayout) {
         db.lookups->Put(&look);
         db.lookups->Close();
     }
-    const Bytes data = ReadFile(g.File("CON_TYPE.TBL"));
+    const Bytes data = ReadBytes(g.File("CON_TYPE.TBL"));
     ASSERT_EQ(data.size(), 4u + 12 + 4 + 48);
-    EXPECT_EQ(Bytes(data.begin(), data.begin() + 20), Words({68, kNone, kNone, 5, 48}, true));
+    EXPECT_EQ(Bytes(data.begin(), data.begin() + 20), BigEndianWords({68, kNone, kNone, 5, 48}));
     Bytes plain(record.begin() + 16, record.end());
     plain.resize(48, 0);
     Bytes cipher(data.begin() + 20, data.end());
     EXPECT_NE(cipher, plain);
     engine.DecryptInPlace(cipher.data(), 48);
-    EXPECT_EQ(cipher, Cat({Words({2}, true), Bytes(plain.begin() + 4, plain.end())}));
-    EXPECT_EQ(ReadFile(g.File("CON_TYPE.UL")), Words({1, 4, 64}, true));
+    EXPECT_EQ(cipher, Cat({BigEndianWords({2}), Bytes(plain.begin() + 4, plain.end())}));
+    EXPECT_EQ(ReadBytes(g.File("CON_TYPE.UL")), BigEndianWords({1, 4, 64}));
 }
 
 TEST(XDBGenericKinds, SchemaFilesListFieldsAndIndexesInOrder) {
-    Folder f;
+    TempFolder f;
     KindsDb db(f.Path());
     for (XDBTable* t : db.All()) t->Reset();
     struct Case {

@@ -1,6 +1,8 @@
-// Test-only helpers of the record database tests: a temporary folder, a
-// concrete database over it, a 12-byte fixed record (flags, owner, value)
-// with its table, and raw file access. Not part of the library.
+// Test-only helpers of the record database and packed-archive tests: a
+// temporary folder removed with everything in it, a concrete database over
+// it, raw file access, a 12-byte fixed record (flags, owner, value) with its
+// table, and the schema lines of the common record header. Not part of the
+// library.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "xdbfixedrec.h"
 #include "xdbfixedrectable.h"
 #include "xdbindex.h"
+#include "xdbtestdatabase.h"
 #include "xfilespec.h"
 #include "xxmlfile.h"
 
@@ -36,22 +39,21 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(m_path, ec);
     }
+    TempFolder(TempFolder const&) = delete;
+    TempFolder& operator=(TempFolder const&) = delete;
+
+    // The folder's path, ending in '/'.
     std::string const& Path() const { return m_path; }
-    std::string File(char const* name) const { return m_path + name; }
+    // A path below the folder; names ending in '/' are folders.
+    std::string File(std::string const& name) const { return m_path + name; }
+    XFileSpec Spec(std::string const& name = "") const { return XFileSpec(File(name).c_str()); }
 
 private:
     std::string m_path;
 };
 
-class TestDatabase : public XDBDatabase {
-public:
-    TestDatabase(std::string const& folder, uint32_t budget)
-        : XDBDatabase(XFileSpec(folder.c_str()), budget, nullptr)
-    {
-    }
-    bool Exists() override { return true; }
-    bool CheckPassword(XString const&) override { return true; }
-};
+// A database over a test's folder: XDBTestDatabase (folder, budget[, engine, swap]).
+using TestDatabase = XDBTestDatabase;
 
 inline std::vector<uint8_t> ReadBytes(std::string const& path)
 {
@@ -65,8 +67,10 @@ inline std::string ReadText(std::string const& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Writes the bytes, creating the file's folders.
 inline void WriteBytes(std::string const& path, std::vector<uint8_t> const& bytes)
 {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -80,10 +84,32 @@ inline std::vector<uint8_t> WordBytes(std::vector<uint32_t> const& words)
     return bytes;
 }
 
+// Words as big-endian bytes.
+inline std::vector<uint8_t> BigEndianWords(std::vector<uint32_t> const& words)
+{
+    std::vector<uint8_t> bytes;
+    for (uint32_t w : words)
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<uint8_t>(w >> shift));
+    return bytes;
+}
+
 inline bool FileExists(std::string const& path)
 {
     return std::filesystem::exists(path);
 }
+
+// The schema lines of the common record header, as every record class
+// writes them first.
+inline char const* const kHeaderSchemaLines =
+    "<field type=\"flag\" inverted=\"0\">Visible</field>\r\n"
+    "<field type=\"flag\" inverted=\"1\">ImportedEver</field>\r\n"
+    "<field type=\"flag\" inverted=\"1\">ImportedNow</field>\r\n"
+    "<field type=\"flag\" inverted=\"1\">Reserved</field>\r\n"
+    "<field type=\"flag\" inverted=\"0\">Active</field>\r\n"
+    "<field type=\"flag\" inverted=\"1\">Updated</field>\r\n"
+    "<field type=\"flag\" inverted=\"1\">DefinedExplicit</field>\r\n"
+    "<field type=\"uint32\">OwnerIdx</field>\r\n";
 
 // Words 0 and 1 are the common header; word 2 a value of its own.
 class ValueRec : public XDBFixedRec {

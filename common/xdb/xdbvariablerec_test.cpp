@@ -715,16 +715,9 @@ TEST(XDBVariableRec, SchemaFieldsInStorageOrder)
     XDBVariableRec::SchemaMultiUInt32ArrayEnd(file);
     file.EndFileWrite(XString("table"));
 
-    const char* expected =
-        "<table>\r\n"
-        "<field type=\"flag\" inverted=\"0\">Visible</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">ImportedEver</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">ImportedNow</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">Reserved</field>\r\n"
-        "<field type=\"flag\" inverted=\"0\">Active</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">Updated</field>\r\n"
-        "<field type=\"flag\" inverted=\"1\">DefinedExplicit</field>\r\n"
-        "<field type=\"uint32\">OwnerIdx</field>\r\n"
+    const std::string expected =
+        std::string("<table>\r\n")
+        + xdbtest::kHeaderSchemaLines +
         "<field type=\"flag\" inverted=\"1\">Excused</field>\r\n"
         "<field type=\"fixedint\" decimals=\"2\">Absent</field>\r\n"
         "<field type=\"int32\">Balance</field>\r\n"

@@ -2,75 +2,36 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "xdbdatabase.h"
+#include "xdbkindutil.h"
+#include "xdbtestsupport.h"
 #include "xdbvariablerec.h"
 #include "xexception.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class Folder {
-public:
-    Folder() {
-        char pattern[] = "/tmp/xdbvartableXXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_path = std::string(made ? made : "/tmp") + "/";
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-    std::string File(const char* name) const { return m_path + name; }
-
-private:
-    std::string m_path;
-};
-
-class SizedTable;
-
-// A database that owns the tables made through Table(); they are closed and
-// destroyed before the database goes.
-class Db : public XDBDatabase {
-public:
-    Db(const std::string& folder, bool swap = false, uint32_t budget = 100000000)
-        : XDBDatabase(XFileSpec(folder.c_str()), budget, nullptr) {
-        PutSwapWords(swap);
-    }
-    ~Db() override {
-        for (auto& t : m_tables) t->Close();
-    }
-    bool Exists() override { return true; }
-    bool CheckPassword(const XString&) override { return true; }
-    SizedTable* Table(const char* tag);
-
-private:
-    std::vector<std::unique_ptr<XDBTable>> m_tables;
-};
+using xdbtest::BigEndianWords;
+using xdbtest::ReadBytes;
+using xdbtest::TempFolder;
+using xdbtest::WordBytes;
+using xdbtest::WriteBytes;
 
 // Records without strings whose packed size is the fixed size + 4: enough to
 // place extents of any size that is a multiple of 4 (at least 12).
+class SizedRec : public XDBVariableRec {
+public:
+    SizedRec(XDBDatabase* db, uint32_t n, void* data, uint32_t size) : XDBVariableRec(db, 0, size - 4, n, data, size) {}
+};
+
 class SizedTable : public XDBVariableRecTable {
 public:
     SizedTable(XDBDatabase* db, const char* tag) : XDBVariableRecTable(db, tag) {}
-    XDBRecord* Get(uint32_t n) override {
-        uint32_t size = 0;
-        void* data = GetIdx(n, size);
-        if (!data) return nullptr;
-        XDBVariableRec* rec = new XDBVariableRec(m_database, 0, size - 4, n, data, size);
-        rec->AssignVariableData();
-        return rec;
-    }
+    XDBRecord* Get(uint32_t n) override { return XDBGetVariable<SizedRec>(this, n); }
     void SchemaRecord(XXMLFile&) override {}
 
     // Stores a record of `size` packed bytes whose second word is `tag`.
@@ -94,28 +55,18 @@ private:
     }
 };
 
-SizedTable* Db::Table(const char* tag) {
-    SizedTable* t = new SizedTable(this, tag);
-    m_tables.emplace_back(t);
-    return t;
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Bytes Words(std::initializer_list<uint32_t> words, bool bigEndian = false) {
-    Bytes out;
-    for (uint32_t w : words)
-        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(bigEndian ? w >> (24 - 8 * i) : w >> (8 * i)));
-    return out;
-}
+// A database whose tables, made through Table(), it owns: they are closed
+// and destroyed with it.
+class Db : public XDBTestDatabase {
+public:
+    Db(const std::string& folder, bool swap = false, uint32_t budget = 100000000)
+        : XDBTestDatabase(folder, budget, nullptr, swap) {}
+    SizedTable* Table(const char* tag) {
+        SizedTable* t = new SizedTable(this, tag);
+        AddTable(t);
+        return t;
+    }
+};
 
 uint32_t WordAt(const Bytes& b, size_t offset) {
     uint32_t w;
@@ -132,20 +83,20 @@ void ExpectExtents(const std::vector<XDBIdxEntry>& got, const std::vector<XDBIdx
 }
 
 TEST(XDBVariableRecTable, NewTableLeavesOnlyTheEmptyDataFileAndSchema) {
-    Folder f;
+    TempFolder f;
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenReadWrite();
     EXPECT_EQ(t->Count(), 0u);
     t->Close();
-    EXPECT_EQ(ReadFile(f.File("VTAB.TBL")), (Bytes{4, 0, 0, 0, 0xFF}));
-    EXPECT_TRUE(std::filesystem::exists(f.File("VTAB.XML")));
-    EXPECT_FALSE(std::filesystem::exists(f.File("VTAB.UL")));
-    EXPECT_FALSE(std::filesystem::exists(f.File("VTAB.FL")));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.TBL")), (Bytes{4, 0, 0, 0, 0xFF}));
+    EXPECT_TRUE(xdbtest::FileExists(f.File("VTAB.XML")));
+    EXPECT_FALSE(xdbtest::FileExists(f.File("VTAB.UL")));
+    EXPECT_FALSE(xdbtest::FileExists(f.File("VTAB.FL")));
 }
 
 TEST(XDBVariableRecTable, MissingTableOpensReadOnlyEmptyWithoutCreatingFiles) {
-    Folder f;
+    TempFolder f;
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenRead();
@@ -156,7 +107,7 @@ TEST(XDBVariableRecTable, MissingTableOpensReadOnlyEmptyWithoutCreatingFiles) {
 }
 
 TEST(XDBVariableRecTable, RewritesShrinkSlideAndCutTheEnd) {
-    Folder f;
+    TempFolder f;
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenReadWrite();
@@ -178,13 +129,13 @@ TEST(XDBVariableRecTable, RewritesShrinkSlideAndCutTheEnd) {
     ExpectExtents(t->Free(), {});
     t->Close();
 
-    const Bytes data = ReadFile(f.File("VTAB.TBL"));
+    const Bytes data = ReadBytes(f.File("VTAB.TBL"));
     ASSERT_GE(data.size(), 32u);
     EXPECT_EQ(WordAt(data, 0), 32u);
     EXPECT_EQ(WordAt(data, 4 + 4), 0xA1u);   // record 0's owner word
     EXPECT_EQ(WordAt(data, 20 + 4), 0xB1u);  // record 1's owner word
-    EXPECT_EQ(ReadFile(f.File("VTAB.UL")), Words({2, 4, 16, 20, 12}));
-    EXPECT_EQ(ReadFile(f.File("VTAB.FL")), Words({0}));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.UL")), WordBytes({2, 4, 16, 20, 12}));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.FL")), WordBytes({0}));
 
     // Read back in another database object.
     Db other(f.Path());
@@ -198,7 +149,7 @@ TEST(XDBVariableRecTable, RewritesShrinkSlideAndCutTheEnd) {
 }
 
 TEST(XDBVariableRecTable, GrowingRecordTakesTheEndAndSlidesBackIntoItsOldPlace) {
-    Folder f;
+    TempFolder f;
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenReadWrite();
@@ -224,7 +175,7 @@ TEST(XDBVariableRecTable, SameFilesWhateverTheMemoryBudget) {
     std::vector<Bytes> results[2];
     const uint32_t budgets[2] = {1, 100000000};
     for (int b = 0; b < 2; ++b) {
-        Folder f;
+        TempFolder f;
         {
             Db db(f.Path(), false, budgets[b]);
             SizedTable* t = db.Table("VTAB");
@@ -242,14 +193,14 @@ TEST(XDBVariableRecTable, SameFilesWhateverTheMemoryBudget) {
                 EXPECT_EQ(rec->GetOwnerIdx(), i == 29 ? 7 : (i % 3 == 0 ? 100 + i : i));
             }
         }
-        for (const char* name : {"VTAB.TBL", "VTAB.UL", "VTAB.FL"}) results[b].push_back(ReadFile(f.File(name)));
+        for (const char* name : {"VTAB.TBL", "VTAB.UL", "VTAB.FL"}) results[b].push_back(ReadBytes(f.File(name)));
     }
     EXPECT_EQ(results[0], results[1]);
     EXPECT_FALSE(results[0][2].empty());
 }
 
 TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
-    Folder f;
+    TempFolder f;
     {
         Db db(f.Path());
         SizedTable* t = db.Table("VTAB");
@@ -259,7 +210,7 @@ TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
         t->Close();
     }
     // A free list claiming a gap where record 0's tail would go.
-    WriteFile(f.File("VTAB.FL"), Words({1, 20, 4}));
+    WriteBytes(f.File("VTAB.FL"), WordBytes({1, 20, 4}));
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenReadWrite();
@@ -283,7 +234,7 @@ TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
 }
 
 TEST(XDBVariableRecTable, SwappedTableWritesBigEndianWordsAndReadsBack) {
-    Folder f;
+    TempFolder f;
     {
         Db db(f.Path(), true);
         SizedTable* t = db.Table("VTAB");
@@ -299,11 +250,11 @@ TEST(XDBVariableRecTable, SwappedTableWritesBigEndianWordsAndReadsBack) {
         t->PutFlagsNoModChange(rec.get());
         t->Close();
     }
-    const Bytes data = ReadFile(f.File("VTAB.TBL"));
+    const Bytes data = ReadBytes(f.File("VTAB.TBL"));
     ASSERT_GE(data.size(), 20u);
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 20),
               (Bytes{0, 0, 0, 20, 0xFF, 0xFF, 0xFF, 0xFD, 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
-    EXPECT_EQ(ReadFile(f.File("VTAB.UL")), Words({1, 4, 16}, true));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.UL")), BigEndianWords({1, 4, 16}));
 
     Db db(f.Path(), true);
     SizedTable* t = db.Table("VTAB");
@@ -315,7 +266,7 @@ TEST(XDBVariableRecTable, SwappedTableWritesBigEndianWordsAndReadsBack) {
 }
 
 TEST(XDBVariableRecTable, ResetEmptiesDataAndLists) {
-    Folder f;
+    TempFolder f;
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenReadWrite();
@@ -323,17 +274,17 @@ TEST(XDBVariableRecTable, ResetEmptiesDataAndLists) {
     t->Store(0xFFFFFFFF, 16, 2);
     t->Store(0, 12, 3);
     t->Close();
-    ASSERT_EQ(ReadFile(f.File("VTAB.FL")), Words({1, 16, 12}));
+    ASSERT_EQ(ReadBytes(f.File("VTAB.FL")), WordBytes({1, 16, 12}));
     t->Reset();
-    EXPECT_EQ(ReadFile(f.File("VTAB.TBL")), (Bytes{4, 0, 0, 0, 0xFF}));
-    EXPECT_EQ(ReadFile(f.File("VTAB.UL")), Words({0}));
-    EXPECT_EQ(ReadFile(f.File("VTAB.FL")), Words({0}));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.TBL")), (Bytes{4, 0, 0, 0, 0xFF}));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.UL")), WordBytes({0}));
+    EXPECT_EQ(ReadBytes(f.File("VTAB.FL")), WordBytes({0}));
     t->OpenRead();
     EXPECT_EQ(t->Count(), 0u);
 }
 
 TEST(XDBVariableRecTable, UsedListEntryBeyondTheDataIsRefused) {
-    Folder f;
+    TempFolder f;
     {
         Db db(f.Path());
         SizedTable* t = db.Table("VTAB");
@@ -341,7 +292,7 @@ TEST(XDBVariableRecTable, UsedListEntryBeyondTheDataIsRefused) {
         t->Store(0xFFFFFFFF, 16, 1);
         t->Close();
     }
-    WriteFile(f.File("VTAB.UL"), Words({1, 4, 0x7FFFFFF0}));
+    WriteBytes(f.File("VTAB.UL"), WordBytes({1, 4, 0x7FFFFFF0}));
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
     t->OpenRead();
