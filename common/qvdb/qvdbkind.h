@@ -35,7 +35,8 @@
 //      X(BLOCK, Name, Type, SchemaWriter)  a block registered after the
 //          strings: member m_Name of Type (constructed with the record),
 //          GetName(); SchemaWriter is a static function (XXMLFile&) of the
-//          class that writes its schema, or QVDBNoSchema.
+//          class that writes its schema (QVDBSchemaUInt32Array writes a
+//          word array of one field), or QVDBNoSchema.
 //      X(NO_STRINGS, Name)               a variable record without string
 //          slots: the schema's uint32 for the empty string list's length.
 //      X(OWNER_DEFAULT, Value)           the blank record's OwnerIdx (header
@@ -90,7 +91,7 @@
 //    that takes a base level's compare under another name (TUMP's
 //    owner-and-key lookup, named ADMK) is a row of the table's own level.
 //
-// 4. Tables: QVDBGetVariable / QVDBGetFixed make the record of a Get;
+// 4. Tables: QVDBGet (QVDBGetVariable / QVDBGetFixed) makes the record of a Get;
 //    QVDBFind / QVDBFindOrNew run a find with a probe whose key the caller's
 //    function sets (a find whose index is not registered finds nothing).
 //    In the table's body, QVDB_TABLE(Rec, BaseTable) gives the engine's
