@@ -66,20 +66,20 @@ void XDBOwnedRecordTable::SchemaIndexes(XXMLFile& file) {
     }
 }
 
-XDBOwnedRecord* XDBOwnedRecordTable::FindByOwnerRecord(uint32_t owner, uint32_t record) {
+XDBOwnedRecord* XDBOwnedRecordTable::FindLink(XDBIndex* index, uint32_t owner, uint32_t record) {
     XDBOwnedRecord probe(m_database);
     probe.PutOwnerIdx(owner);
     probe.PutLinkedRecordIdx(record);
-    XDBIndexSearch search(m_ownerRecordIndex);
+    XDBIndexSearch search(index);
     return static_cast<XDBOwnedRecord*>(search.Find(&probe));
 }
 
+XDBOwnedRecord* XDBOwnedRecordTable::FindByOwnerRecord(uint32_t owner, uint32_t record) {
+    return FindLink(m_ownerRecordIndex, owner, record);
+}
+
 XDBOwnedRecord* XDBOwnedRecordTable::FindByRecordOwner(uint32_t record, uint32_t owner) {
-    XDBOwnedRecord probe(m_database);
-    probe.PutOwnerIdx(owner);
-    probe.PutLinkedRecordIdx(record);
-    XDBIndexSearch search(m_recordOwnerIndex);
-    return static_cast<XDBOwnedRecord*>(search.Find(&probe));
+    return FindLink(m_recordOwnerIndex, owner, record);
 }
 
 XDBOwnedRecord* XDBOwnedRecordTable::FindOrNewByOwnerRecord(uint32_t owner, uint32_t record) {

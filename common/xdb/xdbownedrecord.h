@@ -54,6 +54,9 @@ public:
     XDBIndex* GetRecordOwnerIndex() const { return m_recordOwnerIndex; }
 
 private:
+    // The link (owner, record) found through the index, or null.
+    XDBOwnedRecord* FindLink(XDBIndex* index, uint32_t owner, uint32_t record);
+
     XDBIndex* m_ownerRecordIndex;
     XDBIndex* m_recordOwnerIndex;
 };

@@ -68,6 +68,16 @@ public:
     }
 };
 
+// Leaves VTAB in the folder holding new records of the given packed sizes,
+// record i tagged i + 1.
+void WriteTable(const TempFolder& f, std::initializer_list<uint32_t> sizes) {
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+    uint32_t tag = 1;
+    for (uint32_t size : sizes) t->Store(0xFFFFFFFF, size, tag++);
+}
+
 uint32_t WordAt(const Bytes& b, size_t offset) {
     uint32_t w;
     std::memcpy(&w, &b.at(offset + 3) - 3, 4);
@@ -201,14 +211,7 @@ TEST(XDBVariableRecTable, SameFilesWhateverTheMemoryBudget) {
 
 TEST(XDBVariableRecTable, DamagedFreeListStopsTheStoreAndKeepsTheOldExtent) {
     TempFolder f;
-    {
-        Db db(f.Path());
-        SizedTable* t = db.Table("VTAB");
-        t->OpenReadWrite();
-        t->Store(0xFFFFFFFF, 24, 1);
-        t->Store(0xFFFFFFFF, 16, 2);
-        t->Close();
-    }
+    WriteTable(f, {24, 16});
     // A free list claiming a gap where record 0's tail would go.
     WriteBytes(f.File("VTAB.FL"), WordBytes({1, 20, 4}));
     Db db(f.Path());
@@ -285,13 +288,7 @@ TEST(XDBVariableRecTable, ResetEmptiesDataAndLists) {
 
 TEST(XDBVariableRecTable, UsedListEntryBeyondTheDataIsRefused) {
     TempFolder f;
-    {
-        Db db(f.Path());
-        SizedTable* t = db.Table("VTAB");
-        t->OpenReadWrite();
-        t->Store(0xFFFFFFFF, 16, 1);
-        t->Close();
-    }
+    WriteTable(f, {16});
     WriteBytes(f.File("VTAB.UL"), WordBytes({1, 4, 0x7FFFFFF0}));
     Db db(f.Path());
     SizedTable* t = db.Table("VTAB");
