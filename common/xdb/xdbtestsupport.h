@@ -94,6 +94,19 @@ inline std::vector<uint8_t> BigEndianWords(std::vector<uint32_t> const& words)
     return bytes;
 }
 
+// Bytes as lowercase hexadecimal digits, two per byte.
+inline std::string Hex(void const* data, size_t size)
+{
+    static char const digits[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        uint8_t const byte = static_cast<uint8_t const*>(data)[i];
+        out += digits[byte >> 4];
+        out += digits[byte & 15];
+    }
+    return out;
+}
+
 inline bool FileExists(std::string const& path)
 {
     return std::filesystem::exists(path);

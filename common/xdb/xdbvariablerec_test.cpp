@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -118,15 +119,11 @@ StringsRec* ReadStrings(XDBDatabase* db, uint32_t slots, uint32_t fixedSize, con
     return record;
 }
 
+// The bytes from `from` up to `to` as hexadecimal digits.
 std::string Hex(const Bytes& bytes, size_t from = 0, size_t to = std::string::npos)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (size_t i = from; i < bytes.size() && i < to; i++) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
+    to = std::min(to, bytes.size());
+    return to > from ? xdbtest::Hex(bytes.data() + from, to - from) : std::string();
 }
 
 void Fill(AllBlocksRec& r)

@@ -2,27 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "md5.h"
+#include "xdbtestsupport.h"
 
-namespace {
-
-std::string Hex(const void* data, size_t size)
-{
-    std::string out;
-    char pair[3];
-    for (size_t i = 0; i < size; i++) {
-        std::snprintf(pair, sizeof pair, "%02x", static_cast<const unsigned char*>(data)[i]);
-        out += pair;
-    }
-    return out;
-}
-
-} // namespace
+using xdbtest::Hex;
 
 TEST(XRijndaelEngine, CalcEncryptedSizeRoundsToWholeBlocks)
 {
