@@ -12,7 +12,6 @@
 #include "packedpacker.h"
 #include "packedreader.h"
 #include "packedtestsupport.h"
-#include "xdbdatabase.h"
 #include "xdbindex.h"
 #include "xdbkindutil.h"
 #include "xdbvariablerec.h"
@@ -52,19 +51,18 @@ public:
     XDBIndex* title;
 };
 
-class CardDB : public XDBDatabase {
+// Swapped on a little-endian host, like the card's databases.
+class CardDB : public XDBTestDatabase {
 public:
-    CardDB(XFileSpec const& folder, uint32_t budget, XEncryptionEngine* engine)
-        : XDBDatabase(folder, budget, engine)
+    CardDB(std::string const& folder, uint32_t budget, XEncryptionEngine* engine)
+        : XDBTestDatabase(folder, budget, engine, PackedDB::HostIsLittleEndian())
     {
-        PutSwapWords(PackedDB::HostIsLittleEndian());
         notes = new NoteTable(this);
         AddTable(notes);
         counts = new xdbtest::ValueTable(this, "CNTS", false);
         AddTable(counts);
     }
     bool Exists() override { return notes->Exists(); }
-    bool CheckPassword(XString const&) override { return true; }
     NoteTable* notes;
     xdbtest::ValueTable* counts;
 };
@@ -88,7 +86,7 @@ TEST(PackedRoundTrip, TablesReadBackThroughTheReader)
     {
         XRijndaelEngine engine;
         engine.PutPassword(XString("secret"));
-        CardDB db(tmp.Spec("card/1234/"), 100000000, &engine);
+        CardDB db(tmp.File("card/1234/"), 100000000, &engine);
         db.notes->OpenReadWrite();
         db.counts->OpenReadWrite();
         for (uint32_t i = 0; i < n; ++i) {
@@ -112,7 +110,7 @@ TEST(PackedRoundTrip, TablesReadBackThroughTheReader)
         engine.PutPassword(XString("secret"));
         // A budget of 1 keeps the lists and the index on file: every read goes
         // through the reader at some position.
-        CardDB db(tmp.Spec("packed/1234/"), 1, &engine);
+        CardDB db(tmp.File("packed/1234/"), 1, &engine);
         ASSERT_TRUE(db.Exists());
         db.notes->OpenRead(db.notes->title);
         db.counts->OpenRead();
