@@ -21,7 +21,10 @@ void XDBDatabase::Initialize()
 
 XDBDatabase::~XDBDatabase()
 {
-    CloseAllTables();
+    // A destructor must not throw (it may run while another exception
+    // unwinds): a table whose close fails is passed over and the others are
+    // still closed.
+    CloseOpenTables(false);
     delete m_openTables;
     DeleteTables();
     delete m_tables;
@@ -115,10 +118,20 @@ void XDBDatabase::DeleteTables()
 
 void XDBDatabase::CloseAllTables()
 {
+    CloseOpenTables(true);
+}
+
+void XDBDatabase::CloseOpenTables(bool passErrorsOn)
+{
     while (m_openTables->Count() != 0) {
         uint32_t last = m_openTables->Count() - 1;
         XDBTable* table = TableAt(*m_openTables, last);
-        table->Close();
+        try {
+            table->Close();
+        } catch (...) {
+            if (passErrorsOn)
+                throw;
+        }
         // A table leaves the list as it closes; never loop on one that did not.
         if (m_openTables->Count() > last && m_openTables->Get(last) == table)
             m_openTables->Remove(last);

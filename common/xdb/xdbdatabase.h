@@ -114,6 +114,10 @@ public:
 
 private:
     void DeleteTables();
+    // Closes the open tables, last opened first. A table that fails to
+    // close leaves the list either way; its error is passed on, or, when
+    // not, the next table is closed.
+    void CloseOpenTables(bool passErrorsOn);
     void ProcessImportedTable(XDBTable* table, bool post);
 
     XFileSpec m_folder;

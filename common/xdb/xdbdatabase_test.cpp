@@ -9,6 +9,7 @@
 #include "iprogress.h"
 #include "xdbtestdatabase.h"
 #include "xdbtestsupport.h"
+#include "xexception.h"
 #include "xrijndaelengine.h"
 
 TEST(XDBDatabase, MemoryBudget)
@@ -111,6 +112,18 @@ public:
 private:
     std::string* m_closes;
     std::string m_tag;
+};
+
+// A table whose data files close but report a failure.
+class FailingCloseTable : public NotingTable {
+public:
+    using NotingTable::NotingTable;
+    void DoOpenClose(int32_t mode) override
+    {
+        NotingTable::DoOpenClose(mode);
+        if (mode == kClosed)
+            XException::ThrowFHelper(0, "Error writing to file: %s", "B.TBL");
+    }
 };
 
 class CountingDatabase : public XDBTestDatabase {
@@ -274,4 +287,27 @@ TEST(XDBDatabaseTables, DestroyingTheDatabaseClosesAndDeletesItsTables)
         EXPECT_EQ(db.GetTables().Count(), 2u);
     }
     EXPECT_EQ(closes, "AB");
+}
+
+// CloseAllTables passes a failed close on; destroying the database closes
+// every other table and throws nothing.
+TEST(XDBDatabaseTables, AFailedCloseIsPassedOnButNeverStopsTheDestructor)
+{
+    xdbtest::TempFolder folder;
+    std::string closes;
+    {
+        CountingDatabase db(folder.Path());
+        NotingTable* a = new NotingTable(&db, "A", &closes);
+        FailingCloseTable* b = new FailingCloseTable(&db, "B", &closes);
+        db.AddTable(a);
+        db.AddTable(b);
+        a->OpenReadWrite();
+        b->OpenReadWrite();
+        EXPECT_THROW(db.CloseAllTables(), XException);
+        EXPECT_EQ(closes, "B");
+        EXPECT_TRUE(a->IsOpen());
+        EXPECT_FALSE(b->IsOpen());
+        b->OpenRead();
+    }
+    EXPECT_EQ(closes, "BBA");
 }
