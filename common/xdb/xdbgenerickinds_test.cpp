@@ -223,18 +223,21 @@ TEST(XDBGenericKinds, BlobSizesAndFirstBlobOfAnOwner) {
     }
 }
 
+// Leaves CON_TYPE in the folder holding one lookup: key "ab", category 5.
+void WriteOneLookup(const TempFolder& f, bool swap = false, XEncryptionEngine* engine = nullptr) {
+    KindsDb db(f.Path(), swap, engine);
+    db.lookups->OpenReadWrite();
+    XDBLookupRec look(&db);
+    look.PutKey("ab");
+    look.PutCategory(5);
+    db.lookups->Put(&look);
+}
+
 // A stored record damaged on disk (a string longer than its block) raises
 // from Get and from a find that reads it, and leaves nothing behind.
 TEST(XDBGenericKinds, ADamagedRecordRaisesFromGetAndFinds) {
     TempFolder f;
-    {
-        KindsDb db(f.Path());
-        db.lookups->OpenReadWrite();
-        XDBLookupRec look(&db);
-        look.PutKey("ab");
-        db.lookups->Put(&look);
-        db.lookups->Close();
-    }
+    WriteOneLookup(f);
     // Record 0 lies at offset 4: 12 fixed bytes, the string block's length
     // word, then slot 0's length word.
     Bytes data = ReadBytes(f.File("CON_TYPE.TBL"));
@@ -347,15 +350,7 @@ TEST(XDBGenericKinds, TablesReadBackInAnotherDatabaseObject) {
 
 TEST(XDBGenericKinds, LookupFilesHaveTheExactLayout) {
     TempFolder f;
-    {
-        KindsDb db(f.Path());
-        db.lookups->OpenReadWrite();
-        XDBLookupRec look(&db);
-        look.PutKey("ab");
-        look.PutCategory(5);
-        db.lookups->Put(&look);
-        db.lookups->Close();
-    }
+    WriteOneLookup(f);
     const Bytes nullSlot = WordBytes({0, 0});
     const Bytes record = Cat({WordBytes({kNone, kNone, 5, 40}), WordBytes({2}), Bytes{'a', 'b', 0, 0},
                               nullSlot, nullSlot, nullSlot, nullSlot});
@@ -368,15 +363,7 @@ TEST(XDBGenericKinds, LookupFilesHaveTheExactLayout) {
     TempFolder g;
     XRijndaelEngine engine;
     engine.PutPassword("pw");
-    {
-        KindsDb db(g.Path(), true, &engine);
-        db.lookups->OpenReadWrite();
-        XDBLookupRec look(&db);
-        look.PutKey("ab");
-        look.PutCategory(5);
-        db.lookups->Put(&look);
-        db.lookups->Close();
-    }
+    WriteOneLookup(g, true, &engine);
     const Bytes data = ReadBytes(g.File("CON_TYPE.TBL"));
     ASSERT_EQ(data.size(), 4u + 12 + 4 + 48);
     EXPECT_EQ(Bytes(data.begin(), data.begin() + 20), BigEndianWords({68, kNone, kNone, 5, 48}));
