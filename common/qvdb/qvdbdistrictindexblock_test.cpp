@@ -2,48 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "ilog.h"
+#include "xcapturelog.h"
 #include "xexception.h"
 
 namespace {
-
-class CaptureLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int level, char const* text) override { lines.push_back(std::to_string(level) + " " + text); }
-    char const* WriteF(int level, char const* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        char const* text = WriteVA(level, format, args);
-        va_end(args);
-        return text;
-    }
-    char const* WriteVA(int level, char const* format, va_list args) override
-    {
-        vsnprintf(buffer, sizeof buffer, format, args);
-        Write(level, buffer);
-        return buffer;
-    }
-    bool Has(std::string const& line) const
-    {
-        for (auto const& l : lines)
-            if (l == line)
-                return true;
-        return false;
-    }
-
-    std::vector<std::string> lines;
-    char buffer[512];
-};
 
 using Block = QVDBDistrictIndexBlock;
 using Person = QVDBDistrictIndexPerson;
@@ -73,7 +39,7 @@ uint32_t Word(std::vector<uint8_t> const& b, size_t at)
 }
 
 // Builds a block from the people with both passes over the same list.
-std::vector<uint8_t> Build(std::vector<Person> const& people, CaptureLog* log = nullptr)
+std::vector<uint8_t> Build(std::vector<Person> const& people, XCaptureLog* log = nullptr)
 {
     Block block(log);
     for (auto const& p : people) {
@@ -120,7 +86,7 @@ std::string GradeAt(std::vector<uint8_t> const& b, uint32_t o)
 
 TEST(QVDBDistrictIndexBlock, NoPeopleMeansNoBlock)
 {
-    CaptureLog log;
+    XCaptureLog log;
     Block block(&log);
     block.CountPlate("ABC 123"); // plates alone make no index
     EXPECT_FALSE(block.Allocate());
@@ -143,7 +109,7 @@ TEST(QVDBDistrictIndexBlock, HeaderDescriptorsAndPersonEntriesAreExact)
     student.busIn = "";
     student.busOut = "";
 
-    CaptureLog log;
+    XCaptureLog log;
     std::vector<uint8_t> const b = Build({staff, student}, &log);
 
     // Sizes: staff 13 + 3 + 3 + 2 + 1 + 3 (plate) = 25; student 13 + 2 + 2 +
@@ -259,7 +225,7 @@ TEST(QVDBDistrictIndexBlock, CountMismatchIsLoggedAndTooMuchDataFails)
 {
     // A plate counted in the sizing pass that no listed person brings.
     {
-        CaptureLog log;
+        XCaptureLog log;
         Block block(&log);
         block.CountPerson(Student(0, 0, "a", "b"));
         block.CountPlate("XYZ");
@@ -271,7 +237,7 @@ TEST(QVDBDistrictIndexBlock, CountMismatchIsLoggedAndTooMuchDataFails)
     }
     // A person that only the filling pass sees does not fit the area.
     {
-        CaptureLog log;
+        XCaptureLog log;
         Block block(&log);
         block.CountPerson(Student(0, 0, "a", "b"));
         ASSERT_TRUE(block.Allocate());

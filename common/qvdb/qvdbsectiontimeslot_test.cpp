@@ -2,39 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "ilog.h"
+#include "xcapturelog.h"
 
 namespace {
-
-// Keeps the warnings it is given.
-class CaptureLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int level, char const* text) override { lines.push_back(std::to_string(level) + " " + text); }
-    char const* WriteF(int level, char const* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        char const* text = WriteVA(level, format, args);
-        va_end(args);
-        return text;
-    }
-    char const* WriteVA(int level, char const* format, va_list args) override
-    {
-        vsnprintf(buffer, sizeof buffer, format, args);
-        Write(level, buffer);
-        return buffer;
-    }
-
-    std::vector<std::string> lines;
-    char buffer[512];
-};
 
 class QVDBSectionTimeslotTest : public ::testing::Test {
 protected:
@@ -45,7 +18,7 @@ protected:
     }
     void TearDown() override { QVDBSectionTimeslot::SetWarningLog(saved); }
     ILog* saved = nullptr;
-    CaptureLog log;
+    XCaptureLog log;
 };
 
 using TS = QVDBSectionTimeslot;
