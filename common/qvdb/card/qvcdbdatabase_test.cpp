@@ -7,23 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "qvdbdatabasetestsupport.h"
 #include "qvdbtestsupport.h"
 #include "xdbindex.h"
 #include "xdbtable.h"
 
 namespace {
-
-// Plain school databases, to compare the card's with.
-class PlainDistrict : public QVDBDatabase {
-public:
-    explicit PlainDistrict(XFileSpec const& folder) : QVDBDatabase(folder, 1000000, nullptr) {}
-    QVDBSchoolDatabase* LoadSchoolDB(XString const& schoolID) override
-    {
-        XFileSpec folder;
-        GetSchoolDBFolder(folder, schoolID);
-        return new QVDBSchoolDatabase(folder, 1000000, this);
-    }
-};
 
 // The card school database registers its 37 card indexes on top of the
 // tables' own (and no desktop lookups), each under the name of its row.
@@ -38,7 +27,7 @@ TEST(QVCDBDatabase, CardSchoolDatabaseRegistersTheCardIndexes)
     EXPECT_TRUE(school->GetSwapWords());
     ASSERT_EQ(76u, school->GetTables().Count());
 
-    PlainDistrict plainDistrict(XFileSpec((scratch.Path() + "/plain/").c_str()));
+    QVDBPlainDistrict plainDistrict(XFileSpec((scratch.Path() + "/plain/").c_str()));
     std::unique_ptr<QVDBSchoolDatabase> plain(plainDistrict.LoadSchoolDB(XString("S1")));
 
     std::map<std::string, std::vector<std::string>> expected;

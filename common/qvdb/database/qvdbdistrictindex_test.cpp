@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,56 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "ilog.h"
 #include "iprogress.h"
 #include "qvdbdatabase.h"
+#include "qvdbdatabasetestsupport.h"
 #include "qvdblocker.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "qvdbtestsupport.h"
+#include "xcapturelog.h"
 #include "xdbownedstring.h"
 #include "xrijndaelengine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class District : public QVDBDatabase {
-public:
-    District(XFileSpec const& folder, XEncryptionEngine* engine) : QVDBDatabase(folder, 1000000, engine) {}
-    QVDBSchoolDatabase* LoadSchoolDB(XString const& schoolID) override
-    {
-        XFileSpec folder;
-        GetSchoolDBFolder(folder, schoolID);
-        return new QVDBSchoolDatabase(folder, 1000000, this);
-    }
-};
-
-class CaptureLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int level, char const* text) override { lines.push_back(std::to_string(level) + " " + text); }
-    char const* WriteF(int level, char const* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        char const* text = WriteVA(level, format, args);
-        va_end(args);
-        return text;
-    }
-    char const* WriteVA(int level, char const* format, va_list args) override
-    {
-        vsnprintf(buffer, sizeof buffer, format, args);
-        Write(level, buffer);
-        return buffer;
-    }
-    std::vector<std::string> lines;
-    char buffer[512];
-};
 
 class SilentProgress : public IProgress {
 public:
@@ -84,7 +48,7 @@ protected:
 
     void MakeDistrict(XEncryptionEngine* engine)
     {
-        district.reset(new District(scratch.Spec(), engine));
+        district.reset(new QVDBPlainDistrict(scratch.Spec(), engine));
         if (engine)
             district->SetPassword(XString("pw"));
         district->Reset(nullptr);
@@ -145,9 +109,9 @@ protected:
     }
 
     QVDBScratchFolder scratch;
-    CaptureLog log;
+    XCaptureLog log;
     SilentProgress progress;
-    std::unique_ptr<District> district;
+    std::unique_ptr<QVDBPlainDistrict> district;
 };
 
 TEST_F(QVDBDistrictIndexTest, NoVisiblePeopleWritesNoFile)

@@ -21,6 +21,7 @@
 #include "qvdbcontact.h"
 #include "qvdbcourse.h"
 #include "qvdbdatabase.h"
+#include "qvdbdatabasetestsupport.h"
 #include "qvdbfee.h"
 #include "qvdbhistory.h"
 #include "qvdblocker.h"
@@ -54,18 +55,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A district whose school databases are plain school databases.
-class District : public QVDBDatabase {
-public:
-    District(XFileSpec const& folder, XEncryptionEngine* engine) : QVDBDatabase(folder, 1000000, engine) {}
-    QVDBSchoolDatabase* LoadSchoolDB(XString const& schoolID) override
-    {
-        XFileSpec folder;
-        GetSchoolDBFolder(folder, schoolID);
-        return new QVDBSchoolDatabase(folder, 1000000, this);
-    }
-};
-
 // A table hands back records of its record class; the owned-record kinds
 // hand back the engine's owned records, whose class theirs only names.
 template <class Record>
@@ -86,7 +75,7 @@ protected:
 // list's layout.
 TEST_F(QVDBSchoolDatabaseTest, CreatesTheSeventySixTablesOfTheList)
 {
-    District district(scratch.Spec(), nullptr);
+    QVDBPlainDistrict district(scratch.Spec(), nullptr);
     district.PutSwapWords(true);
     XFileSpec folder;
     district.GetSchoolDBFolder(folder, XString("S1"));
@@ -129,21 +118,21 @@ TEST_F(QVDBSchoolDatabaseTest, LinkedValueTypesAreFiveToNine)
 TEST_F(QVDBSchoolDatabaseTest, SchoolPasswordIsTheDistrictsPassword)
 {
     XRijndaelEngine engine;
-    District district(scratch.Spec(), &engine);
+    QVDBPlainDistrict district(scratch.Spec(), &engine);
     district.SetPassword(XString("pw"));
     district.Reset(nullptr);
     std::unique_ptr<QVDBSchoolDatabase> school(district.LoadSchoolDB(XString("S1")));
     EXPECT_TRUE(school->CheckPassword(XString("pw")));
     EXPECT_FALSE(school->CheckPassword(XString("Pw")));
 
-    District plain(XFileSpec((scratch.Path() + "/plain/").c_str()), nullptr);
+    QVDBPlainDistrict plain(XFileSpec((scratch.Path() + "/plain/").c_str()), nullptr);
     std::unique_ptr<QVDBSchoolDatabase> open(plain.LoadSchoolDB(XString("S1")));
     EXPECT_TRUE(open->CheckPassword(XString("anything")));
 }
 
 TEST_F(QVDBSchoolDatabaseTest, ResetAndNewSchoolKeepTheSchoolTableInStep)
 {
-    District district(scratch.Spec(), nullptr);
+    QVDBPlainDistrict district(scratch.Spec(), nullptr);
     district.Reset(nullptr);
 
     district.ResetSchoolDB(XString("S1"), nullptr);

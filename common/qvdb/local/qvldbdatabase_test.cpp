@@ -17,6 +17,7 @@
 #include "qvdbcndout.h"
 #include "qvdbcndtype.h"
 #include "qvdbcourse.h"
+#include "qvdbdatabasetestsupport.h"
 #include "qvdbfee.h"
 #include "qvdbperiod.h"
 #include "qvdbroom.h"
@@ -38,18 +39,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Plain school databases, to compare the local one with.
-class PlainDistrict : public QVDBDatabase {
-public:
-    explicit PlainDistrict(XFileSpec const& folder) : QVDBDatabase(folder, 1000000, nullptr) {}
-    QVDBSchoolDatabase* LoadSchoolDB(XString const& schoolID) override
-    {
-        XFileSpec folder;
-        GetSchoolDBFolder(folder, schoolID);
-        return new QVDBSchoolDatabase(folder, 1000000, this);
-    }
-};
 
 bool HasIndex(XDBTable* table, char const* name)
 {
@@ -154,7 +143,7 @@ TEST_F(QVLDBDatabaseTest, RegistersTheLookupIndexes)
     QVLDB_LOOKUP_INDEXES(COUNT_LOOKUP, COUNT_TARGET)
 #undef COUNT_TARGET
 #undef COUNT_LOOKUP
-    PlainDistrict plainDistrict(XFileSpec((scratch.Path() + "/plain/").c_str()));
+    QVDBPlainDistrict plainDistrict(XFileSpec((scratch.Path() + "/plain/").c_str()));
     std::unique_ptr<QVDBSchoolDatabase> plain(plainDistrict.LoadSchoolDB(XString("S1")));
     uint32_t total = 0;
     for (uint32_t i = 0; i < 76; ++i) {
