@@ -48,3 +48,22 @@ function(x_folder_library)
                          WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
 endfunction()
+
+# Compiles the folder's sources once more with X_HANDHELD, the way the
+# handheld build sees them, to keep that build honest; nothing links the
+# objects.
+#
+#   x_handheld_check(<target>)
+#
+# makes <target>_handheld_check from every *.cpp of the calling folder that
+# is not a test, when <target> exists.
+function(x_handheld_check target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+  add_library(${target}_handheld_check OBJECT ${sources})
+  target_compile_definitions(${target}_handheld_check PRIVATE X_HANDHELD)
+  target_link_libraries(${target}_handheld_check PRIVATE ${target})
+endfunction()
