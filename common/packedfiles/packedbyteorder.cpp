@@ -1,5 +1,8 @@
 #include "packedbyteorder.h"
 
+#include "xfile.h"
+#include "xfilespec.h"
+
 uint32_t PackedByteOrder::Swap(uint32_t word)
 {
     return (word >> 24) | ((word >> 8) & 0x0000FF00u) | ((word << 8) & 0x00FF0000u) | (word << 24);
@@ -17,4 +20,18 @@ bool PackedByteOrder::FirstWordIsSwapped(uint32_t hostWord, uint64_t fileLength)
     if (swappedFits)
         return true;
     return hostWord > 65535;
+}
+
+bool PackedByteOrder::FileIsSwapped(XFileSpec const& tableFile)
+{
+    XFile file;
+    file.Open(tableFile, XFile::kRead);
+    uint32_t const length = file.Size();
+    uint32_t word = 0;
+    uint32_t count = sizeof word;
+    file.Read(&word, count);
+    file.Close();
+    if (count < sizeof word)
+        return false;
+    return FirstWordIsSwapped(word, length);
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class XFileSpec;
+
 class PackedByteOrder {
 public:
     static uint32_t Swap(uint32_t word);
@@ -19,4 +21,9 @@ public:
     // of that length (a damaged file), a host reading above 65535 counts as
     // the other order.
     static bool FirstWordIsSwapped(uint32_t hostWord, uint64_t fileLength);
+
+    // Reads the first word and the length of the table's data file and
+    // answers FirstWordIsSwapped; false for a file shorter than a word.
+    // Throws the file layer's error when the file cannot be read.
+    static bool FileIsSwapped(XFileSpec const& tableFile);
 };

@@ -3,10 +3,8 @@
 #include <cstring>
 
 #include "packedbyteorder.h"
+#include "packedcardfolder.h"
 #include "packedfiletable.h"
-#include "xfile.h"
-#include "xfileiterate.h"
-#include "xvolume.h"
 
 char const* const PackedDB::kPrefix = "PF";
 char const PackedDB::kDirDivider;
@@ -82,42 +80,17 @@ bool PackedDB::ExistedOnCard(bool& destroyed)
 
 void PackedDB::DestroyOnCard()
 {
-    if (!GetFolder().Exists())
-        return;
-    XVolume volume(GetFolder());
-    if (!volume.IsWriteable(false))
-        return;
-    XFileSpec folder(GetFolder());
-    folder.DeleteFolderFiles(nullptr, nullptr);
+    PackedCardFolder::Destroy(GetFolder());
 }
 
 bool PackedDB::TestForNonNativeEndian()
 {
     if (!Exists())
         return false;
-    XFile file;
-    file.Open(m_fileTable->GetFileSpec(), XFile::kRead);
-    uint32_t const length = file.Size();
-    uint32_t word = 0;
-    uint32_t count = sizeof word;
-    file.Read(&word, count);
-    file.Close();
-    if (count < sizeof word)
-        return false;
-    return PackedByteOrder::FirstWordIsSwapped(word, length);
+    return PackedByteOrder::FileIsSwapped(m_fileTable->GetFileSpec());
 }
 
 void PackedDB::DeleteEntireDatabase()
 {
-    XFileSpec folder(GetFolder());
-    if (!folder.Exists())
-        return;
-    XFileIterate listing(folder, XString("*"), 17);
-    XFileSpec entry;
-    for (bool more = listing.First(entry, nullptr); more; more = listing.Next(entry, nullptr)) {
-        if (entry.IsFolder())
-            entry.Delete();
-    }
-    listing.Close();
-    folder.Delete();
+    PackedCardFolder::DeleteEntire(GetFolder());
 }

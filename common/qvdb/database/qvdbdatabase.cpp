@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "packedbyteorder.h"
+#include "packedcardfolder.h"
 #include "packeddb.h"
 #include "qvdbinfo.h"
 #include "qvdbpasswordfield.h"
@@ -10,9 +11,6 @@
 #include "qvdbschooldatabase.h"
 #include "qvdbschoolfolder.h"
 #include "xexception.h"
-#include "xfile.h"
-#include "xfileiterate.h"
-#include "xvolume.h"
 
 char const* const QVDBDatabase::PackedFileName = "QVData";
 char const* const QVDBDatabase::kVersionText = "1.1.0.1";
@@ -107,29 +105,14 @@ bool QVDBDatabase::ExistedOnCard(bool& destroyed)
 
 void QVDBDatabase::DestroyOnCard()
 {
-    XFileSpec folder(GetFolder());
-    if (!folder.Exists())
-        return;
-    XVolume volume(folder);
-    if (!volume.IsWriteable(false))
-        return;
-    folder.DeleteFolderFiles(nullptr, nullptr);
+    PackedCardFolder::Destroy(GetFolder());
 }
 
 bool QVDBDatabase::TestForNonNativeEndian()
 {
     if (!Exists())
         return false;
-    XFile file;
-    file.Open(m_schoolTable->GetFileSpec(), XFile::kRead);
-    uint32_t const length = file.Size();
-    uint32_t word = 0;
-    uint32_t count = sizeof word;
-    file.Read(&word, count);
-    file.Close();
-    if (count < sizeof word)
-        return false;
-    return PackedByteOrder::FirstWordIsSwapped(word, length);
+    return PackedByteOrder::FileIsSwapped(m_schoolTable->GetFileSpec());
 }
 
 XVersion QVDBDatabase::GetPhysicalVersion()
@@ -180,18 +163,7 @@ QVDBSchool* QVDBDatabase::GetSchoolRecord(XString const& schoolID)
 
 void QVDBDatabase::DeleteEntireDatabase()
 {
-    XFileSpec folder(GetFolder());
-    if (!folder.Exists())
-        return;
-    // The listing shows symbolic links as files, and the deletes remove a
-    // link itself: nothing outside the folder is touched.
-    XFileIterate listing(folder, XString("*"), 17);
-    XFileSpec entry;
-    for (bool more = listing.First(entry, nullptr); more; more = listing.Next(entry, nullptr))
-        if (entry.IsFolder())
-            entry.Delete();
-    listing.Close();
-    folder.Delete();
+    PackedCardFolder::DeleteEntire(GetFolder());
 }
 
 bool QVDBDatabase::DeleteSchoolDB(XString const& schoolID)
