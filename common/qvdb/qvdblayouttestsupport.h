@@ -143,4 +143,15 @@ inline void ExpectLayout(Kind const& kind, XDBDatabase& database, QVDBScratchFol
     EXPECT_EQ(kind.schema, Lines(lines.begin() + static_cast<std::ptrdiff_t>(header.size()), lines.end()));
 }
 
+// ExpectLayout for each kind, each in a fresh folder and database.
+inline void ExpectLayouts(std::vector<Kind> const& kinds)
+{
+    for (Kind const& kind : kinds) {
+        SCOPED_TRACE(kind.tag);
+        QVDBScratchFolder folder;
+        QVDBTestDatabase database(folder.Spec());
+        ExpectLayout(kind, database, folder);
+    }
+}
+
 } // namespace QVDBLayout

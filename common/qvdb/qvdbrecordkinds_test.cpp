@@ -24,7 +24,7 @@
 
 namespace {
 
-using QVDBLayout::ExpectLayout;
+using QVDBLayout::ExpectLayouts;
 using QVDBLayout::F;
 using QVDBLayout::FixedInt;
 using QVDBLayout::Kind;
@@ -138,12 +138,7 @@ std::vector<Kind> const& Kinds()
 
 TEST(QVDBRecordKinds, LayoutBlankWordsAndSchemaOfEveryKind)
 {
-    for (Kind const& kind : Kinds()) {
-        SCOPED_TRACE(kind.tag);
-        QVDBScratchFolder folder;
-        QVDBTestDatabase database(folder.Spec());
-        ExpectLayout(kind, database, folder);
-    }
+    ExpectLayouts(Kinds());
 }
 
 } // namespace

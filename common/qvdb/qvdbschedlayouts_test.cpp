@@ -147,12 +147,7 @@ std::vector<Kind> const& Kinds()
 
 TEST(QVDBSchedLayouts, SizesBlankWordsAndSchemaFiles)
 {
-    for (Kind const& kind : Kinds()) {
-        SCOPED_TRACE(kind.tag);
-        QVDBScratchFolder folder;
-        QVDBTestDatabase database(folder.Spec());
-        ExpectLayout(kind, database, folder);
-    }
+    ExpectLayouts(Kinds());
 }
 
 } // namespace
