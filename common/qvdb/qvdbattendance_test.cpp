@@ -23,13 +23,6 @@ Bytes BlobOf(QVDBStudentAggr const& aggr)
 
 class QVDBAttendanceTest : public ::testing::Test {
 protected:
-    template <class Table>
-    Table* Add(char const* tag)
-    {
-        auto* table = new Table(&m_Database, tag);
-        m_Database.AddTable(table);
-        return table;
-    }
 
     QVDBScratchFolder m_Folder;
     QVDBTestDatabase m_Database{m_Folder.Spec()};
@@ -37,7 +30,7 @@ protected:
 
 TEST_F(QVDBAttendanceTest, CodesDefaultToNoAbsenceAndStoreHundredths)
 {
-    auto* codes = Add<QVDBAttCodeTable>("ATTC");
+    auto* codes = m_Database.Add<QVDBAttCodeTable>("ATTC");
     codes->RegisterIndex(QVDBAttCodeTable::Idx::ADMK);
     codes->OpenReadWrite();
     std::unique_ptr<QVDBAttCode> code(codes->FindOrNewByAdminKey("T"));
@@ -69,7 +62,7 @@ TEST_F(QVDBAttendanceTest, CodesDefaultToNoAbsenceAndStoreHundredths)
 
 TEST_F(QVDBAttendanceTest, ReasonsNameTheSickFlagHealth)
 {
-    auto* reasons = Add<QVDBAttReasonTable>("ATTR");
+    auto* reasons = m_Database.Add<QVDBAttReasonTable>("ATTR");
     reasons->RegisterIndex(QVDBAttReasonTable::Idx::ADMK);
     reasons->OpenReadWrite();
     std::unique_ptr<QVDBAttReason> reason(reasons->FindOrNewByAdminKey("ILL"));
@@ -91,7 +84,7 @@ TEST_F(QVDBAttendanceTest, FactsAreFoundOnlyByTheWholeKey)
     EXPECT_EQ(QVDB_NONE, blank.GetTardy());
     EXPECT_FALSE(blank.GetExcused());
 
-    auto* facts = Add<QVDBStudentAttTable>("STUD_ATFR");
+    auto* facts = m_Database.Add<QVDBStudentAttTable>("STUD_ATFR");
     facts->OpenReadWrite();
     XDate const day("YYYYMMDD", "20240115");
     XDate const nextDay("YYYYMMDD", "20240116");
@@ -118,7 +111,7 @@ TEST_F(QVDBAttendanceTest, FactsAreFoundOnlyByTheWholeKey)
 
 TEST_F(QVDBAttendanceTest, AggregateBlobBytesSurviveTheTable)
 {
-    auto* aggrs = Add<QVDBStudentAggrTable>("STUD_AGGR");
+    auto* aggrs = m_Database.Add<QVDBStudentAggrTable>("STUD_AGGR");
     aggrs->OpenReadWrite();
     std::unique_ptr<QVDBStudentAggr> aggr(aggrs->FindOrNewByStudentSection(3, 8));
     EXPECT_EQ(3u, aggr->GetOwnerIdx());

@@ -16,13 +16,6 @@ namespace {
 
 class QVDBConductTest : public ::testing::Test {
 protected:
-    template <class Table>
-    Table* Add(char const* tag)
-    {
-        auto* table = new Table(&m_Database, tag);
-        m_Database.AddTable(table);
-        return table;
-    }
     static std::vector<uint32_t> Positions(XDBIndex const* index)
     {
         std::vector<uint32_t> order;
@@ -49,7 +42,7 @@ TEST_F(QVDBConductTest, NewOutcomesAndTypesHaveTheirDefaults)
     outcome.PutMerits(-3);
     EXPECT_EQ(0xFFFFFFFDu, outcome.GetUInt32(QVDBCndOut::kMerits));
 
-    auto* types = Add<QVDBCndTypeTable>("CDOU_STAT");
+    auto* types = m_Database.Add<QVDBCndTypeTable>("CDOU_STAT");
     types->RegisterIndex(QVDBCndTypeTable::Idx::ADMK);
     types->OpenReadWrite();
     std::unique_ptr<QVDBCndType> type(types->FindOrNewByAdminKey("Served"));
@@ -69,7 +62,7 @@ TEST_F(QVDBConductTest, NewOutcomesAndTypesHaveTheirDefaults)
 
 TEST_F(QVDBConductTest, IncidentFlagOnARecordReadBack)
 {
-    auto* incidents = Add<QVDBCndInTable>("CDIN");
+    auto* incidents = m_Database.Add<QVDBCndInTable>("CDIN");
     incidents->RegisterIndex(QVDBCndInTable::Idx::ADMK);
     incidents->OpenReadWrite();
     std::unique_ptr<QVDBCndIn> fresh(incidents->FindOrNewByAdminKey("I-1"));
@@ -100,8 +93,8 @@ TEST_F(QVDBConductTest, IncidentFlagOnARecordReadBack)
 
 TEST_F(QVDBConductTest, RefereeIndexesDisagreeOnWhereNoRefereeGoes)
 {
-    auto* incidents = Add<QVDBCndInTable>("CDIN");
-    auto* outcomes = Add<QVDBCndOutTable>("CDOU");
+    auto* incidents = m_Database.Add<QVDBCndInTable>("CDIN");
+    auto* outcomes = m_Database.Add<QVDBCndOutTable>("CDOU");
     XDBIndex* inRfre = incidents->RegisterIndex(QVDBCndInTable::Idx::RFRE);
     XDBIndex* outRfre = outcomes->RegisterIndex(QVDBCndOutTable::Idx::RFRE);
     incidents->OpenReadWrite();
@@ -121,7 +114,7 @@ TEST_F(QVDBConductTest, RefereeIndexesDisagreeOnWhereNoRefereeGoes)
 
 TEST_F(QVDBConductTest, OutcomeIndexesNeverTieAndFindByIncidentAndKey)
 {
-    auto* outcomes = Add<QVDBCndOutTable>("CDOU");
+    auto* outcomes = m_Database.Add<QVDBCndOutTable>("CDOU");
     outcomes->RegisterIndex(QVDBCndOutTable::Idx::OADM);
     XDBIndex* byTarget = outcomes->RegisterTargetIndex();
     outcomes->OpenReadWrite();

@@ -99,8 +99,7 @@ protected:
 
 TEST_F(QVDBContactTableTest, FindOrNewByOwnerAndKey)
 {
-    auto* table = new QVDBContactTable(&m_Database, "STUD_CONT");
-    m_Database.AddTable(table);
+    auto* table = m_Database.Add<QVDBContactTable>("STUD_CONT");
     table->OpenReadWrite();
 
     std::unique_ptr<QVDBContact> fresh(table->FindOrNewByOwnerAdminKey(7, "K9"));
@@ -136,8 +135,7 @@ TEST_F(QVDBContactTableTest, AddressBlanknessAndTypeLookup)
     zipOnly.PutZip("12345");
     EXPECT_FALSE(zipOnly.IsBlank());
 
-    auto* table = new QVDBAddressTable(&m_Database, "STUD_ADDR");
-    m_Database.AddTable(table);
+    auto* table = m_Database.Add<QVDBAddressTable>("STUD_ADDR");
     table->OpenReadWrite();
     std::unique_ptr<QVDBAddress> home(table->FindOrNewByOwnerType(3, "HOME"));
     EXPECT_EQ(3u, home->GetOwnerIdx());

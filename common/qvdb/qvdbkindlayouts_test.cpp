@@ -172,8 +172,7 @@ TEST(QVDBKindLayouts, StudentSchemaListsEveryRegisteredIndexLevelByLevel)
 {
     QVDBScratchFolder folder;
     QVDBTestDatabase database(folder.Spec());
-    auto* table = new QVDBStudentTable(&database, "STUD");
-    database.AddTable(table);
+    auto* table = database.Add<QVDBStudentTable>("STUD");
     // Registered out of member order: the schema still follows the members.
     using S = QVDBStudentTable::Idx;
     using M = QVDBMainPersonTable::Idx;

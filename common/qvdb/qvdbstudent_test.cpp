@@ -17,8 +17,7 @@ class QVDBStudentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Table = new QVDBStudentTable(&m_Database, "STUD");
-        m_Database.AddTable(m_Table);
+        m_Table = m_Database.Add<QVDBStudentTable>("STUD");
     }
 
     QVDBScratchFolder m_Folder;
@@ -98,8 +97,7 @@ TEST_F(QVDBStudentTest, FeeBalanceIndexPutsNegativesFirstThenLargestThenZero)
 
 TEST_F(QVDBStudentTest, StaffShareTheMainPersonButNotTheStudentFields)
 {
-    auto* staffTable = new QVDBStaffTable(&m_Database, "STAF");
-    m_Database.AddTable(staffTable);
+    auto* staffTable = m_Database.Add<QVDBStaffTable>("STAF");
     staffTable->RegisterIndex(QVDBMainPersonTable::Idx::ADMK);
     staffTable->OpenReadWrite();
     std::unique_ptr<QVDBStaff> fresh(staffTable->FindOrNewByAdminKey("77"));

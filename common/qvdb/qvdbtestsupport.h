@@ -59,6 +59,15 @@ public:
         m_Tables.emplace_back(table);
         return table;
     }
+    // A new table of the kind under the tag, registered (AddTable): the
+    // base database closes and deletes it.
+    template <class Table>
+    Table* Add(char const* tag)
+    {
+        auto* table = new Table(this, tag);
+        AddTable(table);
+        return table;
+    }
 
 private:
     std::vector<std::unique_ptr<XDBTable>> m_Tables;
