@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "qvdbtestsupport.h"
 #include "xexception.h"
 #include "xrijndaelengine.h"
 
@@ -19,14 +19,7 @@ using Bytes = std::vector<uint8_t>;
 
 class QVDBInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/qvdbinfo.XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        m_Dir = tmpl;
-        m_Folder = XFileSpec((m_Dir + "/").c_str());
-    }
-    void TearDown() override { std::filesystem::remove_all(m_Dir); }
+    void SetUp() override { ASSERT_FALSE(m_Scratch.Path().empty()); }
 
     std::string FilePath() const { return m_Dir + "/INFO.TBL"; }
     Bytes ReadFile() const
@@ -63,8 +56,9 @@ protected:
         EXPECT_EQ(13u, info.m_LockoutMinutes);
     }
 
-    std::string m_Dir;
-    XFileSpec m_Folder;
+    QVDBScratchFolder m_Scratch;
+    std::string const m_Dir = m_Scratch.Path();
+    XFileSpec const m_Folder = m_Scratch.Spec();
 };
 
 Bytes const kPlainFile = {0x00, 0x00, 0x00, 0x03, 0x08, 0x40, 0x00, 0x01, 0x00, 0x00, 0x00,

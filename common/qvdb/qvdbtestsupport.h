@@ -13,29 +13,11 @@
 
 #include "xdbdatabase.h"
 #include "xdbtable.h"
+#include "xtestfolder.h"
 
-class QVDBScratchFolder {
+class QVDBScratchFolder : public XTestFolder {
 public:
-    QVDBScratchFolder()
-    {
-        char tmpl[] = "/tmp/qvdbtest.XXXXXX";
-        char const* made = mkdtemp(tmpl);
-        m_Path = made ? made : "";
-    }
-    ~QVDBScratchFolder()
-    {
-        if (!m_Path.empty())
-            std::filesystem::remove_all(m_Path);
-    }
-    QVDBScratchFolder(QVDBScratchFolder const&) = delete;
-    QVDBScratchFolder& operator=(QVDBScratchFolder const&) = delete;
-
-    std::string const& Path() const { return m_Path; }
-    // The folder as a spec (ending in "/").
-    XFileSpec Spec() const { return XFileSpec((m_Path + "/").c_str()); }
-
-private:
-    std::string m_Path;
+    QVDBScratchFolder() : XTestFolder("qvdbtest.") {}
 };
 
 // The tests' tables belong to this object (Own), which closes and deletes

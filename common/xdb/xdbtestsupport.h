@@ -21,26 +21,15 @@
 #include "xdbindex.h"
 #include "xdbtestdatabase.h"
 #include "xfilespec.h"
+#include "xtestfolder.h"
 #include "xxmlfile.h"
 
 namespace xdbtest {
 
+// An XTestFolder whose paths are given with the final '/'.
 class TempFolder {
 public:
-    TempFolder()
-    {
-        char pattern[] = "/tmp/xdbtestXXXXXX";
-        char* made = mkdtemp(pattern);
-        m_path = made ? made : "";
-        m_path += "/";
-    }
-    ~TempFolder()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(TempFolder const&) = delete;
-    TempFolder& operator=(TempFolder const&) = delete;
+    TempFolder() : m_path(m_folder.Path().empty() ? std::string() : m_folder.Path() + "/") {}
 
     // The folder's path, ending in '/'.
     std::string const& Path() const { return m_path; }
@@ -49,7 +38,8 @@ public:
     XFileSpec Spec(std::string const& name = "") const { return XFileSpec(File(name).c_str()); }
 
 private:
-    std::string m_path;
+    XTestFolder m_folder{"xdbtest"};
+    std::string const m_path;
 };
 
 // A database over a test's folder: XDBTestDatabase (folder, budget[, engine, swap]).

@@ -8,6 +8,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "xtestfolder.h"
+
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
 
@@ -16,8 +18,6 @@ namespace {
 class AppInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/xappinfoXXXXXX";
-        m_folder = mkdtemp(tmpl);
         char const* old = getenv("XDG_DATA_HOME");
         m_hadOld = old != nullptr;
         if (m_hadOld) m_old = old;
@@ -33,10 +33,10 @@ protected:
         else
             unsetenv("XDG_DATA_HOME");
         XAppInfo::s_appDataFolder.MakeNull();
-        std::system(("rm -rf '" + m_folder + "'").c_str());
     }
 
-    std::string m_folder;
+    XTestFolder m_scratch{"xappinfo"};
+    std::string const m_folder = m_scratch.Path();
     std::string m_old;
     bool m_hadOld = false;
 };

@@ -12,18 +12,13 @@
 
 #include "xexception.h"
 #include "xfilespec.h"
+#include "xtestfolder.h"
 
 namespace {
 
 class XFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/xfile_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = std::string(tmpl) + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_scratch.Path().empty()); }
 
     XFileSpec Spec(char const* name) const { return XFileSpec((m_dir + name).c_str()); }
     std::string Bytes(char const* name) const
@@ -36,7 +31,8 @@ protected:
         std::ofstream(m_dir + name, std::ios::binary) << bytes;
     }
 
-    std::string m_dir;
+    XTestFolder m_scratch{"xfile_test_"};
+    std::string const m_dir = m_scratch.Path() + "/";
 };
 
 TEST_F(XFileTest, WritersPutBytesInTheirDocumentedOrder)

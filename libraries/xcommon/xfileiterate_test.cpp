@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "xexception.h"
+#include "xtestfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,13 +18,7 @@ namespace {
 
 class XFileIterateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/xfileiterate_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = std::string(tmpl) + "/";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_scratch.Path().empty()); }
     void Put(std::string const& name, std::string const& bytes = "") const
     {
         std::ofstream(m_dir + name, std::ios::binary) << bytes;
@@ -37,7 +32,8 @@ protected:
             names.push_back(entry.PathBeyondRootFolder(XFileSpec(m_dir.c_str())));
         return names;
     }
-    std::string m_dir;
+    XTestFolder m_scratch{"xfileiterate_test_"};
+    std::string const m_dir = m_scratch.Path() + "/";
 };
 
 TEST_F(XFileIterateTest, EmptyFolderListsNothing)

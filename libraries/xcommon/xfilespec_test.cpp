@@ -15,6 +15,7 @@
 #include "xdatetime.h"
 #include "xexception.h"
 #include "xmounts.h"
+#include "xtestfolder.h"
 
 namespace fs = std::filesystem;
 
@@ -214,13 +215,7 @@ TEST(XFileSpecRun, SplitsArgumentsOnSpacesOutsideQuotes)
 
 class XFileSpecDisk : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/xfilespec_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = std::string(tmpl) + "/";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_scratch.Path().empty()); }
     XFileSpec Spec(std::string const& name) const { return XFileSpec((m_dir + name).c_str()); }
     void Put(std::string const& name, std::string const& bytes) const
     {
@@ -231,7 +226,8 @@ protected:
         std::ifstream in(m_dir + name, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
-    std::string m_dir;
+    XTestFolder m_scratch{"xfilespec_test_"};
+    std::string const m_dir = m_scratch.Path() + "/";
 };
 
 TEST_F(XFileSpecDisk, CreateMakesFoldersRecursivelyButNotAFilesFolder)

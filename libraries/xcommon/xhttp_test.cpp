@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,6 +10,7 @@
 #include "xdatetime.h"
 #include "xexception.h"
 #include "xhttptestserver.h"
+#include "xtestfolder.h"
 #include "xtime.h"
 
 namespace {
@@ -18,12 +18,9 @@ namespace {
 class HTTPTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/xhttpXXXXXX";
-        m_folder = mkdtemp(tmpl);
         XAppInfo::s_name = "X";
         XAppInfo::s_version = XVersion("1.2.3.4");
     }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
 
     std::string Path(char const* name) const { return m_folder + "/" + name; }
     static std::string Read(std::string const& path) {
@@ -33,7 +30,8 @@ protected:
         return text.str();
     }
 
-    std::string m_folder;
+    XTestFolder m_scratch{"xhttp"};
+    std::string const m_folder = m_scratch.Path();
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "xappinfo.h"
 #include "xexception.h"
 #include "xlogger.h"
+#include "xtestfolder.h"
 
 using ::testing::internal::CaptureStdout;
 using ::testing::internal::GetCapturedStdout;
@@ -23,12 +24,6 @@ namespace {
 
 class LogFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/xlogfileXXXXXX";
-        m_folder = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
-
     std::string Path(std::string const& name) const { return m_folder + "/" + name; }
     void Touch(std::string const& name, std::string const& text = "") {
         std::ofstream(Path(name), std::ios::binary) << text;
@@ -50,7 +45,8 @@ protected:
     }
     XFileSpec Folder() const { return XFileSpec((m_folder + "/").c_str()); }
 
-    std::string m_folder;
+    XTestFolder m_scratch{"xlogfile"};
+    std::string const m_folder = m_scratch.Path();
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "md5.h"
+#include "xtestfolder.h"
 
 namespace {
 
@@ -20,22 +21,12 @@ bool IsHexDigest(XString const& s) {
     return true;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char tmpl[] = "/tmp/xsystemXXXXXX";
-        m_path = mkdtemp(tmpl);
-    }
-    ~TempFolder() { std::system(("rm -rf '" + m_path + "'").c_str()); }
-    std::string Program(char const* name) const {
-        std::string path = m_path + "/" + name;
-        if (std::system(("cp /bin/sleep '" + path + "'").c_str()) != 0) return std::string();
-        return path;
-    }
-
-private:
-    std::string m_path;
-};
+// A copy of sleep under the name in the folder; empty when it cannot be made.
+std::string CopyOfSleep(XTestFolder const& folder, char const* name) {
+    std::string path = folder.File(name);
+    if (std::system(("cp /bin/sleep '" + path + "'").c_str()) != 0) return std::string();
+    return path;
+}
 
 pid_t Launch(std::string const& path) {
     pid_t pid = fork();
@@ -68,10 +59,10 @@ TEST(XSystem, IdentifiesTheMachine) {
 }
 
 TEST(XSystem, FindsAndStopsOnlyTheNamedProgram) {
-    TempFolder tmp;
-    std::string server = tmp.Program("qvserver");
-    std::string shortName = tmp.Program("qv");
-    std::string longName = tmp.Program("a-server-with-a-long-name");
+    XTestFolder tmp;
+    std::string server = CopyOfSleep(tmp, "qvserver");
+    std::string shortName = CopyOfSleep(tmp, "qv");
+    std::string longName = CopyOfSleep(tmp, "a-server-with-a-long-name");
     ASSERT_FALSE(server.empty());
 
     EXPECT_EQ(0, XSystem::PID(XFileSpec(server.c_str())));

@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "xtestfolder.h"
+
 namespace {
 
 class TextFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/xtextfileXXXXXX";
-        m_folder = mkdtemp(tmpl);
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
-
     XFileSpec Make(std::string const& bytes) {
         std::string path = m_folder + "/f" + std::to_string(m_count++) + ".txt";
         std::ofstream(path, std::ios::binary) << bytes;
@@ -30,7 +25,8 @@ protected:
         return text.str();
     }
 
-    std::string m_folder;
+    XTestFolder m_scratch{"xtextfile"};
+    std::string const m_folder = m_scratch.Path();
     int m_count = 0;
 };
 

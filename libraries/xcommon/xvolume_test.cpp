@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "xexception.h"
 #include "xmounts.h"
+#include "xtestfolder.h"
 
 namespace {
 
@@ -44,8 +44,6 @@ private:
 class VolumeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/xvolumeXXXXXX";
-        m_base = mkdtemp(tmpl);
         mkdir((m_base + "/CARD").c_str(), 0755);
         mkdir((m_base + "/PLAYER").c_str(), 0755);
         mkdir((m_base + "/PLAYER/iPodControl").c_str(), 0755);
@@ -55,11 +53,11 @@ protected:
     void TearDown() override {
         XMountsSetSource(nullptr);
         delete m_mounts;
-        std::system(("rm -rf '" + m_base + "'").c_str());
     }
     XFileSpec At(std::string const& rest) const { return XFileSpec((m_base + rest).c_str()); }
 
-    std::string m_base;
+    XTestFolder m_scratch{"xvolume"};
+    std::string const m_base = m_scratch.Path();
     FakeMounts* m_mounts = nullptr;
 };
 

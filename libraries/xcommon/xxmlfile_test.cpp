@@ -2,21 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "xtestfolder.h"
 
 namespace {
 
 class XMLFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/xxmlfileXXXXXX";
-        m_folder = mkdtemp(tmpl);
         m_spec = XFileSpec((m_folder + "/f.xml").c_str());
     }
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
 
     void Put(std::string const& bytes) { std::ofstream(m_spec.Path(), std::ios::binary) << bytes; }
     std::string Contents() {
@@ -26,7 +24,8 @@ protected:
         return text.str();
     }
 
-    std::string m_folder;
+    XTestFolder m_scratch{"xxmlfile"};
+    std::string const m_folder = m_scratch.Path();
     XFileSpec m_spec;
 };
 

@@ -1,10 +1,10 @@
 #include "xhttpclient.h"
 
 #include "xhttptestserver.h"
+#include "xtestfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,20 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    char tmpl[] = "/tmp/xhttpXXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string File(char const* name) const { return path_ + "/" + name; }
-  std::string const& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void WriteFile(std::string const& path, std::string const& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -66,7 +52,7 @@ TEST(XHttpClient, GetReplacesFileOnlyAfterCompleteSuccess) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.name);
-    TempFolder tmp;
+    XTestFolder tmp;
     std::string dest = tmp.File("catalogue.xml");
     WriteFile(dest, "old contents\r\n");
     chmod(dest.c_str(), 0644);
@@ -85,7 +71,7 @@ TEST(XHttpClient, GetReplacesFileOnlyAfterCompleteSuccess) {
 }
 
 TEST(XHttpClient, BadURLsSendNothing) {
-  TempFolder tmp;
+  XTestFolder tmp;
   std::string dest = tmp.File("f");
   WriteFile(dest, "x");
   for (char const* url : {"", "not a url", "file:///etc/passwd", "ftp://127.0.0.1/x"}) {

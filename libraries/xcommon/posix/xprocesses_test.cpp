@@ -8,20 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "xtestfolder.h"
+
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    char tmpl[] = "/tmp/xprocXXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string const& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Starts a copy of sleep under the given path; returns its pid.
 pid_t StartSleeper(std::string const& path) {
@@ -77,7 +66,7 @@ TEST(XProcesses, MatchesWholeNamesOfOwnLiveProcesses) {
 }
 
 TEST(XProcesses, FindsRunningProgramsAndSkipsZombies) {
-  TempFolder tmp;
+  XTestFolder tmp;
   std::string longName = tmp.Path() + "/a-rather-long-server-name";
   std::string shortName = tmp.Path() + "/a-rather";
   ASSERT_EQ(0, std::system(("cp /bin/sleep '" + longName + "'").c_str()));
