@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -72,11 +71,9 @@ TEST_F(AppInfoTest, StartLogWritesTheRunLog) {
     GetCapturedStdout();
     XAppInfo::AppLog.Write(4, "hello");
     std::string working = m_folder + "/Logs/DaruvazRunLog.txt.noindex";
-    std::ifstream in(working, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(0u, text.str().find("Quorvel Daruvaz 7.6.5.0 Last Run Log\r\n"));
-    EXPECT_NE(std::string::npos, text.str().find("\r\n\r\nhello\r\n"));
+    std::string const text = XTestReadFile(working);
+    EXPECT_EQ(0u, text.find("Quorvel Daruvaz 7.6.5.0 Last Run Log\r\n"));
+    EXPECT_NE(std::string::npos, text.find("\r\n\r\nhello\r\n"));
     XAppInfo::AppLog.End();
     EXPECT_EQ(0, access((m_folder + "/Logs/DaruvazRunLog.txt").c_str(), F_OK));
     XAppInfo::AppLog.FinalSpec(XFileSpec());

@@ -23,8 +23,7 @@ protected:
     XFileSpec Spec(char const* name) const { return XFileSpec((m_dir + name).c_str()); }
     std::string Bytes(char const* name) const
     {
-        std::ifstream in(m_dir + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return XTestReadFile(m_dir + name);
     }
     void Put(char const* name, std::string const& bytes) const
     {

@@ -223,8 +223,7 @@ protected:
     }
     std::string Get(std::string const& name) const
     {
-        std::ifstream in(m_dir + name, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return XTestReadFile(m_dir + name);
     }
     XTestFolder m_scratch{"xfilespec_test_"};
     std::string const m_dir = m_scratch.Path() + "/";

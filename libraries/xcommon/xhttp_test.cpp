@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "xappinfo.h"
@@ -23,12 +22,7 @@ protected:
     }
 
     std::string Path(char const* name) const { return m_folder + "/" + name; }
-    static std::string Read(std::string const& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    static std::string Read(std::string const& path) { return XTestReadFile(path); }
 
     XTestFolder m_scratch{"xhttp"};
     std::string const m_folder = m_scratch.Path();

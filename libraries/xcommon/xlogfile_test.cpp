@@ -6,7 +6,6 @@
 #include <dirent.h>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +28,7 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << text;
     }
     bool Exists(std::string const& name) const { return access(Path(name).c_str(), F_OK) == 0; }
-    std::string Read(std::string const& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read(std::string const& name) const { return XTestReadFile(Path(name)); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         DIR* dir = opendir(m_folder.c_str());

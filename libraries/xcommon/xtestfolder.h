@@ -1,11 +1,13 @@
 // XTestFolder: a fresh folder for a test, made with mkdtemp under /tmp and
 // removed with everything in it when the object goes. When the folder cannot
-// be made the path is empty and nothing is removed. Header-only; used by the
-// *_test.cpp files only.
+// be made the path is empty and nothing is removed. XTestReadFile reads a
+// whole file. Header-only; used by the *_test.cpp files only.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,3 +45,10 @@ public:
 private:
     std::string m_path;
 };
+
+// The bytes of the file; empty when it cannot be read.
+inline std::string XTestReadFile(std::string const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -18,12 +17,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return XFileSpec(path.c_str());
     }
-    std::string Contents(XFileSpec const& spec) {
-        std::ifstream in(spec.Path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Contents(XFileSpec const& spec) { return XTestReadFile(spec.Path()); }
 
     XTestFolder m_scratch{"xtextfile"};
     std::string const m_folder = m_scratch.Path();

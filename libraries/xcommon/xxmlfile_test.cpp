@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "xtestfolder.h"
@@ -17,12 +16,7 @@ protected:
     }
 
     void Put(std::string const& bytes) { std::ofstream(m_spec.Path(), std::ios::binary) << bytes; }
-    std::string Contents() {
-        std::ifstream in(m_spec.Path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Contents() { return XTestReadFile(m_spec.Path()); }
 
     XTestFolder m_scratch{"xxmlfile"};
     std::string const m_folder = m_scratch.Path();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,13 +14,6 @@ namespace {
 
 void WriteFile(std::string const& path, std::string const& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(std::string const& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 int CountEntries(std::string const& folder) {
@@ -59,7 +51,7 @@ TEST(XHttpClient, GetReplacesFileOnlyAfterCompleteSuccess) {
     XHttpTestServer server(c.mode, "new body");
     XHttpResult r = XHttpGetToFile(server.URL("/cat.xml"), dest, "Agent 1.0 ", 1000);
     EXPECT_EQ(c.outcome, r.outcome) << r.error;
-    EXPECT_EQ(c.replaced ? std::string("new body") : std::string("old contents\r\n"), ReadFile(dest));
+    EXPECT_EQ(c.replaced ? std::string("new body") : std::string("old contents\r\n"), XTestReadFile(dest));
     EXPECT_EQ(1, CountEntries(tmp.Path())) << "no temporary file is left behind";
     struct stat st;
     ASSERT_EQ(0, stat(dest.c_str(), &st));
@@ -78,7 +70,7 @@ TEST(XHttpClient, BadURLsSendNothing) {
     SCOPED_TRACE(url);
     EXPECT_EQ(kXHttpBadURL, XHttpGetToFile(url, dest, "a", 1000).outcome);
   }
-  EXPECT_EQ("x", ReadFile(dest));
+  EXPECT_EQ("x", XTestReadFile(dest));
 }
 
 TEST(XHttpClient, PostSendsBodyAndAgent) {
