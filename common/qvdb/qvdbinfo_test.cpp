@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvdbtestsupport.h"
+#include "xdbtestsupport.h"
 #include "xexception.h"
 #include "xrijndaelengine.h"
 
@@ -24,8 +25,7 @@ protected:
     std::string FilePath() const { return m_Dir + "/INFO.TBL"; }
     Bytes ReadFile() const
     {
-        std::ifstream in(FilePath(), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return xdbtest::ReadBytes(FilePath());
     }
     void WriteFile(Bytes const& bytes) const
     {

@@ -53,8 +53,7 @@ inline std::vector<uint8_t> ReadBytes(std::string const& path)
 
 inline std::string ReadText(std::string const& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return XTestReadFile(path);
 }
 
 // Writes the bytes, creating the file's folders.

@@ -21,6 +21,7 @@
 #include "qvdbtestsupport.h"
 #include "xcapturelog.h"
 #include "xdbownedstring.h"
+#include "xdbtestsupport.h"
 #include "xrijndaelengine.h"
 
 namespace {
@@ -96,8 +97,7 @@ protected:
 
     std::vector<uint8_t> ReadIndex() const
     {
-        std::ifstream in(scratch.Path() + "/qvdistrictindex", std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return xdbtest::ReadBytes(scratch.Path() + "/qvdistrictindex");
     }
 
     bool Logged(std::string const& line) const
