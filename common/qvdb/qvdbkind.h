@@ -91,7 +91,7 @@
 //    that takes a base level's compare under another name (TUMP's
 //    owner-and-key lookup, named ADMK) is a row of the table's own level.
 //
-// 4. Tables: QVDBGet (QVDBGetVariable / QVDBGetFixed) makes the record of a Get;
+// 4. Tables: QVDBGet (the engine's XDBGetVariable, or QVDBGetFixed) makes the record of a Get;
 //    QVDBFind / QVDBFindOrNew run a find with a probe whose key the caller's
 //    function sets (a find whose index is not registered finds nothing).
 //    In the table's body, QVDB_TABLE(Rec, BaseTable) gives the engine's
@@ -120,6 +120,7 @@
 #include "xdate.h"
 #include "xdbfixedrec.h"
 #include "xdbindex.h"
+#include "xdbkindutil.h"
 #include "xdbrecord.h"
 #include "xdbtable.h"
 #include "xdbvariablerec.h"
@@ -631,19 +632,6 @@ public:
 // ---------------------------------------------------------------------------
 // Table helpers
 
-// The record a variable-record table's Get returns, or null.
-template <class Rec>
-Rec* QVDBGetVariable(XDBTable* table, uint32_t idx)
-{
-    uint32_t size = 0;
-    void* data = table->GetIdx(idx, size);
-    if (!data)
-        return nullptr;
-    std::unique_ptr<Rec> record(new Rec(table->GetDatabase(), idx, data, size));
-    record->AssignVariableData();
-    return record.release();
-}
-
 // The record a fixed-record table's Get returns, or null.
 template <class Rec>
 Rec* QVDBGetFixed(XDBTable* table, uint32_t idx)
@@ -660,7 +648,7 @@ Rec* QVDBGet(XDBTable* table, uint32_t idx)
     if constexpr (std::is_base_of<XDBFixedRec, Rec>::value)
         return QVDBGetFixed<Rec>(table, idx);
     else
-        return QVDBGetVariable<Rec>(table, idx);
+        return XDBGetVariable<Rec>(table, idx);
 }
 
 // The table's engine operations (see the top of this file).

@@ -186,7 +186,7 @@ class TestTable : public XDBVariableRecTable {
 
 public:
     explicit TestTable(XDBDatabase* database) : XDBVariableRecTable(database, "TEST") { RegisterIndexes(); }
-    TestDerived* Get(uint32_t idx) override { return QVDBGetVariable<TestDerived>(this, idx); }
+    TestDerived* Get(uint32_t idx) override { return XDBGetVariable<TestDerived>(this, idx); }
     void SchemaRecord(XXMLFile& f) override
     {
         TestDerived::SchemaFixed(f);

@@ -13,7 +13,7 @@ QVLDBGroupTable::QVLDBGroupTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVLDBGroupTable::~QVLDBGroupTable() {}
 
-QVLDBGroup* QVLDBGroupTable::Get(uint32_t idx) { return QVDBGetVariable<QVLDBGroup>(this, idx); }
+QVLDBGroup* QVLDBGroupTable::Get(uint32_t idx) { return XDBGetVariable<QVLDBGroup>(this, idx); }
 
 void QVLDBGroupTable::SchemaRecord(XXMLFile& file)
 {
@@ -49,7 +49,7 @@ QVLDBUserTable::QVLDBUserTable(XDBDatabase* database, char const* tag) : XDBVari
 
 QVLDBUserTable::~QVLDBUserTable() {}
 
-QVLDBUser* QVLDBUserTable::Get(uint32_t idx) { return QVDBGetVariable<QVLDBUser>(this, idx); }
+QVLDBUser* QVLDBUserTable::Get(uint32_t idx) { return XDBGetVariable<QVLDBUser>(this, idx); }
 
 void QVLDBUserTable::SchemaRecord(XXMLFile& file)
 {

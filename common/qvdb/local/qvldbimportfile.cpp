@@ -14,7 +14,7 @@ QVLDBImportFileTable::QVLDBImportFileTable(XDBDatabase* database, char const* ta
 
 QVLDBImportFileTable::~QVLDBImportFileTable() {}
 
-QVLDBImportFile* QVLDBImportFileTable::Get(uint32_t idx) { return QVDBGetVariable<QVLDBImportFile>(this, idx); }
+QVLDBImportFile* QVLDBImportFileTable::Get(uint32_t idx) { return XDBGetVariable<QVLDBImportFile>(this, idx); }
 
 void QVLDBImportFileTable::SchemaRecord(XXMLFile& file)
 {
