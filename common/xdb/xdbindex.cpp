@@ -1,5 +1,6 @@
 #include "xdbindex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,7 @@ XDBIndex::XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_na
     , m_compare(compare)
     , m_leading_size(leading_size)
     , m_table(table)
+    , m_hinted(false)
 {
     std::memset(m_short_name, 0, sizeof m_short_name);
     if (short_name)
@@ -61,13 +63,60 @@ void XDBIndex::GetFull(XDBRecord*& record) const
     record = full;
 }
 
+void XDBIndex::KeepRecordHints()
+{
+    m_hinted = true;
+    KeepHints();
+}
+
+void XDBIndex::ForgetHint(uint32_t idx)
+{
+    if (idx / 64 < m_hint_valid.size())
+        m_hint_valid[idx / 64] &= ~(uint64_t(1) << (idx % 64));
+}
+
+void XDBIndex::ForgetAllHints()
+{
+    std::fill(m_hint_valid.begin(), m_hint_valid.end(), 0);
+    ClearHints();
+}
+
+bool XDBIndex::HintValid(uint32_t idx) const
+{
+    return idx / 64 < m_hint_valid.size() && (m_hint_valid[idx / 64] >> (idx % 64) & 1);
+}
+
 XDBRecord const* XDBIndex::Peek(uint32_t position)
 {
-    uint32_t idx = GetIdxAtPos(position);
-    if (!m_leading_size)
-        return m_table->PeekRecord(idx);
-    m_peeked.reset(GetRecord(idx));
-    return m_peeked.get();
+    if (m_leading_size) {
+        m_peeked.reset(GetRecord(GetIdxAtPos(position)));
+        return m_peeked.get();
+    }
+    uint32_t const* entry = nullptr;
+    void const** hint = m_hinted ? GetHintSlot(position, &entry) : nullptr;
+    if (!hint)
+        return m_table->PeekRecord(GetIdxAtPos(position));
+    // A hint names the record of its own entry (an entry that changes drops
+    // its hint). While the table has dropped no record since the hints were
+    // last cleared, every hint is current; otherwise its number's bit says.
+    uint32_t idx;
+    if (*hint) {
+        if (!m_table->HasRetiredRecords())
+            return static_cast<XDBRecord const*>(*hint);
+        idx = entry[0];
+        if (HintValid(idx))
+            return static_cast<XDBRecord const*>(*hint);
+    } else {
+        idx = entry[0];
+    }
+    XDBRecord const* record = m_table->PeekRecord(idx);
+    *hint = record;
+    if (record) {
+        if (idx / 64 >= m_hint_valid.size())
+            m_hint_valid.resize(idx / 64 + 1, 0);
+        m_hint_valid[idx / 64] |= uint64_t(1) << (idx % 64);
+    }
+    return record;
 }
 
 uint32_t XDBIndex::InsertPosition(XDBRecord const* record)

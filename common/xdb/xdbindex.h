@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "xdbtable.h"
 #include "xdbuint32recordfile.h"
@@ -36,9 +37,31 @@ public:
     XDBTable* GetTable() const { return m_table; }
 
 private:
+    friend class XDBTable;
+
     // The record listed at the position, read through the table's record
     // cache; owned by the table (or this index), valid until the next call.
     XDBRecord const* Peek(uint32_t position);
+
+    // Record hints. An index made by XDBTable::AddIndex keeps, beside each
+    // entry of its memory copy, the table's cached record of that entry's
+    // number, so that a compare reaches the record without looking it up.
+    // Invariants:
+    // - a hint is set only to the table's current cached record of its
+    //   entry's number; an entry that is overwritten drops its hint, a moved
+    //   entry takes it along;
+    // - a non-null hint always points to a live record object: a record the
+    //   table drops from its cache is retired, not deleted, and retired
+    //   records are deleted only after ForgetAllHints on every index (which
+    //   nulls every hint);
+    // - so while the table holds no retired record every hint is current;
+    //   otherwise a hint is used only while the bit of its number is set in
+    //   m_hint_valid: the bit is set with the hint and cleared by the table
+    //   (ForgetHint) whenever it retires its record of that number.
+    void KeepRecordHints();
+    bool HintValid(uint32_t idx) const;
+    void ForgetHint(uint32_t idx);
+    void ForgetAllHints();
     // FindClosestPosAfter through the cache.
     uint32_t InsertPosition(XDBRecord const* record);
     uint32_t Locate(XDBRecord const* old_record);
@@ -48,6 +71,8 @@ private:
     uint32_t m_leading_size;
     XDBTable* m_table;
     std::unique_ptr<XDBRecord> m_peeked;
+    bool m_hinted;
+    std::vector<uint64_t> m_hint_valid;  // one bit per record number
 };
 
 class XDBIndexSearch {

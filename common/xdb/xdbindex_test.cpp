@@ -274,4 +274,72 @@ TEST_P(IndexTest, LeadingSizeComparesHeadersAndReturnsFullRecords)
 
 INSTANTIATE_TEST_SUITE_P(MemoryAndFile, IndexTest, ::testing::Values(1u, 1000000u));
 
+// Indexes held in memory place entries using the records they remember from
+// earlier compares; indexes on file (budget 1) keep nothing beside their
+// entries. The same long run of stores, with rewrites, header-only writes
+// that bypass the indexes, entries overwritten directly and a reopen in the
+// middle, must leave byte-identical index files both ways.
+TEST(IndexMemoryTest, RememberedRecordsNeverOutliveAStore)
+{
+    TempFolder memory_folder;
+    TempFolder file_folder;
+    TestDatabase memory_db(memory_folder.Path(), 100000000);
+    TestDatabase file_db(file_folder.Path(), 1);
+    ValueTable memory_table(&memory_db, "RUNT");
+    ValueTable file_table(&file_db, "RUNT");
+    ValueTable* tables[] = {&memory_table, &file_table};
+    for (ValueTable* table : tables)
+        table->OpenReadWrite();
+
+    uint32_t seed = 11;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 9000; ++step) {
+        uint32_t count = memory_table.Count();
+        uint32_t op = count < 10 ? 0 : next(10);
+        uint32_t idx = count ? next(count) : 0;
+        uint32_t owner = next(30);
+        uint32_t value = next(60);  // many equal values: positions follow the bisection
+        uint32_t other = count ? next(count) : 0;
+        for (ValueTable* table : tables) {
+            if (op <= 2) {
+                ValueRec r(table->GetDatabase());
+                r.SetOwner(owner);
+                r.SetValue(value);
+                table->Put(&r);
+            } else if (op <= 7) {
+                std::unique_ptr<ValueRec> r(table->GetValue(idx));
+                r->SetOwner(owner);
+                r->SetValue(value);
+                table->Put(r.get());
+            } else if (op == 8) {
+                std::unique_ptr<ValueRec> r(table->GetValue(idx));
+                r->SetValue(value);
+                table->PutFixed(idx, r.get(), ValueRec::kSize);
+            } else {
+                uint32_t a = table->valu->GetIdxAtPos(idx);
+                uint32_t b = table->valu->GetIdxAtPos(other);
+                table->valu->PutRecord(idx, &b);
+                table->valu->PutRecord(other, &a);
+            }
+            if (step == 4500) {
+                table->Close();
+                table->OpenReadWrite();
+            }
+        }
+        if (step % 1000 == 999) {
+            EXPECT_EQ(Entries(*file_table.valu), Entries(*memory_table.valu)) << "step " << step;
+            EXPECT_EQ(Entries(*file_table.owix), Entries(*memory_table.owix)) << "step " << step;
+        }
+    }
+    EXPECT_TRUE(memory_table.valu->IsInMemory());
+    EXPECT_FALSE(file_table.valu->IsInMemory());
+    for (ValueTable* table : tables)
+        table->Close();
+    for (char const* name : {"RUNT_VALU.IDX", "RUNT_OWIX.IDX"})
+        EXPECT_EQ(ReadBytes(file_folder.File(name)), ReadBytes(memory_folder.File(name))) << name;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "xdbtable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -40,6 +41,7 @@ void XDBTable::SchemaIndexes(XXMLFile&)
 XDBIndex* XDBTable::AddIndex(XDBCompareFunc compare, char const* short_name)
 {
     std::unique_ptr<XDBIndex> index(new XDBIndex(this, compare, short_name, 0));
+    index->KeepRecordHints();
     m_indexes.push_back(index.get());
     return index.release();
 }
@@ -237,8 +239,11 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx)
     CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
     if (slot.record && slot.idx == idx)
         return slot.record;
-    delete slot.record;
-    slot.record = nullptr;
+    if (slot.record) {
+        XDBRecord* evicted = slot.record;
+        slot.record = nullptr;
+        Retire(slot.idx, evicted);
+    }
     slot.record = Get(idx);
     slot.idx = idx;
     return slot.record;
@@ -250,16 +255,46 @@ void XDBTable::ForgetCachedRecord(uint32_t idx)
         return;
     CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
     if (slot.record && slot.idx == idx) {
-        delete slot.record;
+        XDBRecord* dropped = slot.record;
         slot.record = nullptr;
+        Retire(idx, dropped);
     }
+}
+
+void XDBTable::Retire(uint32_t idx, XDBRecord* record)
+{
+    for (XDBIndex* index : m_indexes)
+        index->ForgetHint(idx);
+    try {
+        m_retired.push_back(record);
+    } catch (...) {
+        DeleteRetired();
+        delete record;
+        throw;
+    }
+    // Forgetting every hint costs a pass over each index: do it seldom.
+    if (m_retired.size() > std::max<size_t>(4096, m_count / 8))
+        DeleteRetired();
+}
+
+void XDBTable::DeleteRetired()
+{
+    for (XDBIndex* index : m_indexes)
+        index->ForgetAllHints();
+    for (XDBRecord* record : m_retired)
+        delete record;
+    m_retired.clear();
 }
 
 void XDBTable::ForgetCachedRecords()
 {
+    for (XDBIndex* index : m_indexes)
+        index->ForgetAllHints();
     for (CacheSlot& slot : m_record_cache)
         delete slot.record;
     std::vector<CacheSlot>().swap(m_record_cache);
+    DeleteRetired();
+    std::vector<XDBRecord*>().swap(m_retired);
 }
 
 void XDBTable::CheckWritable(char const* operation) const

@@ -97,10 +97,15 @@ public:
     // record whenever it writes it and all of them on open, close, reset and
     // rebuild; records must therefore be written through the table's own
     // operations. The returned record belongs to the table and is valid
-    // until the next call.
+    // until the next call. Indexes remember cached records beside their
+    // entries (XDBIndex); a dropped record is therefore retired and deleted
+    // only once every index has forgotten them.
     XDBRecord const* PeekRecord(uint32_t idx);
     void ForgetCachedRecord(uint32_t idx);
     void ForgetCachedRecords();
+    // Whether records dropped from the cache are kept for the indexes'
+    // hints (see XDBIndex).
+    bool HasRetiredRecords() const { return !m_retired.empty(); }
 
     // The schema namespace of every table's schema file.
     static char const* const kSchemaNamespace;
@@ -124,6 +129,11 @@ private:
         XDBRecord* record;
     };
     std::vector<CacheSlot> m_record_cache;
+    // Records dropped from the cache while an index may still hold them as
+    // hints; deleted once every index has forgotten its hints.
+    std::vector<XDBRecord*> m_retired;
+    void Retire(uint32_t idx, XDBRecord* record);
+    void DeleteRetired();
     void CheckStored(XDBRecord const* record, char const* operation) const;
     void HeaderPass(bool post);
 };

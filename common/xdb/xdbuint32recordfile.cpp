@@ -12,7 +12,7 @@
 namespace {
 
 // Entries per chunk of the memory copy before the chunk is split.
-const uint32_t kChunkMax = 1024;
+const uint32_t kChunkMax = 512;
 
 }  // namespace
 
@@ -24,13 +24,20 @@ void XDBUInt32RecordFile::Store::Clear()
     m_chunks.clear();
     m_starts.clear();
     m_count = 0;
+    m_last_chunk = 0;
 }
 
 uint32_t XDBUInt32RecordFile::Store::Locate(uint32_t position, uint32_t& offset) const
 {
-    // The last chunk that starts at or before the position.
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-    uint32_t chunk = static_cast<uint32_t>(it - m_starts.begin()) - 1;
+    // The last chunk that starts at or before the position. Bisections
+    // probe one chunk many times in a row, so the last answer is tried first.
+    uint32_t chunk = m_last_chunk;
+    if (chunk >= m_starts.size() || position < m_starts[chunk]
+        || (chunk + 1 < m_starts.size() && position >= m_starts[chunk + 1])) {
+        auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+        chunk = static_cast<uint32_t>(it - m_starts.begin()) - 1;
+        m_last_chunk = chunk;
+    }
     offset = position - m_starts[chunk];
     return chunk;
 }
@@ -39,17 +46,25 @@ uint32_t* XDBUInt32RecordFile::Store::At(uint32_t position)
 {
     uint32_t offset;
     uint32_t chunk = Locate(position, offset);
-    return m_chunks[chunk].data() + static_cast<size_t>(offset) * m_words;
+    return m_chunks[chunk].words.data() + static_cast<size_t>(offset) * m_words;
 }
 
 uint32_t const* XDBUInt32RecordFile::Store::At(uint32_t position) const
 {
     uint32_t offset;
     uint32_t chunk = Locate(position, offset);
-    return m_chunks[chunk].data() + static_cast<size_t>(offset) * m_words;
+    return m_chunks[chunk].words.data() + static_cast<size_t>(offset) * m_words;
 }
 
-void XDBUInt32RecordFile::Store::Insert(uint32_t position, uint32_t const* data)
+uint32_t* XDBUInt32RecordFile::Store::At(uint32_t position, void const**& hint)
+{
+    uint32_t offset;
+    Chunk& chunk = m_chunks[Locate(position, offset)];
+    hint = m_hints ? chunk.hints.data() + offset : nullptr;
+    return chunk.words.data() + static_cast<size_t>(offset) * m_words;
+}
+
+void XDBUInt32RecordFile::Store::Insert(uint32_t position, uint32_t const* data, void const* hint)
 {
     if (m_chunks.empty()) {
         m_chunks.emplace_back();
@@ -63,16 +78,23 @@ void XDBUInt32RecordFile::Store::Insert(uint32_t position, uint32_t const* data)
     } else {
         chunk = Locate(position, offset);
     }
-    std::vector<uint32_t>& words = m_chunks[chunk];
-    words.insert(words.begin() + static_cast<size_t>(offset) * m_words, data, data + m_words);
+    Chunk& c = m_chunks[chunk];
+    c.words.insert(c.words.begin() + static_cast<size_t>(offset) * m_words, data, data + m_words);
+    if (m_hints)
+        c.hints.insert(c.hints.begin() + offset, hint);
     ++m_count;
     for (size_t i = chunk + 1; i < m_starts.size(); ++i)
         ++m_starts[i];
-    if (words.size() / m_words > kChunkMax) {
+    if (c.words.size() / m_words > kChunkMax) {
         // Split the chunk in two halves.
-        size_t half = words.size() / m_words / 2;
-        std::vector<uint32_t> upper(words.begin() + half * m_words, words.end());
-        words.resize(half * m_words);
+        size_t half = c.words.size() / m_words / 2;
+        Chunk upper;
+        upper.words.assign(c.words.begin() + half * m_words, c.words.end());
+        c.words.resize(half * m_words);
+        if (m_hints) {
+            upper.hints.assign(c.hints.begin() + half, c.hints.end());
+            c.hints.resize(half);
+        }
         m_chunks.insert(m_chunks.begin() + chunk + 1, std::move(upper));
         m_starts.insert(m_starts.begin() + chunk + 1, m_starts[chunk] + static_cast<uint32_t>(half));
     }
@@ -82,13 +104,15 @@ void XDBUInt32RecordFile::Store::Erase(uint32_t position)
 {
     uint32_t offset;
     uint32_t chunk = Locate(position, offset);
-    std::vector<uint32_t>& words = m_chunks[chunk];
-    auto first = words.begin() + static_cast<size_t>(offset) * m_words;
-    words.erase(first, first + m_words);
+    Chunk& c = m_chunks[chunk];
+    auto first = c.words.begin() + static_cast<size_t>(offset) * m_words;
+    c.words.erase(first, first + m_words);
+    if (m_hints)
+        c.hints.erase(c.hints.begin() + offset);
     --m_count;
     for (size_t i = chunk + 1; i < m_starts.size(); ++i)
         --m_starts[i];
-    if (words.empty()) {
+    if (c.words.empty()) {
         m_chunks.erase(m_chunks.begin() + chunk);
         m_starts.erase(m_starts.begin() + chunk);
     }
@@ -99,8 +123,11 @@ void XDBUInt32RecordFile::Store::Load(uint32_t const* words, uint32_t count)
     Clear();
     for (uint32_t done = 0; done < count;) {
         uint32_t n = std::min(count - done, kChunkMax / 2);
-        m_chunks.emplace_back(words + static_cast<size_t>(done) * m_words,
-                              words + static_cast<size_t>(done + n) * m_words);
+        Chunk chunk;
+        chunk.words.assign(words + static_cast<size_t>(done) * m_words, words + static_cast<size_t>(done + n) * m_words);
+        if (m_hints)
+            chunk.hints.assign(n, nullptr);
+        m_chunks.push_back(std::move(chunk));
         m_starts.push_back(done);
         done += n;
     }
@@ -109,11 +136,17 @@ void XDBUInt32RecordFile::Store::Load(uint32_t const* words, uint32_t count)
 
 void XDBUInt32RecordFile::Store::CopyOut(uint32_t* words) const
 {
-    for (auto const& chunk : m_chunks) {
-        if (!chunk.empty())
-            std::memcpy(words, chunk.data(), chunk.size() * sizeof(uint32_t));
-        words += chunk.size();
+    for (Chunk const& chunk : m_chunks) {
+        if (!chunk.words.empty())
+            std::memcpy(words, chunk.words.data(), chunk.words.size() * sizeof(uint32_t));
+        words += chunk.words.size();
     }
+}
+
+void XDBUInt32RecordFile::Store::ClearHints()
+{
+    for (Chunk& chunk : m_chunks)
+        std::fill(chunk.hints.begin(), chunk.hints.end(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,17 +363,27 @@ void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
 void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
 {
     CheckOpen();
-    if (m_in_memory)
-        std::memcpy(m_store.At(position), data, EntryBytes());
-    else
+    if (m_in_memory) {
+        void const** hint;
+        std::memcpy(m_store.At(position, hint), data, EntryBytes());
+        if (hint)
+            *hint = nullptr;
+    } else {
         WriteEntryToFile(position, data);
+    }
     m_modified = true;
 }
 
 uint32_t* XDBUInt32RecordFile::GetRecordLocked(uint32_t position) const
 {
-    if (m_in_memory)
-        return const_cast<uint32_t*>(m_store.At(position));
+    if (m_in_memory) {
+        // The entry may be changed through the pointer: its hint goes.
+        void const** hint;
+        uint32_t* entry = const_cast<Store&>(m_store).At(position, hint);
+        if (hint)
+            *hint = nullptr;
+        return entry;
+    }
     std::unique_ptr<uint32_t[]> entry(new uint32_t[EntryWords()]);
     ReadEntryFromFile(position, entry.get());
     return entry.release();
@@ -351,6 +394,17 @@ void XDBUInt32RecordFile::UnlockRecord(uint32_t*& pointer) const
     if (!m_in_memory)
         delete[] pointer;
     pointer = nullptr;
+}
+
+void const** XDBUInt32RecordFile::GetHintSlot(uint32_t position, uint32_t const** words)
+{
+    if (!m_in_memory)
+        return nullptr;
+    void const** hint;
+    uint32_t const* entry = m_store.At(position, hint);
+    if (words)
+        *words = entry;
+    return hint;
 }
 
 uint32_t XDBUInt32RecordFile::GetNthRecordValue(uint32_t position, uint32_t word) const
@@ -440,9 +494,11 @@ void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
         return;
     uint32_t entry[2];
     if (m_in_memory) {
-        std::memcpy(entry, m_store.At(from), EntryBytes());
+        void const** slot;
+        std::memcpy(entry, m_store.At(from, slot), EntryBytes());
+        void const* hint = slot ? *slot : nullptr;
         m_store.Erase(from);
-        m_store.Insert(to, entry);
+        m_store.Insert(to, entry, hint);
     } else {
         uint32_t bytes = EntryBytes();
         ReadEntryFromFile(from, entry);
