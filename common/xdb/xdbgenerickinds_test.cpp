@@ -1,6 +1,7 @@
 // Tests of the generic record kinds: blobs, custom-field definitions and
 // values, lookups, owned records and owned strings, with their tables.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -249,6 +250,35 @@ TEST(XDBGenericKinds, ADamagedRecordRaisesFromGetAndFinds) {
     db.lookups->OpenRead(db.lookups->GetKeyIndex());
     EXPECT_THROW(delete db.lookups->Get(0), XException);
     EXPECT_THROW(delete db.lookups->FindByKey("ab"), XException);
+}
+
+// A damaged record met while a find narrows down to the first of several
+// equal keys raises, and the record the find already held is not lost.
+TEST(XDBGenericKinds, ADamagedRecordMetWhileNarrowingAFindLeavesNothingBehind) {
+    TempFolder f;
+    {
+        KindsDb db(f.Path());
+        db.blobs->OpenReadWrite();
+        for (int i = 0; i < 3; ++i) {
+            XDBBlob blob(&db);
+            blob.PutOwnerIdx(7);
+            blob.GetBlob().Put("\x01\x02\x03\x04\x05", 5);
+            db.blobs->Put(&blob);
+        }
+        db.CloseAllTables();
+    }
+    // Record 0 comes first in the data file: its blob's length word (5) is
+    // the first one; make it claim more bytes than the record holds.
+    Bytes data = ReadBytes(f.File("STUD_PHOT.TBL"));
+    const uint8_t length[] = {5, 0, 0, 0, 1, 2, 3, 4, 5};
+    auto at = std::search(data.begin(), data.end(), std::begin(length), std::end(length));
+    ASSERT_NE(at, data.end());
+    *at = 200;
+    WriteBytes(f.File("STUD_PHOT.TBL"), data);
+
+    KindsDb db(f.Path());
+    db.blobs->OpenRead(db.blobs->GetOwnerIndex());
+    EXPECT_THROW(delete db.blobs->FindFirstByOwner(7), XException);
 }
 
 // Writes records of every kind; CheckSample reads them back.

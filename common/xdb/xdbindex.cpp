@@ -326,7 +326,8 @@ XDBRecord* XDBIndexSearch::Bisect(XDBRecord const* probe, XDBCompareFunc compare
 
 XDBRecord* XDBIndexSearch::BisectFirst(XDBRecord const* probe, XDBCompareFunc compare)
 {
-    XDBRecord* result = Bisect(probe, compare);
+    // Held in a unique_ptr: a damaged record read further on throws.
+    std::unique_ptr<XDBRecord> result(Bisect(probe, compare));
     if (!result)
         return nullptr;
     uint32_t hit = m_current;
@@ -335,17 +336,17 @@ XDBRecord* XDBIndexSearch::BisectFirst(XDBRecord const* probe, XDBCompareFunc co
         XDBRecord* earlier = FindInPresetRange(probe, compare);
         if (!earlier)
             break;
-        delete result;
-        result = earlier;
+        result.reset(earlier);
         hit = m_current;
     }
     m_current = hit;
-    return result;
+    return result.release();
 }
 
 XDBRecord* XDBIndexSearch::BisectLast(XDBRecord const* probe, XDBCompareFunc compare)
 {
-    XDBRecord* result = Bisect(probe, compare);
+    // Held in a unique_ptr: a damaged record read further on throws.
+    std::unique_ptr<XDBRecord> result(Bisect(probe, compare));
     if (!result)
         return nullptr;
     uint32_t hit = m_current;
@@ -355,12 +356,11 @@ XDBRecord* XDBIndexSearch::BisectLast(XDBRecord const* probe, XDBCompareFunc com
         XDBRecord* later = FindInPresetRange(probe, compare);
         if (!later)
             break;
-        delete result;
-        result = later;
+        result.reset(later);
         hit = m_current;
     }
     m_current = hit;
-    return result;
+    return result.release();
 }
 
 XDBRecord* XDBIndexSearch::Step(XDBRecord const* probe, XDBCompareFunc compare, bool forward)
