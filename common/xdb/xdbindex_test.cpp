@@ -215,10 +215,10 @@ TEST_P(IndexTest, StoresKeepEveryIndexInOrder)
 {
     ValueTable table(&db, "MIXT");
     table.OpenReadWrite();
-    uint32_t seed = 7;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
+    uint32_t state = 7;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
     };
     for (int step = 0; step < 300; ++step) {
         if (table.Count() < 5 || next(3) == 0) {
@@ -291,10 +291,10 @@ TEST(IndexMemoryTest, RememberedRecordsNeverOutliveAStore)
     for (ValueTable* table : tables)
         table->OpenReadWrite();
 
-    uint32_t seed = 11;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
+    uint32_t state = 11;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
     };
     for (int step = 0; step < 9000; ++step) {
         uint32_t count = memory_table.Count();

@@ -312,14 +312,14 @@ TEST_F(RecordFileTest, LongListStaysInOrder)
     TestList list(&db, 2, path);
     list.OpenRW(true);
     std::vector<uint32_t> model;
-    uint32_t seed = 12345;
+    uint32_t state = 12345;
     for (uint32_t i = 0; i < 20000; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        uint32_t pos = model.empty() ? 0 : (seed >> 8) % (model.size() + 1);
+        state = state * 1103515245u + 12345u;
+        uint32_t pos = model.empty() ? 0 : (state >> 8) % (model.size() + 1);
         list.InsertRecord(pos, i);
         model.insert(model.begin() + pos, i);
         if (i % 3 == 0) {
-            uint32_t del = (seed >> 4) % model.size();
+            uint32_t del = (state >> 4) % model.size();
             list.DeleteRecord(del);
             model.erase(model.begin() + del);
         }

@@ -2,7 +2,7 @@
 // anonymised output: case tests, proper-name and Roman-numeral casing,
 // thousands separators, plural endings, phone numbers, abbreviation, and
 // random scrambling of letters and digits (drawn from XRandom, so a run
-// repeats for a given seed). Edits work in place; returned strings belong to
+// repeats for a given start value). Edits work in place; returned strings belong to
 // the caller.
 #pragma once
 

@@ -116,5 +116,5 @@ TEST(XStringFormatTest, ScramblingKeepsTheShape)
     XSeedRandom(7);
     XString y("abcdefgh12345");
     XStringFormat::ScrambleAlphaNumChars(y);
-    EXPECT_EQ(x, y);  // repeatable for a given seed
+    EXPECT_EQ(x, y);  // repeatable for a given start value
 }

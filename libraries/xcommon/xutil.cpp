@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <ctime>
 
-void XSeedRandom(uint32_t seed)
+void XSeedRandom(uint32_t start)
 {
-    std::srand(seed);
+    std::srand(start);
 }
 
 uint32_t XRandom(uint32_t n)

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-// Seeds the generator; a given seed repeats the same sequence.
-void XSeedRandom(uint32_t seed);
+// Starts the generator; a given start value repeats the same sequence.
+void XSeedRandom(uint32_t start);
 // A pseudo-random number from 0 to n - 1; n must be at least 1.
 uint32_t XRandom(uint32_t n);
 // Whole seconds since 1 January 2001 (UTC), clamped to 0 .. 4294967295.
