@@ -13,20 +13,6 @@ QVLDBGroupTable::QVLDBGroupTable(XDBDatabase* database, char const* tag) : XDBVa
 
 QVLDBGroupTable::~QVLDBGroupTable() {}
 
-QVLDBGroup* QVLDBGroupTable::Get(uint32_t idx) { return XDBGetVariable<QVLDBGroup>(this, idx); }
-
-void QVLDBGroupTable::SchemaRecord(XXMLFile& file)
-{
-    QVLDBGroup::SchemaFixed(file);
-    QVLDBGroup::SchemaVariable(file);
-}
-
-void QVLDBGroupTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVLDBGroup* QVLDBGroupTable::FindByName(XString const& name)
 {
     return QVDBFind<QVLDBGroup>(Index(Idx::NAME), GetDatabase(), [&](QVLDBGroup& r) { r.PutName(name.Get()); });
@@ -48,20 +34,6 @@ QVLDBUserTable::QVLDBUserTable(XDBDatabase* database, char const* tag) : XDBVari
 }
 
 QVLDBUserTable::~QVLDBUserTable() {}
-
-QVLDBUser* QVLDBUserTable::Get(uint32_t idx) { return XDBGetVariable<QVLDBUser>(this, idx); }
-
-void QVLDBUserTable::SchemaRecord(XXMLFile& file)
-{
-    QVLDBUser::SchemaFixed(file);
-    QVLDBUser::SchemaVariable(file);
-}
-
-void QVLDBUserTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
 
 QVLDBUser* QVLDBUserTable::FindByLogin(XString const& login)
 {

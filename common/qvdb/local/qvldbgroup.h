@@ -31,9 +31,7 @@ public:
     QVLDBGroupTable(XDBDatabase* database, char const* tag);
     ~QVLDBGroupTable() override;
 
-    QVLDBGroup* Get(uint32_t idx) override;
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
+    QVDB_TABLE(QVLDBGroup, XDBVariableRecTable)
     QVLDBGroup* FindByName(XString const& name);
     QVLDBGroup* FindOrNewByName(XString const& name);
 };
@@ -63,9 +61,7 @@ public:
     QVLDBUserTable(XDBDatabase* database, char const* tag);
     ~QVLDBUserTable() override;
 
-    QVLDBUser* Get(uint32_t idx) override;
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
+    QVDB_TABLE(QVLDBUser, XDBVariableRecTable)
     QVLDBUser* FindByLogin(XString const& login);
     QVLDBUser* FindOrNewByLogin(XString const& login);
 };

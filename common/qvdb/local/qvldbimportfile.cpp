@@ -14,20 +14,6 @@ QVLDBImportFileTable::QVLDBImportFileTable(XDBDatabase* database, char const* ta
 
 QVLDBImportFileTable::~QVLDBImportFileTable() {}
 
-QVLDBImportFile* QVLDBImportFileTable::Get(uint32_t idx) { return XDBGetVariable<QVLDBImportFile>(this, idx); }
-
-void QVLDBImportFileTable::SchemaRecord(XXMLFile& file)
-{
-    QVLDBImportFile::SchemaFixed(file);
-    QVLDBImportFile::SchemaVariable(file);
-}
-
-void QVLDBImportFileTable::SchemaIndexes(XXMLFile& file)
-{
-    XDBVariableRecTable::SchemaIndexes(file);
-    SchemaIndexesOwn(file);
-}
-
 QVLDBImportFile* QVLDBImportFileTable::FindOrNewByFileName(XString const& name)
 {
     return QVDBFindOrNew<QVLDBImportFile>(Index(Idx::FNAM), GetDatabase(),

@@ -32,9 +32,7 @@ public:
     QVLDBImportFileTable(XDBDatabase* database, char const* tag);
     ~QVLDBImportFileTable() override;
 
-    QVLDBImportFile* Get(uint32_t idx) override;
-    void SchemaRecord(XXMLFile& file) override;
-    void SchemaIndexes(XXMLFile& file) override;
+    QVDB_TABLE(QVLDBImportFile, XDBVariableRecTable)
     // The record of that exact name, or a new unsaved one with FileName set.
     QVLDBImportFile* FindOrNewByFileName(XString const& name);
 };
