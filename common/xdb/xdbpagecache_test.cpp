@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "xdbfileio.h"
 #include "xfile.h"
 #include "xfilespec.h"
+#include "xtestfolder.h"
 
 namespace {
 
@@ -20,19 +17,11 @@ const uint32_t kPage = XDBPageCache::kPageSize;
 // A data file in a fresh folder, read and written through a cache over it.
 class CachedFile {
 public:
-    explicit CachedFile(uint64_t limit) {
-        char pattern[] = "/tmp/xdbpagecacheXXXXXX";
-        const char* made = mkdtemp(pattern);
-        m_folder = made ? made : "/tmp";
-        m_path = m_folder + "/DATA.TBL";
+    explicit CachedFile(uint64_t limit) : m_path(m_folder.File("DATA.TBL")) {
         m_file.Open(XFileSpec(m_path.c_str()), 3, false);
         cache.Reset(limit);
     }
-    ~CachedFile() {
-        m_file.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
-    }
+    ~CachedFile() { m_file.Close(); }
     void Write(uint32_t offset, const std::vector<char>& bytes) {
         cache.Write(m_file, offset, bytes.data(), uint32_t(bytes.size()));
     }
@@ -40,8 +29,8 @@ public:
     std::vector<char> FlushedFile() {
         cache.Flush(m_file);
         m_file.Flush();
-        std::ifstream in(m_path, std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string const bytes = XTestReadFile(m_path);
+        return std::vector<char>(bytes.begin(), bytes.end());
     }
     void Truncate(uint32_t size) {
         XDBTruncate(m_file, size);
@@ -56,7 +45,7 @@ public:
     XDBPageCache cache;
 
 private:
-    std::string m_folder;
+    XTestFolder m_folder{"xdbpagecache"};
     std::string m_path;
     XFile m_file;
 };
