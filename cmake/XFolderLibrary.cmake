@@ -9,8 +9,12 @@
 function(x_folder_library)
   cmake_parse_arguments(X "" "NAME" "SUBDIRS;DEPS;TEST_DEPS" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  # A listed sub-folder that does not exist yet is passed over, so a folder
+  # can name the sub-folders its later work adds.
   foreach(sub IN LISTS X_SUBDIRS)
-    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+      list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+    endif()
   endforeach()
 
   set(sources)
