@@ -42,6 +42,16 @@ protected:
         builder.reset(new QVLDBOptimTableBuilder(XDateTime()));
     }
 
+    // Starts again from a freshly seeded database, builder and log.
+    void Fresh()
+    {
+        builder.reset();
+        db.reset();
+        district.reset();
+        log.lines.clear();
+        SetUp();
+    }
+
     static uint32_t Day(int32_t year, int32_t month, int32_t day) { return XDate().FromYMD(year, month, day).Raw(); }
     static uint32_t Time(int32_t hour, int32_t minute) { return static_cast<uint32_t>((hour * 60 + minute) * 60000); }
 
@@ -83,6 +93,18 @@ protected:
         fn(*calendar);
         db->m_CALE->Put(calendar.get());
         db->m_CALE->Close();
+    }
+
+    // Changes the stored date of the calendar through fn (the date is
+    // created when missing).
+    template <class Fn>
+    void EditDate(uint32_t calendar, uint32_t day, Fn fn)
+    {
+        db->m_CDAT->OpenReadWrite();
+        std::unique_ptr<QVDBCalDate> date(db->m_CDAT->FindOrNewByOwnerDate(calendar, day));
+        fn(*date);
+        db->m_CDAT->Put(date.get());
+        db->m_CDAT->Close();
     }
 
     uint32_t AddCalendar(char const* key)
