@@ -265,6 +265,9 @@ private:
     bool m_HasSchedParamWithoutOrdinal;
     uint32_t m_FirstCalendarLeafTermCount;
     uint32_t m_FirstRootTermIdx;
+    // The roots the calendars of this run took, so that a stored synthetic
+    // root serves one calendar only.
+    std::vector<uint32_t> m_RootsTakenThisRun;
     uint32_t m_GenericExcusedAbsenceIdx;
     uint32_t m_GenericUnexcusedAbsenceIdx;
     uint32_t m_GenericExcusedTardyIdx;

@@ -138,10 +138,11 @@ TEST_F(QVLDBCalendarModelTest, ARangeOverTenYearsIsNotUsed)
 
 TEST_F(QVLDBCalendarModelTest, TimeSlotCountFromTheImportTheTumblesOrThePeriodsAtMost254)
 {
+    // A weekend: no in-session date, so no tumble is made for the dates.
     auto range = [&](uint32_t importedSlots) {
         EditCalendar(0, [&](QVDBCalendar& c) {
-            c.PutUInt32(QVDBCalendar::kCalStartDate, Day(2024, 9, 2));
-            c.PutUInt32(QVDBCalendar::kCalEndDate, Day(2024, 9, 3));
+            c.PutUInt32(QVDBCalendar::kCalStartDate, Day(2024, 9, 7));
+            c.PutUInt32(QVDBCalendar::kCalEndDate, Day(2024, 9, 8));
             c.PutImportedTimeSlotCount(importedSlots);
         });
     };
@@ -156,7 +157,7 @@ TEST_F(QVLDBCalendarModelTest, TimeSlotCountFromTheImportTheTumblesOrThePeriodsA
     // A tumble of nine periods on one date raises it.
     uint32_t const tumble = AddTumble("T9", {periods[0], periods[1], periods[2], periods[3], periods[4], periods[5],
                                              periods[6], periods[7], periods[8]});
-    EditDate(0, Day(2024, 9, 2), [&](QVDBCalDate& d) { d.PutTumbleIdx(tumble); });
+    EditDate(0, Day(2024, 9, 7), [&](QVDBCalDate& d) { d.PutTumbleIdx(tumble); });
     Run();
     EXPECT_EQ(9u, Calendar()->GetTimeSlotCount());
 
