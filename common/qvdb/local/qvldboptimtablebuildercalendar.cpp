@@ -38,6 +38,16 @@ void QVLDBOptimTableBuilder::RecalcCalendars()
     RecalcBellScheduleOrdinals();
     RecalcTumbleOrdinals();
 
+    // The term trees of all calendars work on one reading of TERM.
+    struct PhaseTerms {
+        explicit PhaseTerms(std::vector<std::unique_ptr<QVDBTerm>>& terms) : m_terms(terms) {}
+        ~PhaseTerms() { m_terms.clear(); }
+        std::vector<std::unique_ptr<QVDBTerm>>& m_terms;
+    } phaseTerms(m_PhaseTerms);
+    m_PhaseTerms.clear();
+    for (uint32_t i = 0; i < db->m_TERM->Count(); ++i)
+        m_PhaseTerms.emplace_back(db->m_TERM->Get(i));
+
     QVDBCalendarTable* calendars = db->m_CALE;
     uint32_t const count = calendars->Count();
     for (uint32_t i = 0; i < count; ++i) {

@@ -44,14 +44,19 @@ void InsertByName(std::vector<uint32_t>& list, uint32_t idx, std::vector<std::un
 void QVLDBOptimTableBuilder::RecalcTermTree(uint32_t calIdx, QVDBTermTable* terms, uint32_t& rootIdx,
                                             uint32_t& termOwnerIdx)
 {
-    // Every term, by record index; the calendar's own in record order.
-    std::vector<std::unique_ptr<QVDBTerm>> all(terms->Count());
+    // Every term, by record index: the calendar phase's reading, or one of
+    // our own when called alone. The calendar's own terms in record order.
+    std::vector<std::unique_ptr<QVDBTerm>> ownReading;
+    std::vector<std::unique_ptr<QVDBTerm>>& all = m_PhaseTerms.empty() ? ownReading : m_PhaseTerms;
+    if (all.size() < terms->Count()) {
+        uint32_t const count = terms->Count();
+        for (uint32_t i = static_cast<uint32_t>(all.size()); i < count; ++i)
+            all.emplace_back(terms->Get(i));
+    }
     std::vector<uint32_t> mine;
-    for (uint32_t i = 0; i < all.size(); ++i) {
-        all[i].reset(terms->Get(i));
+    for (uint32_t i = 0; i < all.size(); ++i)
         if (all[i] && all[i]->GetOwnerIdx() == calIdx)
             mine.push_back(i);
-    }
     auto term = [&](uint32_t idx) -> QVDBTerm* { return idx < all.size() ? all[idx].get() : nullptr; };
     // The parent as the tree sees it: a parent of no calendar (a synthetic
     // root of an earlier run) counts as none.
