@@ -19,7 +19,8 @@ TEST_F(QVLDBCalendarModelTest, RangeFromTheCalendarDatesWarnsAboveFiveHundredDay
     auto calendar = Calendar();
     EXPECT_EQ(Day(2024, 1, 1), calendar->GetUInt32(QVDBCalendar::kCalStartDate));
     EXPECT_EQ(Day(2025, 12, 31), calendar->GetUInt32(QVDBCalendar::kCalEndDate));
-    EXPECT_TRUE(log.Has("7 Date range for DEFAULT CALENDAR of 731 calculated from Calendar Dates exceeds maximum of 500"));
+    EXPECT_TRUE(
+        log.Has("7 Date range for DEFAULT CALENDAR of 731 calculated from Calendar Dates exceeds maximum of 500"));
     QVDBCalDateArray const& dates = calendar->GetCalDates();
     ASSERT_EQ(731u, dates.Count());
     EXPECT_EQ(731u, db->m_CDAT->GetCountEvenClosed());
@@ -49,7 +50,8 @@ TEST_F(QVLDBCalendarModelTest, CreatedDatesAreInSessionOnWeekdaysUnlessDatesAreD
                 calendar.SetDatesDefinedExplicitly();
         });
         Run();
-        QVDBCalDateArray const& dates = Calendar()->GetCalDates();
+        auto calendar = Calendar();
+        QVDBCalDateArray const& dates = calendar->GetCalDates();
         std::vector<uint32_t> values;
         for (uint32_t i = 0; i < dates.Count(); ++i) {
             values.push_back(dates.Get(i)[3]);

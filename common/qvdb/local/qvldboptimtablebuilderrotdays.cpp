@@ -20,6 +20,8 @@
 #include "qvldbschooldatabase.h"
 #include "xdate.h"
 
+using QVLDBBuilderRecords::Number;
+
 namespace {
 
 // A weekly rotation text holds one key per weekday, Monday to Friday.
@@ -39,7 +41,7 @@ void QVLDBOptimTableBuilder::RecalcCalendarRotDays(QVDBCalendar* calendar)
         if (text.Length() % kWeekdays == 0)
             m_UsesWeeklyDayRotation = true;
         else
-            LogError(name + "'s weekly day rotation [" + text + "] length must be divisible by " + XString(kWeekdays));
+            LogError(name + "'s weekly day rotation [" + text + "] length must be divisible by " + Number(kWeekdays));
     }
     if (!m_UsesWeeklyDayRotation) {
         RecalcCalendarList(calendar, m_SchoolDB->m_ROTD, calendar->GetRotDays(),
@@ -65,7 +67,7 @@ void QVLDBOptimTableBuilder::RecalcCalendarRotDays(QVDBCalendar* calendar)
             defaultDays > kWeekdays)
             LogInfo(XString("While processing CalWeeklyDayRotation for ") + name + ", day key " + key +
                     ": Day is defined on default calendar, but default calendar has more days (" +
-                    XString(defaultDays) + ") than are in the weekly rotation (" + XString(kWeekdays) + ").");
+                    Number(defaultDays) + ") than are in the weekly rotation (" + Number(kWeekdays) + ").");
         day->PutOrdinal(w);
         days->Put(day.get());
         list.Add(day->GetRecordIdx());
@@ -100,7 +102,7 @@ void QVLDBOptimTableBuilder::BuildCalendarDateTimeSchedParams(QVDBCalendar* cale
         if (valueOf(date) == 0)
             continue;
         XString const where = DateText(date->GetUInt32(QVDBCalDate::kDate), "YYYYMMDD") + " attendance value " +
-                              XString(valueOf(date));
+                              Number(valueOf(date));
         if (!dayMissing && date->GetRotDayIdx() == kNone) {
             dayMissing = true;
             if (!m_UsesWeeklyDayRotation)

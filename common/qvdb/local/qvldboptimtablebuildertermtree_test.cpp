@@ -14,7 +14,8 @@ protected:
     std::vector<uint32_t> TermsOf(uint32_t calendar)
     {
         std::vector<uint32_t> list;
-        QVDBCalendarTermArray const& terms = Calendar(calendar)->GetTerms();
+        auto record = Calendar(calendar);
+        QVDBCalendarTermArray const& terms = record->GetTerms();
         for (uint32_t i = 0; i < terms.Count(); ++i)
             list.push_back(terms.Get(i)[0]);
         return list;
