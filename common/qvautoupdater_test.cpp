@@ -8,6 +8,7 @@
 
 #include "qvconnectappinfo.h"
 #include "qvsis.h"
+#include "xexception.h"
 #include "xhttptestserver.h"
 #include "xtestfolder.h"
 
@@ -143,6 +144,18 @@ TEST_F(QVAutoUpdaterTest, RejectedDownloadsKeepLocalCopy) {
         EXPECT_EQ(std::string::npos, out.find("Found Internet File!"));
         EXPECT_NE(0, access(m_folder.File("data/QVSIS.xml.download").c_str(), F_OK));
     }
+}
+
+TEST_F(QVAutoUpdaterTest, FailedCopyThenTheLoaderFails) {
+    Put("program/AutoUp/QVSIS.xml", Catalogue("QVSISFile", "SHIPPED"));
+    XFileSpec missing((m_folder.File("missing") + "/").c_str());
+    CaptureStdout();
+    EXPECT_THROW(QVAutoUpdater::Load(m_list, QVSIS::LoadFromFile, XString("QVSIS.xml"), missing, missing, false),
+                 XException);
+    std::string const out = GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("Found autoup file\n[Info   ] Copy Failed.  We will ignore.\n"));
+    EXPECT_EQ(std::string::npos, out.find("Looking in Backup Folder"));
+    EXPECT_EQ(0u, m_list.Count());
 }
 
 TEST(QVAutoUpdaterRootTest, RootByFileName) {
