@@ -76,9 +76,9 @@ XFileSpec RebuildMarker(QVSchoolConf const& school)
     QVConnectController const* controller = QVConnectController::Instance;
     if (controller == nullptr)
         throw XException("The rebuild markers need the connector's controller.", 0);
-    QVDBSchoolFolder::CheckID(school.GetSerial());
+    QVDBSchoolFolder::CheckID(school.Serial);
     XFileSpec marker = controller->GetDataFolderByFile(XString(kSchoolsFile));
-    marker.FileName(school.GetSerial() + XString(kRebuildSuffix));
+    marker.FileName(school.Serial + XString(kRebuildSuffix));
     return marker;
 }
 
@@ -120,7 +120,7 @@ void QVConnectController::BroadcastSchoolChange(QVSchoolConf const* school, char
 {
     if (school == nullptr)
         return;
-    QProcessLog::SchoolLine(s_qtUI, school->GetSerial().Get(), message);
+    QProcessLog::SchoolLine(s_qtUI, school->Serial.Get(), message);
 }
 
 // --- Where the configuration files are -------------------------------------
@@ -226,8 +226,8 @@ void QVConnectController::ReadSchools(XFileSpec const& file)
         QVSchoolConf* school = static_cast<QVSchoolConf*>(Schools.Get(i));
         if (school->HasValidSerial())
             continue;
-        AppLog->WriteF(ILog::kError, "School \"%s\" left out: invalid school ID \"%s\".", school->GetSiteName().Get(),
-                       school->GetSerial().Get());
+        AppLog->WriteF(ILog::kError, "School \"%s\" left out: invalid school ID \"%s\".", school->SiteName.Get(),
+                       school->Serial.Get());
         Schools.Remove(i);
         s_refusedSchools.Append(school);
     }

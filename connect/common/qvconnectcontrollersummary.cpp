@@ -23,9 +23,9 @@ void QVConnectController::SummarizeDB(XFileSpec const& file)
     out.Open(file, XFile::kWrite);
     for (uint32_t i = 0; i < Schools.Count(); ++i) {
         QVSchoolConf const* school = static_cast<QVSchoolConf const*>(Schools.Get(i));
-        out.WriteString(XString("Begin Summary for ") + school->GetSiteName() + XString("\n"));
+        out.WriteString(XString("Begin Summary for ") + school->SiteName + XString("\n"));
         XFileSpec folder;
-        LocalDB->GetSchoolDBFolder(folder, school->GetSerial());
+        LocalDB->GetSchoolDBFolder(folder, school->Serial);
         std::unique_ptr<QVLDBSchoolDatabase> database(new QVLDBSchoolDatabase(folder, kSchoolDBBudget, LocalDB));
         XVector& tables = database->GetTables();
         for (uint32_t t = 0; t < tables.Count(); ++t) {
@@ -35,7 +35,7 @@ void QVConnectController::SummarizeDB(XFileSpec const& file)
             PrintMD5(out, table->GetFileSpec());
             out.WriteString("\n");
         }
-        out.WriteString(XString("End Summary for ") + school->GetSiteName() + XString("\n"));
+        out.WriteString(XString("End Summary for ") + school->SiteName + XString("\n"));
     }
     out.Close();
 }
