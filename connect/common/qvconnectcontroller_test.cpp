@@ -138,6 +138,23 @@ TEST_F(ControllerTest, RebuildMarkersLieBesideTheSchoolsFileInUse)
     }
 }
 
+TEST_F(ControllerTest, PreferencesOfTheDataFolderSetTheLogLevel)
+{
+    QVConnectPrefs prefs;
+    prefs.LogLevel = 4;
+    prefs.CardID = 31;
+    UseDataFolder();
+    prefs.SaveToFile(XFileSpec(InFile("QVPrefs.xml").c_str()));
+    m_controller->LoadPrefs();
+    EXPECT_EQ(31u, QVConnectController::Prefs.CardID);
+    EXPECT_EQ(4, QVConnectController::AppLog->WriteLevel());
+
+    Put(m_root.File("prog/debug.txt"), "");  // a marker beside the program wins
+    m_controller->LoadPrefs();
+    EXPECT_EQ(2, QVConnectController::AppLog->WriteLevel());
+    QVConnectController::Prefs = QVConnectPrefs();
+}
+
 TEST_F(ControllerTest, DefaultUserTakesTheCardPreferencesFile)
 {
     QVCardUpdatePrefs prefs;
