@@ -22,9 +22,11 @@ int main(int argc, char** argv)
     int exitCode = 0;
     try {
         exitCode = WinMain(instance, nullptr, &commandLine[0], SW_SHOW);
-    } catch (...) {
-        WCEDevice::Stop();
-        throw;
+    } catch (std::exception const& e) {
+        // The program's own handlers let this escape; the device still stops,
+        // so a temporary root does not stay behind.
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "wce", e.what());
+        exitCode = 1;
     }
     WCEDevice::Stop();
     return exitCode;
