@@ -89,7 +89,7 @@ int ToByte(CodePage const& p, char16_t c)
 int MultiByteToWideChar(UINT codePage, DWORD flags, char const* text, int length, WCHAR* target, int capacity)
 {
     CodePage const* page = PageFor(codePage);
-    if (page == nullptr || flags != 0 || text == nullptr || length < -1 || length == 0 || capacity < 0 ||
+    if (page == nullptr || (flags & ~MB_PRECOMPOSED) != 0 || text == nullptr || length < -1 || length == 0 || capacity < 0 ||
         (capacity > 0 && target == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
@@ -115,25 +115,36 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, WCHAR const* text, int lengt
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    size_t n = length == -1 ? std::char_traits<char16_t>::length(text) + 1 : size_t(length);
+    size_t const n = length == -1 ? std::char_traits<char16_t>::length(text) + 1 : size_t(length);
+    // A surrogate pair is one character: it becomes one default character.
+    auto isPair = [&](size_t i) {
+        return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    };
+    size_t needed = 0;
+    for (size_t i = 0; i < n; ++i, ++needed)
+        if (isPair(i))
+            ++i;
     if (capacity == 0)
-        return int(n);
-    if (n > size_t(capacity)) {
+        return int(needed);
+    if (needed > size_t(capacity)) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
     char const fallback = defaultChar ? *defaultChar : '?';
     bool used = false;
+    size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
-        int b = ToByte(*page, text[i]);
+        int b = isPair(i) ? -1 : ToByte(*page, text[i]);
         if (b < 0) {
-            target[i] = fallback;
+            target[out++] = fallback;
             used = true;
+            if (isPair(i))
+                ++i;
         } else {
-            target[i] = char(b);
+            target[out++] = char(b);
         }
     }
     if (usedDefaultChar)
         *usedDefaultChar = used ? TRUE : FALSE;
-    return int(n);
+    return int(out);
 }

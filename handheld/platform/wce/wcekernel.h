@@ -19,6 +19,8 @@ void SetLastError(DWORD error);
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_WINDOWS_LATIN1 = 1252;
 constexpr UINT CP_MACROMAN = 10000;
+// To UTF-16: precomposed characters (all that these pages hold).
+constexpr DWORD MB_PRECOMPOSED = 0x1;
 // To narrow text: check composites and put the default character ("?") in
 // place of a character the page lacks. The handheld code passes both (0x220).
 constexpr DWORD WC_COMPOSITECHECK = 0x200;
@@ -32,7 +34,8 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, WCHAR const* text, int lengt
                         char const* defaultChar, BOOL* usedDefaultChar);
 
 // --- Clock ---
-// Milliseconds since the device started; wraps after 2^32.
+// Milliseconds: with the real clock since the layer's first tick query, with
+// the fake clock from the device's start value; wraps after 2^32.
 DWORD GetTickCount();
 void GetLocalTime(SYSTEMTIME* time);
 void Sleep(DWORD milliseconds);

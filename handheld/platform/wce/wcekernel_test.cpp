@@ -46,6 +46,11 @@ TEST_F(WCEKernel, CodePage1252RoundTripsEveryByte)
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0x220, cjk, -1, out, 4, nullptr, &usedDefault), 2);
     EXPECT_STREQ(out, "?");
     EXPECT_TRUE(usedDefault);
+    // A surrogate pair is one character.
+    WCHAR const emoji[] = {u'a', 0xD83D, 0xDE00, u'b', 0};
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0x220, emoji, -1, nullptr, 0, nullptr, nullptr), 4);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0x220, emoji, -1, out, 4, nullptr, nullptr), 4);
+    EXPECT_STREQ(out, "a?b");
 }
 
 TEST_F(WCEKernel, MacRomanAndErrors)
