@@ -39,6 +39,43 @@ const char16_t kMacRoman[128] = {
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
 
+// Base character and combining mark of each character of the two pages that
+// has such a decomposition, sorted; the composite check turns the pair back
+// into the one character.
+struct Composition {
+    char16_t base;
+    char16_t mark;
+    char16_t composed;
+};
+const Composition kCompositions[] = {
+    {0x003D, 0x0338, 0x2260}, {0x0041, 0x0300, 0x00C0}, {0x0041, 0x0301, 0x00C1}, {0x0041, 0x0302, 0x00C2},
+    {0x0041, 0x0303, 0x00C3}, {0x0041, 0x0308, 0x00C4}, {0x0041, 0x030A, 0x00C5}, {0x0043, 0x0327, 0x00C7},
+    {0x0045, 0x0300, 0x00C8}, {0x0045, 0x0301, 0x00C9}, {0x0045, 0x0302, 0x00CA}, {0x0045, 0x0308, 0x00CB},
+    {0x0049, 0x0300, 0x00CC}, {0x0049, 0x0301, 0x00CD}, {0x0049, 0x0302, 0x00CE}, {0x0049, 0x0308, 0x00CF},
+    {0x004E, 0x0303, 0x00D1}, {0x004F, 0x0300, 0x00D2}, {0x004F, 0x0301, 0x00D3}, {0x004F, 0x0302, 0x00D4},
+    {0x004F, 0x0303, 0x00D5}, {0x004F, 0x0308, 0x00D6}, {0x0053, 0x030C, 0x0160}, {0x0055, 0x0300, 0x00D9},
+    {0x0055, 0x0301, 0x00DA}, {0x0055, 0x0302, 0x00DB}, {0x0055, 0x0308, 0x00DC}, {0x0059, 0x0301, 0x00DD},
+    {0x0059, 0x0308, 0x0178}, {0x005A, 0x030C, 0x017D}, {0x0061, 0x0300, 0x00E0}, {0x0061, 0x0301, 0x00E1},
+    {0x0061, 0x0302, 0x00E2}, {0x0061, 0x0303, 0x00E3}, {0x0061, 0x0308, 0x00E4}, {0x0061, 0x030A, 0x00E5},
+    {0x0063, 0x0327, 0x00E7}, {0x0065, 0x0300, 0x00E8}, {0x0065, 0x0301, 0x00E9}, {0x0065, 0x0302, 0x00EA},
+    {0x0065, 0x0308, 0x00EB}, {0x0069, 0x0300, 0x00EC}, {0x0069, 0x0301, 0x00ED}, {0x0069, 0x0302, 0x00EE},
+    {0x0069, 0x0308, 0x00EF}, {0x006E, 0x0303, 0x00F1}, {0x006F, 0x0300, 0x00F2}, {0x006F, 0x0301, 0x00F3},
+    {0x006F, 0x0302, 0x00F4}, {0x006F, 0x0303, 0x00F5}, {0x006F, 0x0308, 0x00F6}, {0x0073, 0x030C, 0x0161},
+    {0x0075, 0x0300, 0x00F9}, {0x0075, 0x0301, 0x00FA}, {0x0075, 0x0302, 0x00FB}, {0x0075, 0x0308, 0x00FC},
+    {0x0079, 0x0301, 0x00FD}, {0x0079, 0x0308, 0x00FF}, {0x007A, 0x030C, 0x017E},
+};
+
+char16_t Compose(char16_t base, char16_t mark)
+{
+    auto it = std::lower_bound(std::begin(kCompositions), std::end(kCompositions), Composition{base, mark, 0},
+                               [](Composition const& a, Composition const& b) {
+                                   return a.base != b.base ? a.base < b.base : a.mark < b.mark;
+                               });
+    if (it != std::end(kCompositions) && it->base == base && it->mark == mark)
+        return it->composed;
+    return 0;
+}
+
 struct CodePage {
     char16_t toUnicode[256];
     // Unicode → byte for the 128 upper bytes, sorted by code point.
@@ -116,14 +153,33 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, WCHAR const* text, int lengt
         return 0;
     }
     size_t const n = length == -1 ? std::char_traits<char16_t>::length(text) + 1 : size_t(length);
-    // A surrogate pair is one character: it becomes one default character.
-    auto isPair = [&](size_t i) {
-        return text[i] >= 0xD800 && text[i] <= 0xDBFF && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    bool const compose = (flags & WC_COMPOSITECHECK) != 0;
+    // The byte for the character at text[i] (-1: the page lacks it) and the
+    // units it takes: a surrogate pair is one character, and with the
+    // composite check so is a letter followed by a combining mark that
+    // together make a character of the page.
+    auto step = [&](size_t i, size_t& units) {
+        units = 1;
+        if (i + 1 < n) {
+            char16_t c = text[i], next = text[i + 1];
+            if (c >= 0xD800 && c <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+                units = 2;
+                return -1;
+            }
+            if (compose && next >= 0x0300 && next <= 0x036F) {
+                char16_t composed = Compose(c, next);
+                int b = composed ? ToByte(*page, composed) : -1;
+                if (b >= 0) {
+                    units = 2;
+                    return b;
+                }
+            }
+        }
+        return ToByte(*page, text[i]);
     };
     size_t needed = 0;
-    for (size_t i = 0; i < n; ++i, ++needed)
-        if (isPair(i))
-            ++i;
+    for (size_t i = 0, units = 0; i < n; i += units, ++needed)
+        step(i, units);
     if (capacity == 0)
         return int(needed);
     if (needed > size_t(capacity)) {
@@ -133,16 +189,10 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, WCHAR const* text, int lengt
     char const fallback = defaultChar ? *defaultChar : '?';
     bool used = false;
     size_t out = 0;
-    for (size_t i = 0; i < n; ++i) {
-        int b = isPair(i) ? -1 : ToByte(*page, text[i]);
-        if (b < 0) {
-            target[out++] = fallback;
-            used = true;
-            if (isPair(i))
-                ++i;
-        } else {
-            target[out++] = char(b);
-        }
+    for (size_t i = 0, units = 0; i < n; i += units) {
+        int b = step(i, units);
+        used = used || b < 0;
+        target[out++] = b < 0 ? fallback : char(b);
     }
     if (usedDefaultChar)
         *usedDefaultChar = used ? TRUE : FALSE;

@@ -51,6 +51,13 @@ TEST_F(WCEKernel, CodePage1252RoundTripsEveryByte)
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0x220, emoji, -1, nullptr, 0, nullptr, nullptr), 4);
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0x220, emoji, -1, out, 4, nullptr, nullptr), 4);
     EXPECT_STREQ(out, "a?b");
+    // The composite check joins a letter and its combining mark.
+    WCHAR const decomposed[] = {u'e', 0x0301, u'x', 0x0301, 0};
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0x220, decomposed, -1, out, 4, nullptr, nullptr), 4);
+    EXPECT_STREQ(out, "\xE9x?");
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, decomposed, -1, nullptr, 0, nullptr, nullptr), 5);
+    EXPECT_EQ(WideCharToMultiByte(CP_MACROMAN, 0x220, decomposed, 3, out, 4, nullptr, nullptr), 2);
+    EXPECT_EQ(out[0], '\x8E');
 }
 
 TEST_F(WCEKernel, MacRomanAndErrors)
