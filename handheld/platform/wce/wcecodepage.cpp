@@ -126,8 +126,8 @@ int ToByte(CodePage const& p, char16_t c)
 int MultiByteToWideChar(UINT codePage, DWORD flags, char const* text, int length, WCHAR* target, int capacity)
 {
     CodePage const* page = PageFor(codePage);
-    if (page == nullptr || (flags & ~MB_PRECOMPOSED) != 0 || text == nullptr || length < -1 || length == 0 || capacity < 0 ||
-        (capacity > 0 && target == nullptr)) {
+    if (page == nullptr || (flags & ~MB_PRECOMPOSED) != 0 || text == nullptr || length < -1 || length == 0 ||
+        capacity < 0 || (capacity > 0 && target == nullptr)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }

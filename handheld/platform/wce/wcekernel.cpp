@@ -386,7 +386,8 @@ int GetCurrencyFormat(LCID locale, DWORD flags, WCHAR const* value, void const* 
 
     // Round half away from zero to the locale's decimals, on the digits.
     size_t const decimals = size_t(p.currencyDecimals);
-    std::string digits = whole + fraction.substr(0, decimals) + std::string(decimals - std::min(decimals, fraction.size()), '0');
+    std::string digits = whole + fraction.substr(0, decimals);
+    digits.append(decimals - std::min(decimals, fraction.size()), '0');
     if (fraction.size() > decimals && fraction[decimals] >= '5') {
         size_t k = digits.size();
         while (k > 0) {

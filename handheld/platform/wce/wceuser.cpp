@@ -249,7 +249,8 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
         if (Take(*device, message, window, first, last, remove))
             return TRUE;
     }
-    if (device->quitPosted && window == nullptr && Wanted(MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}}, nullptr, first, last)) {
+    bool const quitWanted = (first == 0 && last == 0) || (WM_QUIT >= first && WM_QUIT <= last);
+    if (device->quitPosted && window == nullptr && quitWanted) {
         *message = MSG{nullptr, WM_QUIT, WPARAM(device->quitCode), 0, GetTickCount(), {0, 0}};
         if (remove & PM_REMOVE)
             device->quitPosted = false;
