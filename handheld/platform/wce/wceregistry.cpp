@@ -11,7 +11,7 @@
 // \uXXXX for a control character or a lone surrogate, so every value
 // round-trips exactly.
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -379,9 +379,16 @@ LONG RegCreateKeyEx(HKEY key, WCHAR const* subKey, DWORD, WCHAR*, DWORD, REGSAM 
     KeyObject* parent = KeyOf(key, rootKey, error);
     if (parent == nullptr)
         return Result(error);
+    std::vector<std::u16string> const parts = SplitKeyPath(wce::Text(subKey));
+    // A key's path is one line of the root's file: no control characters.
+    std::string utf8;
+    for (std::u16string const& part : parts)
+        if (!wce::ToUtf8Checked(part, utf8) ||
+            std::any_of(part.begin(), part.end(), [](char16_t c) { return c < 0x20; }))
+            return Result(ERROR_INVALID_PARAMETER);
     bool created = false;
     wce::RegistryKey* k = parent->key;
-    for (std::u16string const& part : SplitKeyPath(wce::Text(subKey))) {
+    for (std::u16string const& part : parts) {
         wce::RegistryKey* child = Child(*k, part);
         if (child == nullptr) {
             k->subkeys.push_back(std::make_unique<wce::RegistryKey>());

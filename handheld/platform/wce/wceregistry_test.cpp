@@ -109,6 +109,8 @@ TEST_F(WCERegistry, RootsAreSeparateAndCanBeRefused)
     EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Q", 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
               LONG(ERROR_INVALID_PARAMETER));
     WCEDevice::FailRegistryRoot(HKEY_CURRENT_USER, 0);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Q\nX", 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
+              LONG(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, u"Software\\Q", 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegCloseKey(key);
