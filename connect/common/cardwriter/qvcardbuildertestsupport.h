@@ -66,7 +66,7 @@ private:
 };
 
 class QVCardBuilderTest : public ::testing::Test {
-protected:
+public:  // reached from the case tables' set-up functions too
     void SetUp() override
     {
         m_savedAppData = XAppInfo::s_appDataFolder;
