@@ -1,8 +1,6 @@
 #include "qvcardbuilder.h"
 
 #include <cerrno>
-#include <cstring>
-#include <memory>
 
 #include "ilog.h"
 #include "packedpacker.h"
@@ -251,17 +249,15 @@ void QVCardBuilder::RetrieveDeviceInfo(XVector& devices)
     file.FileName(kDeviceInfoName);
     if (!file.Exists())
         return;
-    bool read = true;
     try {
         QVDeviceInfo::LoadFromFile(devices, file);
     } catch (XException const&) {
         QVDeviceInfo::DeleteAll(devices);
-        read = false;
     }
     // The records are kept before the card's file goes; a file that gives
-    // none is kept as it is, for whoever can read it.
+    // none (another root, or one the reader refused) is kept as it is.
     XFileSpec folder(QVConnectAppInfo::GetDeviceInfoFolder());
-    if (read && devices.Count() > 0) {
+    if (devices.Count() > 0) {
         QVDeviceInfo::SaveToFolder(devices, folder);
     } else {
         XFileSpec saved(QVDeviceInfo::NextFolderFile(folder));

@@ -139,15 +139,28 @@ TEST_F(CardBuildTest, AFolderInTheWayFailsTheCopyAndStays)
     EXPECT_EQ("kept", XTestReadFile(Card("Help/Quorvel.htm/inside.txt")));
 }
 
-TEST_F(CardBuildTest, AShortcutNamedLikeACardFolderNeverDeletesIt)
+TEST_F(CardBuildTest, DeletesOfNamedFilesNeverRemoveAFolder)
 {
     InstallPrograms();
-    Put(Local("Shortcuts/PALM"), "not a folder");
     Put(Local("Shortcuts/Quorvel BlackBerry.jad"), "obsolete");
-    fs::create_directories(Card("Quorvel BlackBerry.jad"));
-    EXPECT_THROW(Build(), XException);
+    Put(Card("Quorvel BB Storm.jad/inside"), "kept");
+    Put(Card("Quorvel BlackBerry.jad/inside"), "kept");
+    Put(Card("2577/Quorvel.exe/inside"), "kept");
+    Build();
+    for (char const* file : {"Quorvel BB Storm.jad/inside", "Quorvel BlackBerry.jad/inside", "2577/Quorvel.exe/inside"})
+        EXPECT_EQ("kept", XTestReadFile(Card(file))) << file;
+
+    // A shortcut named like a card folder fails the copy and leaves the folder.
+    Put(Local("Shortcuts/PALM"), "not a folder");
+    try {
+        Build();
+        FAIL() << "no exception";
+    } catch (XException const& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("Error copying " + Local("Shortcuts/PALM") + " to " +
+                                                                Card("PALM")))
+            << e.what();
+    }
     EXPECT_TRUE(IsFile(Card("PALM/Programs/Quorvel/DB/FILE.TBL")));
-    EXPECT_TRUE(fs::is_directory(Card("Quorvel BlackBerry.jad")));
 }
 
 TEST_F(CardBuildTest, KeepsTheDeviceRecordsBeforeDeletingTheCardsFile)
