@@ -327,6 +327,21 @@ TEST_F(TarselTest, TheServiceServesItsFolderOn127001)
                XDateTime(), XTime(5000));
     EXPECT_EQ("packed bytes", Read(target));
 
+    // The debug command "http" downloads into the output folder, under a
+    // file name that stays inside it.
+    std::string const url = "-dhttp://127.0.0.1:" + std::to_string(port) + "/2/";
+    Result download = Run({url + "PF-1", "-o" + fetched.Path() + "/"});
+    EXPECT_EQ(0, download.status) << download.out;
+    Result missing = Run({url + "absent", "-o" + fetched.Path() + "/"});
+    EXPECT_TRUE(missing.Has("[Error] Failed to download " + url.substr(2) + "absent\n")) << missing.out;
+    EXPECT_FALSE(fs::exists(fetched.File("absent")));
+    Result dots = Run({url + "..", "-o" + fetched.Path() + "/"});
+    EXPECT_TRUE(dots.Has("[Error] Failed to download")) << dots.out;
+    // Only the downloaded file is there: nothing was made for "..".
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(fetched.Path()), fs::directory_iterator()));
+    Result noFolder = Run({url + "PF-1"});
+    EXPECT_TRUE(noFolder.Has("[Error] Can't test http without an output folder.\n")) << noFolder.out;
+
     // The service logs into the application-data folder.
     std::string const log = Read(AppData("Quorvel Update Service.exe.log.noindex"));
     EXPECT_NE(std::string::npos, log.find("Listening on 127.0.0.1:" + std::to_string(port))) << log;
