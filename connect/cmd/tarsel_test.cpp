@@ -65,7 +65,10 @@ protected:
     std::string Out(std::string const& name = "") const { return m_root.File("out/" + name); }
     std::string In(std::string const& name = "") const { return m_root.File("in/" + name); }
     std::string ProgramFile(std::string const& name) const { return m_program + "/" + name; }
-    static void Put(std::string const& path, std::string const& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    static void Put(std::string const& path, std::string const& bytes)
+    {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
     static std::string Read(std::string const& path) { return XTestReadFile(path); }
 
     // A copy of Tarsel in a folder of its own, so that the update service it
@@ -318,6 +321,9 @@ TEST_F(TarselTest, TheServiceServesItsFolderOn127001)
     Result run = Run({"-g", "-i" + In(), "-o" + Out(), "-ttag", "-b127.0.0.1:" + std::to_string(port), "-a2"});
     EXPECT_EQ(0, run.status) << run.out;
     ASSERT_TRUE(ServiceRunning());
+    // It holds none of Tarsel's standard streams.
+    int32_t const pid = XSystem::PID(XFileSpec(ProgramFile(kServiceName).c_str()));
+    EXPECT_EQ("/dev/null", fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/1").string());
 
     Put(Out("qvserver/2/PF-1"), "packed bytes");
     XTestFolder fetched("tarselget");

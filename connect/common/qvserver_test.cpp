@@ -96,8 +96,8 @@ TEST_F(QVServerTest, RunPassesEachValueAsOneArgumentInOrder)
 
     ASSERT_EQ(3u, log.lines.size());
     EXPECT_EQ("5 Starting server...", log.lines[0]);
-    EXPECT_EQ("2 Server parameters: -root \"" + root + "\" -directory \"2\" -tag \"say \"hi\"\" -user \"A B\" -date \"" +
-                  args[9] + "\" -logfile \"" + logFile + "\" -ports \"127.0.0.1:8081\"",
+    EXPECT_EQ("2 Server parameters: -root \"" + root + "\" -directory \"2\" -tag \"say \"hi\"\" -user \"A B\"" +
+                  " -date \"" + args[9] + "\" -logfile \"" + logFile + "\" -ports \"127.0.0.1:8081\"",
               log.lines[1]);
     EXPECT_EQ("5 Server started...", log.lines[2]);
 

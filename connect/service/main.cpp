@@ -127,10 +127,20 @@ int main(int argc, char** argv)
     if (!options.logFile.empty()) {
         int const fd = open(options.logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
         FILE* file = fd >= 0 ? fdopen(fd, "a") : nullptr;
-        if (file != nullptr)
-            g_log = file;
-        else
+        if (file == nullptr) {
             fprintf(stderr, "Can't open the log file %s: %s\n", options.logFile.c_str(), strerror(errno));
+            return 1;
+        }
+        g_log = file;
+        // The service outlives the connector that started it: it lets go of
+        // the connector's standard streams, so that a front end reading the
+        // connector's output to its end is not held up by the service.
+        int const null = open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null >= 0) {
+            for (int fd = 0; fd <= 2; ++fd)
+                dup2(null, fd);
+            close(null);
+        }
     }
     if (!parsed) {
         Log("Not started: %s", error.c_str());

@@ -12,6 +12,10 @@
 // or an IPv4 address, a colon and a port ("127.0.0.1:8080"); a bare port
 // listens on every interface. Without -ports the service listens on 8080.
 //
+// With -logfile the service writes its log there and lets go of its standard
+// streams (they become /dev/null), since it outlives the connector whose
+// output a front end reads to its end; a log file it can't open ends it.
+//
 // Only GET and HEAD are answered, only for regular files below the root:
 // every component of the request path is opened below the one before it
 // without following a symbolic link, and "." and ".." are refused, so no
