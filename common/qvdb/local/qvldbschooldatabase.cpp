@@ -92,7 +92,7 @@ void QVLDBSchoolDatabase::Initialize()
     QVDBSchoolDatabase::Initialize();
     {
         OpenReadWrite open(m_CALE);
-        auto calendar = GetOrNew<QVDBCalendarTable, QVDBCalendar>(m_CALE, 0);
+        auto calendar = GetOrNew<QVDBCalendarTable, QVDBCalendar>(m_CALE, kDefaultCalendarIdx);
         calendar->PutAdminKey("");
         calendar->PutName("Default Calendar");
         m_CALE->Put(calendar.get());
@@ -110,15 +110,17 @@ void QVLDBSchoolDatabase::Initialize()
     }
     {
         struct {
+            uint32_t idx;
             char const* key;
             uint32_t fieldType;
-        } const defs[] = {{"EAbs", 5}, {"UAbs", 6}, {"Late", 7}};
+        } const defs[] = {
+            {kExcAbsGradeDefIdx, "EAbs", 5}, {kUnExcAbsGradeDefIdx, "UAbs", 6}, {kTardyGradeDefIdx, "Late", 7}};
         OpenReadWrite open(m_GDEF);
-        for (uint32_t i = 0; i < 3; ++i) {
-            auto def = GetOrNew<XDBCustomFieldDefTable, XDBCustomFieldDef>(m_GDEF, i);
-            def->PutImportKey(defs[i].key);
-            def->PutTitle(defs[i].key);
-            def->PutFieldType(defs[i].fieldType);
+        for (auto const& seed : defs) {
+            auto def = GetOrNew<XDBCustomFieldDefTable, XDBCustomFieldDef>(m_GDEF, seed.idx);
+            def->PutImportKey(seed.key);
+            def->PutTitle(seed.key);
+            def->PutFieldType(seed.fieldType);
             m_GDEF->Put(def.get());
         }
     }

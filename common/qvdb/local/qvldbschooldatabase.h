@@ -70,6 +70,14 @@ QVLDB_LOCAL_TABLES(QVLDB_LOCAL_TABLE_DECLARE_)
 
 class QVLDBSchoolDatabase : public QVDBSchoolDatabase {
 public:
+    // The seeded records: the default calendar, whose lists every calendar
+    // without terms, days, periods or time frames of its own takes, and the
+    // grade definitions of excused and unexcused absences and tardies.
+    static constexpr uint32_t kDefaultCalendarIdx = 0;
+    static constexpr uint32_t kExcAbsGradeDefIdx = 0;
+    static constexpr uint32_t kUnExcAbsGradeDefIdx = 1;
+    static constexpr uint32_t kTardyGradeDefIdx = 2;
+
     QVLDBSchoolDatabase(XFileSpec const& folder, uint32_t memoryBudget, QVDBDatabase* district);
     ~QVLDBSchoolDatabase() override;
 
