@@ -68,6 +68,8 @@ public:
 
     uint32_t LineCount() const { return m_lineCount; }
     char FieldDelimiter() const { return m_fieldDelimiter; }
+    // 0 makes the next word or value read fix the delimiter again.
+    void FieldDelimiter(char delimiter) { m_fieldDelimiter = delimiter; }
     int LineEnd() const { return m_lineEnd; }
 
 private:

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "qvimpexception.h"
 #include "xdatetime.h"
@@ -108,6 +109,14 @@ public:
     void PostProcessSchoolRecords();
     void ResetRetainedRecords();
     void ResetPerTableDefinitions();
+    // Steps of the run: one top-level file read with fresh pragma state, the
+    // end-of-school notices of a full import, and the release of a school
+    // whose work ended with an exception.
+    void ReadTopLevelFile(XFileSpec const& spec);
+    void EndOfSchoolMessages(QVSchoolConf const* conf);
+    void AbandonSchool(std::unique_ptr<QVLDBSchoolDatabase>& school);
+    // Empties Luts (before every top-level file).
+    void EmptyLuts();
 
     // ---- Imported-file records and update files --------------------------
     void AddFileToImportList(XFileSpec const& spec, QVLDBImportFileTable* table);
@@ -128,6 +137,8 @@ public:
     // The location prefix "name, line: " of the file being read ("" outside
     // a file); the text stays valid until the next call.
     char const* FileLocation();
+    // The rest of a comment line: skipped, or copied to DiagFile after lead.
+    void SkipCommentLine(char const* lead);
 
     // ---- Stages built elsewhere (pragmas, headers, data lines, custom
     // fields, sizing); see their source files --------------------------------
