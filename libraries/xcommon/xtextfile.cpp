@@ -81,8 +81,10 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
     };
 
     bool done = false;
+    bool delimited = false;  // a delimiter ended the value (and was consumed)
     if (IsDelimiter(c, delimiters)) {
         done = true;
+        delimited = true;
     } else if (c == '\r' || c == '\n') {
         StepBack();
         result = false;
@@ -102,7 +104,10 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
         c = ReadChar();
         u = static_cast<unsigned char>(c);
         if (!inRun) {
-            if (IsDelimiter(c, delimiters)) break;
+            if (IsDelimiter(c, delimiters)) {
+                delimited = true;
+                break;
+            }
             int32_t index = openingIndex(c);
             if (index >= 0 && strchr(m_noMidFieldQuotes.Get(), c) == nullptr) {
                 beginRun(c, index);
@@ -137,6 +142,15 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
             continue;
         }
         text += c;
+    }
+
+    // A line end taken as a delimiter is a line end passed; a CR LF pair
+    // goes as one.
+    if (delimited && (c == '\r' || c == '\n')) {
+        ++m_lineCount;
+        if (c == '\r' && !IsEOF()) {
+            if (ReadChar() != '\n') StepBack();
+        }
     }
 
     value.Put(text.data(), static_cast<uint32_t>(text.size()));
@@ -210,6 +224,35 @@ void XTextFile::SkipSpaces() {
         c = ReadChar();
     } while (c == ' ' && !IsEOF());
     StepBack();
+}
+
+bool XTextFile::AtLineStart() {
+    if (Position() == 0) return true;
+    StepBack();
+    char c = ReadChar();
+    return c == '\r' || c == '\n';
+}
+
+uint32_t XTextFile::SkipWhiteSpace() {
+    uint32_t skipped = 0;
+    while (!IsEOF()) {
+        char c = ReadChar();
+        if (static_cast<signed char>(c) >= 33) {
+            StepBack();
+            break;
+        }
+        ++skipped;
+        if (c == '\n') {
+            ++m_lineCount;
+        } else if (c == '\r') {
+            ++m_lineCount;
+            if (!IsEOF() && PeekChar() == '\n') {
+                ReadChar();
+                ++skipped;
+            }
+        }
+    }
+    return skipped;
 }
 
 uint32_t XTextFile::SkipEmptyLines() {

@@ -49,9 +49,14 @@ public:
     bool GetNextFixedColumnValue(XString& value, uint32_t width);
 
     void SkipSpaces();
+    // Skips every byte below 33 taken as a signed byte (control bytes,
+    // spaces, line ends, 0x80-0xFF), counting the line ends passed.
+    uint32_t SkipWhiteSpace();
     uint32_t SkipEmptyLines();
     uint32_t SkipToNextLine();
     bool IsLineEnd();
+    // True at the start of the file or right after a line end.
+    bool AtLineStart();
     static bool IsLineEndChar(char c);
 
     void Quotes(XString const& opening, XString const& closing, XString const& noMidField);

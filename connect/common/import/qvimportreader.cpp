@@ -175,11 +175,17 @@ CustomFieldDirective const kCustomFieldDirectives[] = {
 
 void QVUniversalImport::ProcessDirective()
 {
+    // Where the arguments start: the white space skipped to get there may
+    // cross line ends (a bare directive word takes its arguments from the
+    // next line with visible bytes); a line end passed after it ends the line.
+    uint32_t arguments = 0;
+    auto lineEnded = [&]() { return TextFile->Position() != arguments && TextFile->AtLineStart(); };
     try {
         XString word;
         char delimiter = 0;
         TextFile->GetNextWordLC(word, delimiter, 0, " \t");
         TextFile->SkipWhiteSpace();
+        arguments = TextFile->Position();
 
         bool handled = false;
         if (word == "#pragma" || word == "#set") {
@@ -216,7 +222,7 @@ void QVUniversalImport::ProcessDirective()
         }
 
         XString trailing;
-        while (!TextFile->IsEOF() && !TextFile->IsLineEnd()) {
+        while (!TextFile->IsEOF() && !TextFile->IsLineEnd() && !lineEnded()) {
             XString next;
             char d = delimiter;
             TextFile->GetNextWordDelimUC(next, d, 0);
@@ -235,7 +241,10 @@ void QVUniversalImport::ProcessDirective()
     } catch (EQVImpWarning const& e) {
         Log->WarningF("%s%s", FileLocation(), e.what());
     }
-    TextFile->SkipToNextLine();
+    if (lineEnded())
+        TextFile->SkipEmptyLines();
+    else
+        TextFile->SkipToNextLine();
 }
 
 void QVUniversalImport::ProcessInclude(char delimiter, bool isInclude)
