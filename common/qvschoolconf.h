@@ -10,8 +10,8 @@
 // strings belong to the caller.
 //
 // Invariants:
-//  1. The display name and the school ID are always stored trimmed: they are
-//     only set through SetSiteName and SetSerial.
+//  1. The display name and the school ID are always stored trimmed: set
+//     SiteName and Serial only through SetSiteName and SetSerial.
 //  2. The school ID later names the school's database folder and its rebuild
 //     marker file; HasValidSerial tells whether it can (the file keeps any
 //     ID as it is, the users of the ID refuse a bad one).
@@ -94,8 +94,6 @@ public:
     ~QVSchoolConf();
 
     // --- Identity ----------------------------------------------------------
-    XString const& GetSiteName() const { return m_SiteName; }
-    XString const& GetSerial() const { return m_Serial; }
     // Both store the text trimmed.
     void SetSiteName(XString const& name);
     void SetSerial(XString const& serial);
@@ -253,13 +251,12 @@ public:
     XString VerifyChecks;
     XString VerifyLimit;
     QVVendor* Vendor;
+    XString SiteName;  // display name; set through SetSiteName
+    XString Serial;    // school ID; set through SetSerial
     uint32_t MinPasswordChars;
     uint32_t LockoutAttempts;
     uint32_t LockoutMinutes;
 
 private:
     void CopySettings(QVSchoolConf const& other);
-
-    XString m_SiteName;
-    XString m_Serial;
 };

@@ -9,6 +9,8 @@
 #include "xsystem.h"
 #include "xtextfile.h"
 
+bool XLogFile::s_frontEndMode = false;
+
 XLogFile::XLogFile(int32_t writeLevel, int32_t throwLevel)
     : XLog(writeLevel, throwLevel), m_textFile(nullptr) {}
 
@@ -77,11 +79,20 @@ void XLogFile::DoWrite(int level, char const* text) {
         m_textFile->Close();
         return;
     }
+    XString line = s_frontEndMode ? SingleLine(text) : XString(text != nullptr ? text : "");
     if (level == 6)
-        printf("%s\n", text != nullptr ? text : "");
+        printf("%s\n", line.Get());
     else
-        printf("[%-7s] %s\n", LogLevelName(level), text != nullptr ? text : "");
+        printf("[%-7s] %s\n", LogLevelName(level), line.Get());
     fflush(stdout);
+}
+
+XString XLogFile::SingleLine(char const* text) {
+    XString line(text != nullptr ? text : "");
+    line.ReplaceChar('\t', ' ');
+    line.ReplaceChar('\r', ' ');
+    line.ReplaceChar('\n', ' ');
+    return line;
 }
 
 void XLogFile::WriteLevel(int32_t level) {

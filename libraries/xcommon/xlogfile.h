@@ -2,7 +2,9 @@
 // XLogFile: the base library's concrete log. While no file is started it
 // prints to standard output ("[%-7s] %s", a Note as the bare text); once
 // started it writes one line per message into a file that is opened and
-// closed for every line. The file runs under a working name ending
+// closed for every line. In front-end mode (a program parses standard
+// output) a console message is kept on one line: its TABs, CRs and LFs
+// become spaces. The file runs under a working name ending
 // ".noindex" and is renamed to its final name when the log ends. Marker
 // files beside the program choose the write level.
 // The log owns its text-file object while it runs; a copy shares that
@@ -39,6 +41,12 @@ public:
     // program's short name and version.
     static XString ProprietaryCode();
 
+    // Front-end mode of the console lines, for every log of the process.
+    static void FrontEndMode(bool on) { s_frontEndMode = on; }
+    static bool FrontEndMode() { return s_frontEndMode; }
+    // The text with every TAB, CR and LF replaced by a space (null gives "").
+    static XString SingleLine(char const* text);
+
     XFileSpec const& FinalSpec() const { return m_finalSpec; }
     void FinalSpec(XFileSpec const& spec) { m_finalSpec = spec; }
     XString const& Title() const { return m_title; }
@@ -59,4 +67,6 @@ private:
     XString m_title;
     XTextFile* m_textFile;
     XFileSpec m_workingSpec;
+
+    static bool s_frontEndMode;
 };
