@@ -29,6 +29,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "xdatetime.h"
 #include "xstring.h"
@@ -40,6 +42,7 @@ class QVDBBinTable;
 class QVDBContactTable;
 class QVDBMainPersonTable;
 class QVDBNoteTable;
+class QVDBOrderedUInt32Array;
 class QVDBPeriodTable;
 class QVDBSchedParamTable;
 class QVDBTermTable;
@@ -221,8 +224,29 @@ public:
     void CalcFeeBalances();
 
 private:
+    // How a calendar list's records are renumbered.
+    using Renumber = void (QVLDBOptimTableBuilder::*)(uint32_t calIdx, QVDBSchedParamTable* table);
+
     // Advances the job bar; nothing without a progress.
     void JobText(char const* text);
+
+    // The index of the table whose order starts with the owner.
+    XDBIndex* OwnerIndex(QVDBSchedParamTable* table) const;
+    // Every record of the owner (hidden ones too) in ascending Ordinal,
+    // equal Ordinals in record order.
+    std::vector<std::unique_ptr<XDBRecord>> ReadByOrdinal(QVDBSchedParamTable* table, uint32_t ownerIdx) const;
+    // Counts the calendar's visible records of the table (or the default
+    // calendar's when it has none) and renumbers them when the count differs
+    // from listCount or one has no Ordinal; returns the calendar counted.
+    uint32_t PrepareCalendarList(QVDBCalendar const* calendar, QVDBSchedParamTable* table, uint32_t listCount,
+                                 Renumber renumber);
+    // PrepareCalendarList, then the list := the counted calendar's records
+    // by Ordinal.
+    void RecalcCalendarList(QVDBCalendar* calendar, QVDBSchedParamTable* table, QVDBOrderedUInt32Array& list,
+                            Renumber renumber);
+    void RenumberByOrderAndKey(uint32_t calIdx, QVDBSchedParamTable* table);
+    void RenumberPeriods(uint32_t calIdx, QVDBSchedParamTable* table);
+    void RenumberBins(uint32_t calIdx, QVDBSchedParamTable* table);
 
     // The time-slot count cut to kMaxTimeSlotCount, with a warning when cut.
     uint32_t LimitTimeSlotCount(QVDBCalendar const* calendar, uint32_t count);
