@@ -236,8 +236,13 @@ void QVUniversalImport::ImportSchool(QVSchoolConf* conf)
 {
     SchoolConf = conf;
     UpdateRun = false;
-    if (WriteDB)
+    if (WriteDB) {
         QVConnectController::PutForceRebuild(*conf, true);
+        // IFIL lists the files of the last full import only: a file that
+        // vanished since is changed once, not at every card update.
+        SchoolDB->m_IFIL->Close();
+        SchoolDB->m_IFIL->Reset();
+    }
 
     OpenBasicTables();
     PreProcessSchoolRecords();
