@@ -40,11 +40,11 @@ bool IsIn(XString const& set, char c)
 
 // The width of a ":" part made of digits only: 0 when it is empty. Digits of
 // any length are compared as a number, so a long one never wraps to a small
-// width. A part with any other character is no width (false).
-bool ReadFixedWidth(XString const& part, int32_t& width)
+// width. A part with any other character leaves the width as it was.
+void ReadFixedWidth(XString const& part, int32_t& width)
 {
     if (!part.ContainsOnly("0123456789"))
-        return false;
+        return;
     char const* digits = part.Get();
     while (*digits == '0')
         ++digits;
@@ -57,7 +57,6 @@ bool ReadFixedWidth(XString const& part, int32_t& width)
     if (value > 255)
         throw EQVImpError("Fixed fields cannot exceed 255 characters in width.");
     width = static_cast<int32_t>(value);
-    return true;
 }
 
 void AddValue(XOrderedStringVector* values, XString const& value)
