@@ -158,6 +158,30 @@ public:
     // Field dictionary and header entries
     // (members of the field dictionary, header entries and lookup tables go
     // in this block)
+    // The classes: qvimportfielddef.h (dictionary), qvimportfield.h
+    // (columns and concatenation pieces), qvlut.h (lookup tables).
+    class QVImportConcatField;
+    class QVImportConcatFieldList;
+    class QVLutItem;
+    // Empties the field dictionary and registers every standard name
+    // (qvimportfieldnames.cpp); sets VoidFieldDef and ConcatFieldDef.
+    void ResetFieldDefs();
+    // Registers up to five names (null: none) for the id.
+    void RegisterFieldNames(int32_t id, char const* name1, char const* name2, char const* name3, char const* name4,
+                            char const* name5);
+    // An empty name does nothing; a name ending in "#" also registers the
+    // name with "N" in place of the "#" and the name without it.
+    void RegisterComplexFieldName(int32_t id, XString const& name);
+    // Parses one header entry (trimmed in place; rewritten when aliased) and
+    // appends its column to Fields. Throws EQVImpError for a width over 255.
+    QVImportField* AddField(XString& entry);
+    // Cuts the next part of an entry at the cursor (advanced): its modifier
+    // character or 0, its text without quote characters, and whether it was
+    // quoted. False when the entry is used up.
+    bool GetFieldDescPart(char const*& cursor, char& modifier, XString& part, bool& quoted);
+    // Once the whole header is read: points every concatenation piece and
+    // companion at the column it names (by HeaderName, case-sensitively).
+    void ConcatenateHeader();
     // End of field dictionary and header entries
 
     // ---- State (in the order of the import format's documentation) -------
