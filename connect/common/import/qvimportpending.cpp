@@ -46,7 +46,3 @@ void QVUniversalImport::ProcessDataLine()
 uint32_t QVUniversalImport::CalcImportSchoolProgressSize(QVSchoolConf const*) { return 0; }
 
 uint32_t QVUniversalImport::CalcUpdateSchoolProgressSize(QVSchoolConf const*) { return 0; }
-
-void QVUniversalImport::ResetPerTableDefinitions() {}
-
-void QVUniversalImport::EmptyLuts() {}

@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "qvdbstaff.h"
+#include "qvimportfield.h"
+#include "qvimportfielddef.h"
+#include "qvlut.h"
 #include "qvdbstudent.h"
 #include "qvldboptimtablebuilder.h"
 #include "qvldbschooldatabase.h"
@@ -41,17 +44,29 @@ QVUniversalImport::QVUniversalImport(QVCardUpdatePrefs const* cardPrefs, XVector
                                      QVLDBDatabase* localDB, ILog* log)
     : CardPrefs(cardPrefs), Schools(schools), LocalDB(localDB), Log(log)
 {
+    FieldDefs = new QVImportFieldDefList();
+    Fields = new QVImportFieldList();
     FileStack = new XStack();
+    Luts = new QVLutArray();
+    Aliases = new QVLut(XString(""));
+    Columns = new QVLut(XString(""));
     NameParser = new XPersonNameParser("");
     BasicTables = new XVector(5);
     UpdateFiles = new QVUpdateFileArray();
     Builder = new QVLDBOptimTableBuilder(XDateTime::Now());
     HeaderDelims = kDefaultDelims;
+    ResetFieldDefs();
 }
 
 QVUniversalImport::~QVUniversalImport()
 {
+    FieldDefs->DeleteAll();
+    delete FieldDefs;
+    delete Fields;
     delete FileStack;
+    delete Luts;
+    delete Aliases;
+    delete Columns;
     delete NameParser;
     delete BasicTables;
     UpdateFiles->DeleteAll();
@@ -59,6 +74,14 @@ QVUniversalImport::~QVUniversalImport()
     delete Builder;
     ResetRetainedRecords();
 }
+
+void QVUniversalImport::ResetPerTableDefinitions()
+{
+    Aliases->DeleteAll();
+    Columns->DeleteAll();
+}
+
+void QVUniversalImport::EmptyLuts() { Luts->DeleteAll(); }
 
 void QVUniversalImport::OpenBasicTables()
 {
