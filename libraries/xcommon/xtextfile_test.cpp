@@ -141,6 +141,52 @@ TEST_F(TextFileTest, LongValuesConvertWhole) {
     EXPECT_EQ('\xE9', *v[2500]);
 }
 
+// Column values come from the read window where they can; they must be
+// exactly what the general reader gives (a value trimmed after it), with
+// the same position, line count and latched delimiter, also for values
+// that straddle the window's end.
+TEST_F(TextFileTest, ColumnValuesMatchTheGeneralReader) {
+    std::string big;
+    for (int i = 0; i < 9000; ++i) big += "S" + std::to_string(i) + ", 20250901 ,P" + std::to_string(i % 7) + "\r\n";
+    std::string const inputs[] = {
+        "a,b\r\nc,d\r\n",  " 'x,y',z\n",       "\"q,r\",s,\"\"\r\n", "a\x01" "b,c\r\n", ",,\r\n\r\n,",
+        "  \r\n x \r\n",     "x\ty\tz\n",         "O'Brien,[a,b],<c>\r", "a,b",                  "\xFF" "a,b\n",
+        "\ta\t,b\n",         "a  ,  b  \n\n\nc", big,
+    };
+    for (char delimiter : {'\0', ',', '\t'}) {
+        for (auto const& input : inputs) {
+            XString open("[<'\""), close("]>'\""), start("'");
+            XTextFile fast(delimiter, open, close, start, XTextFile::kPlatformWindows);
+            XTextFile general(delimiter, open, close, start, XTextFile::kPlatformWindows);
+            XFileSpec spec = Make(input);
+            fast.OpenRead(spec);
+            general.OpenRead(spec);
+            for (int step = 0; step < 100000 && !general.IsEOF(); ++step) {
+                XString a, b;
+                bool foundA = fast.GetNextColumnValue(a, 0);
+                char single[2] = {general.FieldDelimiter(), 0};
+                char endedBy = 0;
+                bool foundB = general.ReadTextChunk(single[0] != 0 ? single : ",\t", b, endedBy, 0);
+                b.Trim();
+                ASSERT_EQ(foundB, foundA) << step;
+                ASSERT_EQ(S(b), S(a)) << step;
+                ASSERT_EQ(general.Position(), fast.Position()) << step;
+                ASSERT_EQ(general.FieldDelimiter(), fast.FieldDelimiter()) << step;
+                ASSERT_EQ(general.LineCount(), fast.LineCount()) << step;
+                if (!foundB) {
+                    general.SkipEmptyLines();
+                    fast.SkipEmptyLines();
+                    if (!general.IsEOF() && general.IsLineEndChar(general.PeekChar())) {
+                        general.ReadChar();  // a stray 0xFF
+                        fast.ReadChar();
+                    }
+                }
+            }
+            EXPECT_TRUE(fast.IsEOF());
+        }
+    }
+}
+
 TEST_F(TextFileTest, FixedColumnsAndLineCounting) {
     XTextFile f('\t', XString(), XString(), XString(), 0);
     f.OpenRead(Make("  ab\r\n\r\n\nxyz"));

@@ -1,6 +1,6 @@
 // Stages of the import whose full form is not built yet. Each keeps the
 // line reader's contract: a directive reads the rest of its line, a header
-// line ends the expected header, a data line counts as data, and sizing
+// line ends the expected header, a data line's values are read and a value counts as data, and sizing
 // counts nothing (the job bar then stays empty).
 #include "qvuniversalimport.h"
 #include "xtextfile.h"
@@ -39,8 +39,14 @@ void QVUniversalImport::ProcessHeaderLine()
 
 void QVUniversalImport::ProcessDataLine()
 {
-    DropRestOfLine(TextFile);
-    HadData = true;
+    // The line's values, split at the column delimiter the header fixed.
+    XString value;
+    while (TextFile->GetNextColumnValue(value, 0)) {
+        if (value.Length() > 0)
+            HadData = true;
+        if (TextFile->IsEOF() || TextFile->IsLineEnd())
+            break;
+    }
 }
 
 uint32_t QVUniversalImport::CalcImportSchoolProgressSize(QVSchoolConf const*) { return 0; }
