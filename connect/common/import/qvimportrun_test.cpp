@@ -295,4 +295,21 @@ TEST_F(ImportRunTest, ImportWithoutDataIsAnErrorAndEndsNormally)
     EXPECT_EQ(1, Builds());
 }
 
+// The bundled sample school (samples/school, beside this source tree's
+// connect folder), copied into a school's import folder as make run does.
+TEST_F(ImportRunTest, SampleSchoolReadsCleanly)
+{
+    fs::path sample = fs::path(__FILE__).parent_path() / "../../../samples/school";
+    ASSERT_TRUE(fs::exists(sample / "main.QDE"));
+    QVSchoolConf* conf = AddSchool("S1");
+    fs::copy(sample, Folder("S1"), fs::copy_options::recursive);
+    EXPECT_EQ(4u, Run());
+    EXPECT_TRUE(Problems().empty()) << Problems().front();
+    EXPECT_EQ(Lines({"attendance.QDI", "calendar_weekly.inc", "calendar_days.inc", "grades_0042.inc", "main.QDE"}),
+              Recorded("S1", false));
+    EXPECT_EQ(Lines({"upd1.QDU"}), Recorded("S1", true));
+    EXPECT_FALSE(QVConnectController::GetForceRebuild(*conf));
+    EXPECT_EQ(0u, Count());
+}
+
 }  // namespace
