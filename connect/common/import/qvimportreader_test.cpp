@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/stat.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -177,37 +173,6 @@ TEST_F(ImportReaderTest, MacAndWindowsLineEndsCountLines)
                      "4 win.QDE, 4: Found table terminator: '*', no headers processed since last table."}),
               log.lines);
 }
-
-// Sets the immutable attribute for the life of the object, where the file
-// system supports it.
-class Immutable {
-public:
-    explicit Immutable(std::string const& path) : m_path(path) { m_set = Change(true); }
-    ~Immutable()
-    {
-        if (m_set)
-            Change(false);
-    }
-    bool IsSet() const { return m_set; }
-
-private:
-    bool Change(bool on)
-    {
-        int fd = open(m_path.c_str(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (ok) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        close(fd);
-        return ok;
-    }
-    std::string m_path;
-    bool m_set;
-};
 
 TEST_F(ImportReaderTest, LockedIncludeIsAnErrorButAReadOnlyOneIsRead)
 {

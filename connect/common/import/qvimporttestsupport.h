@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -15,6 +20,39 @@
 #include "xtestfolder.h"
 #include "xtextfile.h"
 #include "xvector.h"
+
+// Sets the immutable attribute (the importer's "locked") for the life of
+// the object, where the file system supports it.
+class Immutable {
+public:
+    explicit Immutable(std::string const& path) : m_path(path) { m_set = Change(true); }
+    ~Immutable()
+    {
+        if (m_set)
+            Change(false);
+    }
+    Immutable(Immutable const&) = delete;
+    Immutable& operator=(Immutable const&) = delete;
+    bool IsSet() const { return m_set; }
+
+private:
+    bool Change(bool on)
+    {
+        int fd = open(m_path.c_str(), O_RDONLY);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        close(fd);
+        return ok;
+    }
+    std::string m_path;
+    bool m_set;
+};
 
 class QVImportTestBase : public ::testing::Test {
 protected:
