@@ -124,6 +124,79 @@ void XTextFile::Read(void* buffer, uint32_t& count) {
     for (uint32_t i = 0; i < count; ++i) out[i] = NextByte();
 }
 
+template <class Call>
+auto XTextFile::AtReadingPosition(Call call) -> decltype(call()) {
+    if (m_reading) XFile::Position(static_cast<int32_t>(m_pos), 0);
+    m_windowLength = 0;  // XFile may move; the window is refilled from m_pos
+    auto result = call();
+    if (m_reading) m_pos = XFile::Position();
+    return result;
+}
+
+bool XTextFile::ReadBool() {
+    return AtReadingPosition([this] { return XFile::ReadBool(); });
+}
+
+uint32_t XTextFile::ReadUInt32() {
+    return AtReadingPosition([this] { return XFile::ReadUInt32(); });
+}
+
+int32_t XTextFile::ReadLongLE() {
+    return AtReadingPosition([this] { return XFile::ReadLongLE(); });
+}
+
+void XTextFile::ReadNString(XString& text) {
+    AtReadingPosition([this, &text] {
+        XFile::ReadNString(text);
+        return 0;
+    });
+}
+
+template <class Sink>
+void XTextFile::ReadLineInto(Sink& sink, uint32_t limit) {
+    uint32_t stored = 0;
+    while (!IsEOF()) {
+        if (stored >= limit) return;  // the rest of the line is left for the next read
+        char c = ReadChar();
+        if (c == '\r') {
+            if (!IsEOF() && ReadChar() != '\n') StepBack();
+            return;
+        }
+        if (c == '\n') return;
+        sink(c);
+        ++stored;
+    }
+}
+
+void XTextFile::ReadLine(XString& line) {
+    std::string text;
+    auto sink = [&text](char c) { text += c; };
+    ReadLineInto(sink, 0xFFFFFFFF);
+    line.Put(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void XTextFile::ReadLine(char* buffer, uint32_t size) {
+    if (buffer == nullptr || size == 0) return;
+    uint32_t n = 0;
+    auto sink = [buffer, &n](char c) { buffer[n++] = c; };
+    ReadLineInto(sink, size - 1);
+    buffer[n] = 0;
+}
+
+void XTextFile::SkipLine() {
+    auto sink = [](char) {};
+    ReadLineInto(sink, 0xFFFFFFFF);
+}
+
+uint32_t XTextFile::CountLines() {
+    uint32_t lines = 0;
+    while (!IsEOF()) {
+        SkipLine();
+        ++lines;
+    }
+    return lines;
+}
+
 void XTextFile::BuildQuoteTables() {
     for (int i = 0; i < 256; ++i) {
         m_openingIndex[i] = -1;

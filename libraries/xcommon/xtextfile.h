@@ -4,11 +4,12 @@
 // Values are returned in the caller's strings.
 //
 // Reading (after OpenRead) goes through a read window of the text file's
-// own: the byte-level calls (IsEOF, ReadChar, PeekChar, UnReadChar,
-// Position, Read, Rewind) are answered from it, and XFile's own position is
-// only moved to refill it. They hide XFile's calls of the same names, so a
-// file opened by OpenRead must be read through XTextFile, never through an
-// XFile reference. Delimiter and quote tests look bytes up in tables.
+// own: every reading call of XFile (IsEOF, ReadChar, PeekChar, UnReadChar,
+// Position, Read, Rewind, ReadLine, SkipLine, CountLines and the binary
+// reads) is hidden by one answered from it, and XFile's own position is only
+// moved to refill it. A file opened by OpenRead must therefore be read
+// through XTextFile, never through an XFile reference. Delimiter and quote
+// tests look bytes up in tables.
 #pragma once
 // XTextFile: delimited and fixed-width text read one character at a time
 // through XFile's read buffer, with quote handling, line-end detection and
@@ -62,6 +63,15 @@ public:
     void Position(int32_t offset, int whence);
     void Rewind() { Position(0, 0); }
     void Read(void* buffer, uint32_t& count);
+    uint8_t ReadByte() { return static_cast<uint8_t>(ReadChar()); }
+    bool ReadBool();
+    uint32_t ReadUInt32();
+    int32_t ReadLongLE();
+    void ReadNString(XString& text);
+    void ReadLine(XString& line);
+    void ReadLine(char* buffer, uint32_t size);
+    void SkipLine();
+    uint32_t CountLines();
 
     // The reading step under all others: a value up to one of the delimiters.
     // False at the end of the file and when the value would start at a line
@@ -128,6 +138,11 @@ private:
     // The reading step: the value goes into m_chunk.
     bool ReadChunk(char const* delimiters, char& endedBy, int flags);
     bool WindowColumnValue(XString& value, char const* delimiters, int flags, bool& found);
+    // Reads one line (up to CR, LF or CR LF, which is consumed), handing at
+    // most limit bytes to sink.
+    template <class Sink> void ReadLineInto(Sink& sink, uint32_t limit);
+    // Runs an XFile read at the reading position and takes its new position.
+    template <class Call> auto AtReadingPosition(Call call) -> decltype(call());
     // Bytes [from, to) of m_chunk into the value, converted.
     void AssignChunk(XString& value, size_t from, size_t to);
     void StepBack()

@@ -187,6 +187,29 @@ TEST_F(TextFileTest, ColumnValuesMatchTheGeneralReader) {
     }
 }
 
+TEST_F(TextFileTest, LinesAndBytesReadFromTheWindowAfterOpening) {
+    std::string big(70000, 'x');
+    XTextFile f(0, XString(), XString(), XString(), XTextFile::kPlatformWindows);
+    f.OpenRead(Make("first line\r\nsecond\r\n" + big + "\r\nlast"));
+    XString line;
+    f.ReadLine(line);
+    EXPECT_EQ("first line", S(line));
+    XString word;
+    char endedBy = 0;
+    ASSERT_TRUE(f.ReadTextChunk("c", word, endedBy, 0));
+    EXPECT_EQ("se", S(word));
+    f.ReadLine(line);
+    EXPECT_EQ("ond", S(line));
+    f.SkipLine();
+    EXPECT_EQ(12u + 8u + 70000u + 2u, f.Position());
+    EXPECT_EQ('l', f.PeekChar());
+    EXPECT_EQ(1u, f.CountLines());
+    EXPECT_TRUE(f.IsEOF());
+    f.Position(-4, 2);
+    EXPECT_EQ('l', static_cast<char>(f.ReadByte()));
+    f.Close();
+}
+
 TEST_F(TextFileTest, FixedColumnsAndLineCounting) {
     XTextFile f('\t', XString(), XString(), XString(), 0);
     f.OpenRead(Make("  ab\r\n\r\n\nxyz"));
