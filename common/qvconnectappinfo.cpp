@@ -6,7 +6,8 @@
 #include "xexception.h"
 
 XFileSpec QVConnectAppInfo::s_oldAppDataFolder;
-XString QVConnectAppInfo::s_webSite("https://www.halvern.com");
+// The maker's site; an installation points it at the real address.
+XString QVConnectAppInfo::s_webSite("https://www.halvern.example");
 XFileSpec QVConnectAppInfo::s_programFolder;
 
 namespace {

@@ -12,6 +12,16 @@ char const kDemoDataFolder[] = "DemoData";
 
 QVSchoolConf const& School(void const* p) { return *static_cast<QVSchoolConf const*>(p); }
 
+// A null entry orders before every school.
+int CompareNull(void const* a, void const* b) { return a == b ? 0 : (a == nullptr ? -1 : 1); }
+
+int CompareText(void const* a, void const* b, XString QVSchoolConf::*field)
+{
+    if (a == nullptr || b == nullptr)
+        return CompareNull(a, b);
+    return (School(a).*field).Compare(School(b).*field);
+}
+
 }  // namespace
 
 char const* BoolStr(bool value) { return value ? "True" : "False"; }
@@ -223,12 +233,14 @@ bool QVSchoolConf::EffectiveStaffPhotoCrop() const
 
 int QVSchoolConf::CompareSISName(void const* a, void const* b)
 {
+    if (a == nullptr || b == nullptr)
+        return CompareNull(a, b);
     return School(a).GetSISName().Compare(School(b).GetSISName());
 }
 
 int QVSchoolConf::CompareSISSchoolNumber(void const* a, void const* b)
 {
-    return School(a).SchoolNumber.Compare(School(b).SchoolNumber);
+    return CompareText(a, b, &QVSchoolConf::SchoolNumber);
 }
 
 int QVSchoolConf::CompareSISSchoolNumberAndDistrict(void const* a, void const* b)
@@ -245,22 +257,22 @@ int QVSchoolConf::CompareSISSchoolNumberDistrictAndSISName(void const* a, void c
 
 int QVSchoolConf::CompareSISSchoolDistrict(void const* a, void const* b)
 {
-    return School(a).SISSchoolDistrict.Compare(School(b).SISSchoolDistrict);
+    return CompareText(a, b, &QVSchoolConf::SISSchoolDistrict);
 }
 
 int QVSchoolConf::CompareSISSchoolName(void const* a, void const* b)
 {
-    return School(a).SISSchoolName.Compare(School(b).SISSchoolName);
+    return CompareText(a, b, &QVSchoolConf::SISSchoolName);
 }
 
 int QVSchoolConf::CompareSerial(void const* a, void const* b)
 {
-    return School(a).Serial.Compare(School(b).Serial);
+    return CompareText(a, b, &QVSchoolConf::Serial);
 }
 
 int QVSchoolConf::CompareName(void const* a, void const* b)
 {
-    return School(a).SiteName.Compare(School(b).SiteName);
+    return CompareText(a, b, &QVSchoolConf::SiteName);
 }
 
 int QVSchoolConf::CompareNameAndSerial(void const* a, void const* b)
@@ -327,6 +339,8 @@ void QVSchoolConf::DeleteAll(XVector& list)
 bool QVSchoolConf::AtLeastOneImportedHasPhotos(XVector const& list)
 {
     for (uint32_t i = 0; i < list.Count(); ++i) {
+        if (list.Get(i) == nullptr)
+            continue;
         QVSchoolConf const& school = School(list.Get(i));
         if (school.Import &&
             (school.StudPhotoImport || (school.StaffPhotoImport && !school.StaffPhotoUseStudSettings)))
@@ -339,6 +353,8 @@ uint32_t QVSchoolConf::GetMinPasswordChars(XVector const& list)
 {
     uint32_t result = kMinPasswordCharsLow;
     for (uint32_t i = 0; i < list.Count(); ++i) {
+        if (list.Get(i) == nullptr)
+            continue;
         uint32_t const chars = School(list.Get(i)).MinPasswordChars;
         if (chars >= result)
             result = chars;
@@ -350,6 +366,8 @@ uint32_t QVSchoolConf::GetLockoutAttempts(XVector const& list)
 {
     uint32_t result = 0;
     for (uint32_t i = 0; i < list.Count(); ++i) {
+        if (list.Get(i) == nullptr)
+            continue;
         uint32_t const attempts = School(list.Get(i)).LockoutAttempts;
         if (result == 0 || (attempts != 0 && attempts <= result))
             result = attempts;
@@ -361,6 +379,8 @@ uint32_t QVSchoolConf::GetLockoutMinutes(XVector const& list)
 {
     uint32_t result = kLockoutMinutesNotSet;
     for (uint32_t i = 0; i < list.Count(); ++i) {
+        if (list.Get(i) == nullptr)
+            continue;
         QVSchoolConf const& school = School(list.Get(i));
         if (school.LockoutAttempts == 0)
             continue;
@@ -378,9 +398,12 @@ uint32_t QVSchoolConf::GetLockoutMinutes(XVector const& list)
 bool QVSchoolConf::AtLeastOneRequiredDataValid(XVector const& list)
 {
     for (uint32_t i = 0; i < list.Count(); ++i) {
+        QVSchoolConf* school = static_cast<QVSchoolConf*>(list.Get(i));
+        if (school == nullptr)
+            continue;
         int32_t step = 0;
         try {
-            static_cast<QVSchoolConf*>(list.Get(i))->RequiredDataValid(step);
+            school->RequiredDataValid(step);
             return true;
         } catch (EQVSchoolConfWarning const&) {
             return true;
@@ -409,8 +432,8 @@ XString QVSchoolConf::GetUniqueDemoSerial(XVector const& list)
 void QVSchoolConf::FixDemoDataPaths(XVector const& list)
 {
     for (uint32_t i = 0; i < list.Count(); ++i) {
-        QVSchoolConf& school = *static_cast<QVSchoolConf*>(list.Get(i));
-        if (!school.UseDemoData)
+        QVSchoolConf* school = static_cast<QVSchoolConf*>(list.Get(i));
+        if (school == nullptr || !school->UseDemoData)
             continue;
         XFileSpec folder;
         folder.AppPath();
@@ -418,9 +441,9 @@ void QVSchoolConf::FixDemoDataPaths(XVector const& list)
         if (!folder.Exists())
             throw XException(
                 "Demo data is not present on this machine, please reinstall Quorvel if you wish to use it.", 0);
-        school.SISImportFolder = folder;
-        school.StudPhotoImportFolder = folder;
-        school.StaffPhotoImportFolder = folder;
+        school->SISImportFolder = folder;
+        school->StudPhotoImportFolder = folder;
+        school->StaffPhotoImportFolder = folder;
     }
 }
 

@@ -509,3 +509,23 @@ TEST(SchoolConf, FixDemoDataPathsPointsAtTheFolderBesideTheProgram)
     EXPECT_EQ(demo, demoSchool->StaffPhotoImportFolder);
     EXPECT_EQ(XFileSpec("/data/own/"), own->SISImportFolder);
 }
+
+TEST(SchoolConf, NullEntriesAreSkipped)
+{
+    SchoolList schools;
+    schools.list.Append(nullptr);
+    QVSchoolConf* s = schools.Add("A", "1");
+    s->LockoutAttempts = 2;
+    s->LockoutMinutes = 5;
+    s->MinPasswordChars = 6;
+    s->StudPhotoImport = true;
+    schools.list.Append(nullptr);
+    EXPECT_EQ(s, QVSchoolConf::FindBySerial(schools.list, XString("1")));
+    EXPECT_FALSE(QVSchoolConf::NameInUse(schools.list, XString("B"), nullptr));
+    EXPECT_EQ(2u, QVSchoolConf::GetLockoutAttempts(schools.list));
+    EXPECT_EQ(5u, QVSchoolConf::GetLockoutMinutes(schools.list));
+    EXPECT_EQ(6u, QVSchoolConf::GetMinPasswordChars(schools.list));
+    EXPECT_TRUE(QVSchoolConf::AtLeastOneImportedHasPhotos(schools.list));
+    EXPECT_FALSE(QVSchoolConf::AtLeastOneRequiredDataValid(schools.list));
+    QVSchoolConf::FixDemoDataPaths(schools.list);
+}

@@ -245,6 +245,9 @@ void QVSchoolConf::LoadFromFile(XVector& list, XFileSpec const& file, XVector& v
         return;
     // The school read last, until its identity element adds it to the list.
     QVSchoolConf* pending = nullptr;
+    // The schools added so far by school ID, so that a taken ID is found by
+    // bisection (the list itself is sorted by display name).
+    XVector bySerial(list.GrowthStep(), CompareSerial);
     try {
         XString name;
         while (xml.ReadElement(name)) {
@@ -262,10 +265,12 @@ void QVSchoolConf::LoadFromFile(XVector& list, XFileSpec const& file, XVector& v
                         pending->SetSerial(XXMLFile::DecodeChars(value));
                 }
                 pending->Vendor = QVVendor::GetDefaultVendor(vendors);
-                if (SerialInUse(list, pending->Serial, nullptr))
+                if (bySerial.FindByKey(pending) != nullptr) {
                     delete pending;
-                else
+                } else {
+                    bySerial.Add(pending);
                     list.Add(pending);
+                }
                 pending = nullptr;
             }
             xml.EndElementRead();

@@ -62,20 +62,20 @@ void SetField(QVVendor& vendor, Field const& field, XString const& value) {
 
 // The built-in vendors, the maker's first, in field order.
 char const* const kDefaultRows[][22] = {
-    {kDefaultID, "halvern.com", "Halvern Software", "1200 Harbour Road, Suite 400", "", "Vancouver", "BC", "Canada",
-     "V6B 1A1", "https://www.halvern.com", "Halvern Support Team", "https://www.halvern.com/support",
-     "support@halvern.com", "604-555-0140", "1-800-555-0140", "604-555-0141", "Halvern Sales",
-     "https://www.halvern.com/sales", "sales@halvern.com", "604-555-0150", "1-800-555-0150", "604-555-0151"},
-    {"EDULINK", "edulinkpartners.com", "EduLink Partners", "55 Commerce Street", "", "Austin", "TX", "USA", "78701",
-     "https://www.edulinkpartners.com", "EduLink Help Desk", "https://www.edulinkpartners.com/help",
-     "help@edulinkpartners.com", "512-555-0170", "1-888-555-0170", "512-555-0171", "EduLink Sales",
-     "https://www.edulinkpartners.com/buy", "sales@edulinkpartners.com", "512-555-0180", "1-888-555-0180",
+    {kDefaultID, "halvern.example", "Halvern Software", "1200 Harbour Road, Suite 400", "", "Vancouver", "BC", "Canada",
+     "V6B 1A1", "https://www.halvern.example", "Halvern Support Team", "https://www.halvern.example/support",
+     "support@halvern.example", "604-555-0140", "1-800-555-0140", "604-555-0141", "Halvern Sales",
+     "https://www.halvern.example/sales", "sales@halvern.example", "604-555-0150", "1-800-555-0150", "604-555-0151"},
+    {"EDULINK", "edulinkpartners.example", "EduLink Partners", "55 Commerce Street", "", "Austin", "TX", "USA", "78701",
+     "https://www.edulinkpartners.example", "EduLink Help Desk", "https://www.edulinkpartners.example/help",
+     "help@edulinkpartners.example", "512-555-0170", "1-888-555-0170", "512-555-0171", "EduLink Sales",
+     "https://www.edulinkpartners.example/buy", "sales@edulinkpartners.example", "512-555-0180", "1-888-555-0180",
      "512-555-0181"},
-    {"SCHOOLTECH", "schooltechsolutions.com", "SchoolTech Solutions", "9 Market Square", "Unit 12", "Columbus", "OH",
-     "USA", "43215", "https://www.schooltechsolutions.com", "SchoolTech Support",
-     "https://www.schooltechsolutions.com/support", "support@schooltechsolutions.com", "614-555-0190",
-     "1-877-555-0190", "614-555-0191", "SchoolTech Sales", "https://www.schooltechsolutions.com/sales",
-     "sales@schooltechsolutions.com", "614-555-0195", "1-877-555-0195", "614-555-0196"},
+    {"SCHOOLTECH", "schooltechsolutions.example", "SchoolTech Solutions", "9 Market Square", "Unit 12", "Columbus", "OH",
+     "USA", "43215", "https://www.schooltechsolutions.example", "SchoolTech Support",
+     "https://www.schooltechsolutions.example/support", "support@schooltechsolutions.example", "614-555-0190",
+     "1-877-555-0190", "614-555-0191", "SchoolTech Sales", "https://www.schooltechsolutions.example/sales",
+     "sales@schooltechsolutions.example", "614-555-0195", "1-877-555-0195", "614-555-0196"},
 };
 
 QVVendor* AppendVendor(XVector& list, char const* const* texts) {

@@ -12,6 +12,11 @@ QProcessLog::QProcessLog() : XLog(ILog::kWarning, ILog::kFatal), m_qtUI(false) {
 
 QProcessLog::~QProcessLog() {}
 
+void QProcessLog::QtUI(bool on) {
+    m_qtUI = on;
+    XLogFile::FrontEndMode(on);
+}
+
 void QProcessLog::DoWrite(int level, char const* text) {
     if (m_qtUI) {
         XString name(LogLevelName(level));

@@ -26,7 +26,10 @@ public:
     QProcessLog();
     ~QProcessLog() override;
 
-    void QtUI(bool on) { m_qtUI = on; }
+    // Sets the mode of this log and of standard output as a whole: the
+    // console lines of the base library's logs (XLogFile::FrontEndMode) are
+    // then kept on one line too.
+    void QtUI(bool on);
     bool QtUI() const { return m_qtUI; }
 
     // Always true: the log prints from its construction on.

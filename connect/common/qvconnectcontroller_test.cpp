@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +18,7 @@
 #include "qvldbdatabase.h"
 #include "qvschoolconf.h"
 #include "qvsis.h"
+#include "qvtesthome.h"
 #include "qvuser.h"
 #include "qvvendor.h"
 #include "xappinfo.h"
@@ -31,23 +31,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A controller whose home, application-data and program folders lie in a
-// fresh temporary folder.
+// A controller whose home folder is a fresh temporary one, with its program
+// folder and an -i folder in another.
 class ControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (char const* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
-            char const* value = std::getenv(name);
-            m_savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        fs::create_directories(m_root.File("home"));
-        fs::create_directories(m_root.File("data"));
         fs::create_directories(m_root.File("prog"));
         fs::create_directories(m_root.File("in"));
-        setenv("HOME", m_root.File("home").c_str(), 1);
-        setenv("XDG_DATA_HOME", m_root.File("data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", m_root.File("home/.config").c_str(), 1);
         QVConnectAppInfo::ProgramFolder(XFileSpec((m_root.File("prog") + "/").c_str()));
         m_controller.reset(new QVConnectController);
         m_appData = XAppInfo::s_appDataFolder.Path();
@@ -56,12 +47,6 @@ protected:
     {
         m_controller.reset();
         QVConnectAppInfo::ProgramFolder(XFileSpec());
-        for (auto const& [name, value] : m_savedEnv) {
-            if (value)
-                setenv(name, value->c_str(), 1);
-            else
-                unsetenv(name);
-        }
     }
 
     // The -i folder.
@@ -89,8 +74,8 @@ protected:
         QVSchoolConf::DeleteAll(list);
     }
 
+    QVTestHome m_home;
     XTestFolder m_root{"qvcontroller"};
-    std::vector<std::pair<char const*, std::optional<std::string>>> m_savedEnv;
     std::unique_ptr<QVConnectController> m_controller;
     std::string m_appData;  // ends with "/"
 };
@@ -136,6 +121,23 @@ TEST_F(ControllerTest, RebuildMarkersLieBesideTheSchoolsFileInUse)
             EXPECT_EQ("Invalid school ID: " + std::string(bad), e.what());
         }
     }
+}
+
+TEST_F(ControllerTest, PreferencesOfTheDataFolderSetTheLogLevel)
+{
+    QVConnectPrefs prefs;
+    prefs.LogLevel = 4;
+    prefs.CardID = 31;
+    UseDataFolder();
+    prefs.SaveToFile(XFileSpec(InFile("QVPrefs.xml").c_str()));
+    m_controller->LoadPrefs();
+    EXPECT_EQ(31u, QVConnectController::Prefs.CardID);
+    EXPECT_EQ(4, QVConnectController::AppLog->WriteLevel());
+
+    Put(m_root.File("prog/debug.txt"), "");  // a marker beside the program wins
+    m_controller->LoadPrefs();
+    EXPECT_EQ(2, QVConnectController::AppLog->WriteLevel());
+    QVConnectController::Prefs = QVConnectPrefs();
 }
 
 TEST_F(ControllerTest, DefaultUserTakesTheCardPreferencesFile)

@@ -256,6 +256,7 @@ int32_t XDate::ToDayOfYear(bool asLeapYear) const
     return n;
 }
 
+#ifndef X_HANDHELD  // the handheld reads the device's clock (handheld/platform/xcommon/)
 XDate XDate::Today()
 {
     // The local calendar date: an evening run west of Greenwich still works
@@ -265,6 +266,7 @@ XDate XDate::Today()
     localtime_r(&now, &local);
     return XDate().FromYMD(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
+#endif
 
 XDate& XDate::FromTimeT(int32_t const* seconds)
 {

@@ -107,6 +107,7 @@ bool XDateTime::FromSqlite(char const* text)
     return !IsNull();
 }
 
+#ifndef X_HANDHELD  // the handheld reads the device's clock (handheld/platform/xcommon/)
 XDateTime XDateTime::Now()
 {
     time_t now = time(nullptr);
@@ -116,6 +117,7 @@ XDateTime XDateTime::Now()
     r.FromTimeTMStruct(&local);
     return r;
 }
+#endif
 
 XDateTime& XDateTime::FromTimeT(int32_t const* seconds)
 {

@@ -66,6 +66,18 @@ TEST(LogFile, ConsoleLinesAndThresholds) {
     EXPECT_FALSE(log.Started());
 }
 
+TEST(LogFile, FrontEndModeKeepsConsoleMessagesOnOneLine) {
+    XLogFile log(4, 9);
+    XLogFile::FrontEndMode(true);
+    CaptureStdout();
+    log.Write(4, "a\tb\r\nc");
+    log.Write(6, "note\nlog\twarning\tx");
+    log.Write(4, nullptr);
+    std::string const out = GetCapturedStdout();
+    XLogFile::FrontEndMode(false);
+    EXPECT_EQ("[Info   ] a b  c\nnote log warning x\n[Info   ] \n", out);
+}
+
 TEST_F(LogFileTest, FileRunsUnderWorkingNameAndIsRenamedAtEnd) {
     XLogFile log(4, 9);
     XFileSpec final(Path("RunLog.txt").c_str());

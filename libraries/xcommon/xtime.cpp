@@ -302,8 +302,10 @@ void XTime::ToTimeTMStruct(void* p) const
     t->tm_sec = s;
 }
 
+#ifndef X_HANDHELD  // the handheld reads the device's clock (handheld/platform/xcommon/)
 XTime XTime::Now()
 {
     time_t now = time(nullptr);
     return XTime(uint32_t(now % 86400) * 1000u);
 }
+#endif

@@ -14,8 +14,13 @@
 #include "xdbownedrecord.h"
 #include "xdbrecord.h"
 #include "xdbtable.h"
+#include "xstring.h"
 
 namespace QVLDBBuilderRecords {
+
+// An unsigned word in decimal for a message (XString's 32-bit constructors
+// print as signed).
+inline XString Number(uint32_t value) { return XString(static_cast<long long>(value)); }
 
 using Records = std::vector<std::unique_ptr<XDBRecord>>;
 

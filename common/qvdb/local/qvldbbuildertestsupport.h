@@ -107,6 +107,15 @@ protected:
         db->m_CDAT->Close();
     }
 
+    // The stored date of the calendar, or null.
+    std::unique_ptr<QVDBCalDate> FindDate(uint32_t calendar, uint32_t day)
+    {
+        db->m_CDAT->OpenReadWrite();
+        std::unique_ptr<QVDBCalDate> date(db->m_CDAT->FindByOwnerDate(calendar, day));
+        db->m_CDAT->Close();
+        return date;
+    }
+
     uint32_t AddCalendar(char const* key)
     {
         auto* calendar = new QVDBCalendar(db.get());

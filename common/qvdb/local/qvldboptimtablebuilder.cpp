@@ -140,6 +140,7 @@ void QVLDBOptimTableBuilder::BuildTables(XProgress* progress, ILog* log, QVLDBSc
     m_SchoolConf = conf;
     m_FirstCalendarLeafTermCount = 0;
     m_FirstRootTermIdx = kNone;
+    m_RootsTakenThisRun.clear();
     m_GenericExcusedAbsenceIdx = kNone;
     m_GenericUnexcusedAbsenceIdx = kNone;
     m_GenericExcusedTardyIdx = kNone;

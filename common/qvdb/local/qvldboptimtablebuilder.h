@@ -45,6 +45,7 @@ class QVDBNoteTable;
 class QVDBOrderedUInt32Array;
 class QVDBPeriodTable;
 class QVDBSchedParamTable;
+class QVDBTerm;
 class QVDBTermTable;
 class QVLDBSchoolDatabase;
 class QVSchoolConf;
@@ -265,6 +266,13 @@ private:
     bool m_HasSchedParamWithoutOrdinal;
     uint32_t m_FirstCalendarLeafTermCount;
     uint32_t m_FirstRootTermIdx;
+    // The roots the calendars of this run took, so that a stored synthetic
+    // root serves one calendar only.
+    std::vector<uint32_t> m_RootsTakenThisRun;
+    // Every term by record index, read once by the calendar phase for the
+    // term trees of all its calendars (empty outside it); the tree writes
+    // its changes through these records.
+    std::vector<std::unique_ptr<QVDBTerm>> m_PhaseTerms;
     uint32_t m_GenericExcusedAbsenceIdx;
     uint32_t m_GenericUnexcusedAbsenceIdx;
     uint32_t m_GenericExcusedTardyIdx;

@@ -25,6 +25,7 @@
 #include "xdate.h"
 #include "xdbindex.h"
 
+using QVLDBBuilderRecords::Number;
 using QVLDBBuilderRecords::TumbleCache;
 
 void QVLDBOptimTableBuilder::RecalcCalendars()
@@ -37,6 +38,16 @@ void QVLDBOptimTableBuilder::RecalcCalendars()
 
     RecalcBellScheduleOrdinals();
     RecalcTumbleOrdinals();
+
+    // The term trees of all calendars work on one reading of TERM.
+    struct PhaseTerms {
+        explicit PhaseTerms(std::vector<std::unique_ptr<QVDBTerm>>& terms) : m_terms(terms) {}
+        ~PhaseTerms() { m_terms.clear(); }
+        std::vector<std::unique_ptr<QVDBTerm>>& m_terms;
+    } phaseTerms(m_PhaseTerms);
+    m_PhaseTerms.clear();
+    for (uint32_t i = 0; i < db->m_TERM->Count(); ++i)
+        m_PhaseTerms.emplace_back(db->m_TERM->Get(i));
 
     QVDBCalendarTable* calendars = db->m_CALE;
     uint32_t const count = calendars->Count();
@@ -103,8 +114,8 @@ uint32_t QVLDBOptimTableBuilder::LimitTimeSlotCount(QVDBCalendar const* calendar
 {
     if (count <= kMaxTimeSlotCount)
         return count;
-    LogWarning(GetCalendarName(calendar) + " time slot count: " + XString(count) + " exceeds the limit of " +
-               XString(kMaxTimeSlotCount));
+    LogWarning(GetCalendarName(calendar) + " time slot count: " + Number(count) + " exceeds the limit of " +
+               Number(kMaxTimeSlotCount));
     return kMaxTimeSlotCount;
 }
 
@@ -157,9 +168,10 @@ void QVLDBOptimTableBuilder::RecalcCalendarDateTimeRange(QVDBCalendar* calendar)
     bool imported = importedStart != kNone && importedEnd != kNone;
     uint32_t start = kNone;
     uint32_t end = kNone;
-    if (imported && QVDBCalendar::DateRange(importedStart, importedEnd) > kMaxDateRangeDays) {
-        LogError(XString("Date range for ") + name + " of " + XString(QVDBCalendar::DateRange(importedStart, importedEnd)) +
-                 " calculated from Imported Start and End Dates exceeds the limit of " + XString(kMaxDateRangeDays) +
+    uint32_t const importedSpan = QVDBCalendar::DateRange(importedStart, importedEnd);
+    if (imported && importedSpan > kMaxDateRangeDays) {
+        LogError(XString("Date range for ") + name + " of " + Number(importedSpan) +
+                 " calculated from Imported Start and End Dates exceeds the limit of " + Number(kMaxDateRangeDays) +
                  " and is not used");
         imported = false;
     }
@@ -175,15 +187,15 @@ void QVLDBOptimTableBuilder::RecalcCalendarDateTimeRange(QVDBCalendar* calendar)
             if (candidate.start != kNone && candidate.end != kNone)
                 span = candidate.start < candidate.end ? candidate.end - candidate.start + 1 : 1;
             if (span > kMaxDateRangeDays) {
-                LogError(XString("Date range for ") + name + " of " + XString(span) + " calculated from " +
-                         candidate.source + " exceeds the limit of " + XString(kMaxDateRangeDays) +
+                LogError(XString("Date range for ") + name + " of " + Number(span) + " calculated from " +
+                         candidate.source + " exceeds the limit of " + Number(kMaxDateRangeDays) +
                          " and is not used");
                 span = 0;
                 if (c == 0)
                     chosen0Usable = false;
             } else if (span > kDateRangeWarningDays) {
-                LogWarning(XString("Date range for ") + name + " of " + XString(span) + " calculated from " +
-                           candidate.source + " exceeds maximum of " + XString(kDateRangeWarningDays));
+                LogWarning(XString("Date range for ") + name + " of " + Number(span) + " calculated from " +
+                           candidate.source + " exceeds maximum of " + Number(kDateRangeWarningDays));
             }
             if (c == 0 || span > bestSpan) {
                 bestSpan = span;
@@ -304,5 +316,5 @@ void QVLDBOptimTableBuilder::SanityCheckCalendarParams(QVDBCalendar* calendar)
     };
     for (Check const& check : checks)
         if (check.count > check.limit)
-            LogWarning(name + check.what + XString(check.count) + " is greater than expected: " + XString(check.limit));
+            LogWarning(name + check.what + Number(check.count) + " is greater than expected: " + Number(check.limit));
 }

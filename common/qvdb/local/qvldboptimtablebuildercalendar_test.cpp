@@ -19,7 +19,8 @@ TEST_F(QVLDBCalendarModelTest, RangeFromTheCalendarDatesWarnsAboveFiveHundredDay
     auto calendar = Calendar();
     EXPECT_EQ(Day(2024, 1, 1), calendar->GetUInt32(QVDBCalendar::kCalStartDate));
     EXPECT_EQ(Day(2025, 12, 31), calendar->GetUInt32(QVDBCalendar::kCalEndDate));
-    EXPECT_TRUE(log.Has("7 Date range for DEFAULT CALENDAR of 731 calculated from Calendar Dates exceeds maximum of 500"));
+    EXPECT_TRUE(
+        log.Has("7 Date range for DEFAULT CALENDAR of 731 calculated from Calendar Dates exceeds maximum of 500"));
     QVDBCalDateArray const& dates = calendar->GetCalDates();
     ASSERT_EQ(731u, dates.Count());
     EXPECT_EQ(731u, db->m_CDAT->GetCountEvenClosed());
@@ -49,7 +50,8 @@ TEST_F(QVLDBCalendarModelTest, CreatedDatesAreInSessionOnWeekdaysUnlessDatesAreD
                 calendar.SetDatesDefinedExplicitly();
         });
         Run();
-        QVDBCalDateArray const& dates = Calendar()->GetCalDates();
+        auto calendar = Calendar();
+        QVDBCalDateArray const& dates = calendar->GetCalDates();
         std::vector<uint32_t> values;
         for (uint32_t i = 0; i < dates.Count(); ++i) {
             values.push_back(dates.Get(i)[3]);
@@ -138,10 +140,11 @@ TEST_F(QVLDBCalendarModelTest, ARangeOverTenYearsIsNotUsed)
 
 TEST_F(QVLDBCalendarModelTest, TimeSlotCountFromTheImportTheTumblesOrThePeriodsAtMost254)
 {
+    // A weekend: no in-session date, so no tumble is made for the dates.
     auto range = [&](uint32_t importedSlots) {
         EditCalendar(0, [&](QVDBCalendar& c) {
-            c.PutUInt32(QVDBCalendar::kCalStartDate, Day(2024, 9, 2));
-            c.PutUInt32(QVDBCalendar::kCalEndDate, Day(2024, 9, 3));
+            c.PutUInt32(QVDBCalendar::kCalStartDate, Day(2024, 9, 7));
+            c.PutUInt32(QVDBCalendar::kCalEndDate, Day(2024, 9, 8));
             c.PutImportedTimeSlotCount(importedSlots);
         });
     };
@@ -156,7 +159,7 @@ TEST_F(QVLDBCalendarModelTest, TimeSlotCountFromTheImportTheTumblesOrThePeriodsA
     // A tumble of nine periods on one date raises it.
     uint32_t const tumble = AddTumble("T9", {periods[0], periods[1], periods[2], periods[3], periods[4], periods[5],
                                              periods[6], periods[7], periods[8]});
-    EditDate(0, Day(2024, 9, 2), [&](QVDBCalDate& d) { d.PutTumbleIdx(tumble); });
+    EditDate(0, Day(2024, 9, 7), [&](QVDBCalDate& d) { d.PutTumbleIdx(tumble); });
     Run();
     EXPECT_EQ(9u, Calendar()->GetTimeSlotCount());
 

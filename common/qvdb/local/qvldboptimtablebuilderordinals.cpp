@@ -20,6 +20,7 @@
 #include "xdbcustomfielddef.h"
 #include "xstrutil.h"
 
+using QVLDBBuilderRecords::Number;
 using QVLDBBuilderRecords::ReadOwned;
 using QVLDBBuilderRecords::Records;
 using QVLDBBuilderRecords::SortStable;
@@ -101,7 +102,7 @@ void QVLDBOptimTableBuilder::RecalcBellTimeOrdinals(uint32_t bellIdx, QVDBBellTi
         return;
     }
     if (ranges == Ranges::Some)
-        LogInfo(XString("Bell Times for Bell Schedule ") + XString(bellIdx) +
+        LogInfo(XString("Bell Times for Bell Schedule ") + Number(bellIdx) +
                 " had only some time ranges defined, ordering by Order and Key only.");
     RecalcOrdinals(bellIdx, table, QVDBSchedParam::CompareOrderNumericAdminKey, QVDBSchedParam::CompareOrderAdminKey);
 }
