@@ -210,6 +210,59 @@ TEST_F(TextFileTest, LinesAndBytesReadFromTheWindowAfterOpening) {
     f.Close();
 }
 
+// The read window and its shortcuts against plain XFile reading (a file
+// opened with XFile::Open is read byte by byte through XFile): random text
+// full of quotes, delimiters, line ends and control bytes, random calls.
+TEST_F(TextFileTest, WindowReadingMatchesByteReading) {
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    char const alphabet[] = "ab ,;\t\r\n\"'[]<>\x01\xFF\x93\x94xyz";
+    char const* const delimiterSets[] = {",", "\t", " ", ",;", " ,;\t\r\n", "\r", ""};
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        uint32_t length = round < 36 ? 200 : 70000;  // the long ones cross the window's end
+        for (uint32_t i = 0; i < length; ++i) text += alphabet[next(sizeof alphabet - 1)];
+        XFileSpec spec = Make(text);
+        XString open("[<'\"\x93"), close("]>'\"\x94"), start("'");
+        XTextFile window(0, open, close, start, XTextFile::kPlatformNone);
+        XTextFile bytes(0, open, close, start, XTextFile::kPlatformNone);
+        window.OpenRead(spec);
+        bytes.Open(spec, 1, true);
+        for (int step = 0; step < 200000 && !bytes.IsEOF(); ++step) {
+            XString a, b;
+            uint32_t call = next(10);
+            if (call < 6) {
+                char const* delimiters = delimiterSets[next(7)];
+                int flags = static_cast<int>(next(8));
+                char endedA = 0, endedB = 0;
+                bool foundA = window.ReadTextChunk(delimiters, a, endedA, flags);
+                bool foundB = bytes.ReadTextChunk(delimiters, b, endedB, flags);
+                ASSERT_EQ(foundB, foundA) << round << " " << step;
+                ASSERT_EQ(endedB, endedA) << round << " " << step;
+            } else if (call < 8) {
+                ASSERT_EQ(bytes.GetNextColumnValue(b, 0), window.GetNextColumnValue(a, 0)) << round << " " << step;
+            } else if (call == 8) {
+                ASSERT_EQ(bytes.SkipEmptyLines(), window.SkipEmptyLines());
+            } else {
+                ASSERT_EQ(bytes.SkipToNextLine(), window.SkipToNextLine());
+            }
+            ASSERT_EQ(S(b), S(a)) << round << " " << step;
+            ASSERT_EQ(bytes.Position(), window.Position()) << round << " " << step;
+            ASSERT_EQ(bytes.FieldDelimiter(), window.FieldDelimiter()) << round << " " << step;
+            ASSERT_EQ(bytes.LineCount() - 1, window.LineCount()) << round << " " << step;  // Open leaves 1
+            if (!bytes.IsEOF() && bytes.PeekChar() == '\xFF') {
+                bytes.ReadChar();  // a stray 0xFF stops the line skips; step over it
+                window.ReadChar();
+            }
+        }
+        EXPECT_TRUE(bytes.IsEOF());
+        EXPECT_TRUE(window.IsEOF());
+    }
+}
+
 TEST_F(TextFileTest, FixedColumnsAndLineCounting) {
     XTextFile f('\t', XString(), XString(), XString(), 0);
     f.OpenRead(Make("  ab\r\n\r\n\nxyz"));
