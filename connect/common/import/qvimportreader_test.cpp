@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "iprogress.h"
 #include "qvimporttestsupport.h"
+#include "xprogress.h"
 
 namespace {
 
@@ -192,6 +194,58 @@ TEST_F(ImportReaderTest, LockedIncludeIsAnErrorButAReadOnlyOneIsRead)
     Read("y.QDE");
     EXPECT_EQ(Lines({"8 File \"locked.QDI\" is locked in Import Folder."}), log.lines);
     EXPECT_FALSE(importer.HadData);
+}
+
+// A two-bar progress whose job bar, at given positions, throws a line's
+// import error or is cancelled: both surface from the step after a line.
+class LineTrouble : public XProgress {
+public:
+    LineTrouble() : XProgress(0), m_total(this), m_job(&m_total)
+    {
+        m_totalNode = &m_total;
+        m_jobNode = &m_job;
+    }
+
+private:
+    class Bar : public IProgress {
+    public:
+        explicit Bar(IProgress* parent) : IProgress(parent) {}
+
+    protected:
+        void DoText(char const*) override {}
+        void DoSize(uint32_t) override {}
+        void DoPosition(uint32_t position) override
+        {
+            if (position == 2)
+                throw EQVImpError(XString("Line two is wrong."));
+            if (position == 4) {
+                CancelMsg("Stopped.");
+                Cancel();
+            }
+        }
+    };
+    Bar m_total;
+    Bar m_job;
+};
+
+TEST_F(ImportReaderTest, LineErrorsAreLoggedAndOtherExceptionsCloseTheFile)
+{
+    LineTrouble progress;
+    importer.Progress = &progress;
+    Write("x.QDE", "ID,Name\r\n1,A\r\n2,B\r\n3,C\r\n4,D\r\n");
+    XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
+                                    XTextFile::kPlatformWindows);
+    importer.FileStack->Push(file);
+    importer.TextFile = file;
+    importer.ExpectHeader = true;
+    EXPECT_THROW(importer.ProcessImportFile(Spec("x.QDE")), XException);
+    EXPECT_FALSE(file->IsOpen());
+    EXPECT_EQ(file, importer.TextFile);  // left on the stack for the final message
+    delete static_cast<XTextFile*>(importer.FileStack->Pop());
+    importer.TextFile = nullptr;
+    importer.Progress = nullptr;
+    ASSERT_LE(1u, log.lines.size());
+    EXPECT_EQ("8 x.QDE, 2: Line two is wrong.", log.lines[0]);
 }
 
 }  // namespace
