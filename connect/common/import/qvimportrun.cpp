@@ -250,8 +250,8 @@ void QVUniversalImport::ImportSchool(QVSchoolConf* conf)
     HadStudPhotoId = HadStaffPhotoId = false;
     HadData = false;
     HadStudentSections = false;
-    AttNoticeGiven[0] = AttNoticeGiven[1] = false;
-    TumbleNoticeGiven = false;
+    AttUnlistedDateNoticed = AttSkippedDateNoticed = false;
+    TumbleNoticed = false;
     HadStdCalRef = HadStaffCalRef = HadSecCalRef = HadNonDefaultCalendar = false;
     HadCndIn = HadCndInPerp = HadCndOut = HadCndOutTarget = false;
     SchoolKey = conf->SchoolNumber;
@@ -327,7 +327,7 @@ void QVUniversalImport::UpdateSchool(QVSchoolConf* conf)
 {
     UpdateRun = true;
     SchoolConf = conf;
-    AttNoticeGiven[0] = AttNoticeGiven[1] = false;
+    AttUnlistedDateNoticed = AttSkippedDateNoticed = false;
 
     OpenBasicTables();
     SchoolKey = conf->SchoolNumber;

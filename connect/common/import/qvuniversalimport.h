@@ -266,8 +266,9 @@ public:
     uint32_t LastSizeMessageTick{};
     bool HadData{};
     bool HadStudentSections{};
-    bool AttNoticeGiven[2]{};
-    bool TumbleNoticeGiven{};
+    bool AttUnlistedDateNoticed{};  // attendance on a date the calendar does not list
+    bool AttSkippedDateNoticed{};   // such a line skipped under attendancedoesntcreatedates
+    bool TumbleNoticed{};
     bool HadStdCalRef{};
     bool HadStaffCalRef{};
     bool HadSecCalRef{};
