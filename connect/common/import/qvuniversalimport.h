@@ -15,8 +15,7 @@
 //
 // The importer's state is shared by every stage of the import (line reader,
 // header, data lines, store routines, builder hand-over), each in its own
-// source file; the members are therefore public and named as the import
-// format's documentation names them.
+// source file; the members are therefore public.
 #pragma once
 
 #include <cstdint>
@@ -140,8 +139,9 @@ public:
     // The rest of a comment line: skipped, or copied to DiagFile after lead.
     void SkipCommentLine(char const* lead);
 
-    // ---- Stages built elsewhere (pragmas, headers, data lines, custom
-    // fields, sizing); see their source files --------------------------------
+    // ---- Pragmas, headers, data lines, custom fields, sizing ---------------
+    // ResetPragmas is in qvimportpragmas.cpp; the others are placeholders in
+    // qvimportpending.cpp until their stages are built.
     void ProcessPragma(char delimiter);
     void ResetPragmas();
     void ProcessAlias(char delimiter);
@@ -184,7 +184,7 @@ public:
     void ConcatenateHeader();
     // End of field dictionary and header entries
 
-    // ---- State (in the order of the import format's documentation) -------
+    // ---- State --------------------------------------------------------------
     QVCardUpdatePrefs const* CardPrefs{};
     XVector const* Schools{};  // of QVSchoolConf*
     QVLDBDatabase* LocalDB{};
