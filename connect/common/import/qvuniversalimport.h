@@ -11,7 +11,8 @@
 // deletes them in its destructor; everything else (the preferences, the
 // school list, the district database, the log, the progress object) is the
 // caller's and must outlive the call that uses it. Files pushed on FileStack
-// belong to whoever pushed them.
+// belong to whoever pushed them; after an exception the run deletes those
+// still on it once the error is logged.
 //
 // The importer's state is shared by every stage of the import (line reader,
 // header, data lines, store routines, builder hand-over), each in its own
