@@ -46,17 +46,15 @@ void CloseQuietly(XTextFile* file)
     }
 }
 
-bool IsUTF8ByteOrderMark(XTextFile* file)
+void SkipUTF8ByteOrderMark(XTextFile* file)
 {
     if (file->Size() < 3)
-        return false;
+        return;
     unsigned char head[3] = {0, 0, 0};
     uint32_t count = 3;
     file->Read(head, count);
-    if (count == 3 && head[0] == 0xEF && head[1] == 0xBB && head[2] == 0xBF)
-        return true;
-    file->Rewind();
-    return false;
+    if (count != 3 || head[0] != 0xEF || head[1] != 0xBB || head[2] != 0xBF)
+        file->Rewind();
 }
 
 }  // namespace
@@ -70,16 +68,17 @@ void QVUniversalImport::ProcessImportFile(XFileSpec const& spec)
     TextFile->OpenRead(spec);
     // A UTF-8 byte-order mark is no text: read as text it would void the
     // first word of the first line (a header's key column, a directive).
-    IsUTF8ByteOrderMark(TextFile);
+    SkipUTF8ByteOrderMark(TextFile);
 
     bool more = true;
     while (more) {
         try {
-            more = ProcessNextLine();
-            if (Progress != nullptr)
-                Progress->IncJob(1);
-        } catch (EQVImpError const& e) {
-            Log->ErrorF("%s%s", FileLocation(), e.what());
+            try {
+                more = ProcessNextLine();
+            } catch (EQVImpError const& e) {
+                // The line's work ends; reading goes on where it stopped.
+                Log->ErrorF("%s%s", FileLocation(), e.what());
+            }
             if (Progress != nullptr)
                 Progress->IncJob(1);
         } catch (XException const&) {

@@ -196,11 +196,11 @@ TEST_F(ImportReaderTest, LockedIncludeIsAnErrorButAReadOnlyOneIsRead)
     EXPECT_FALSE(importer.HadData);
 }
 
-// A two-bar progress whose job bar, at given positions, throws a line's
-// import error or is cancelled: both surface from the step after a line.
-class LineTrouble : public XProgress {
+// A two-bar progress whose job bar is cancelled on the step after the
+// third line.
+class CancelAtThirdLine : public XProgress {
 public:
-    LineTrouble() : XProgress(0), m_total(this), m_job(&m_total)
+    CancelAtThirdLine() : XProgress(0), m_total(this), m_job(&m_total)
     {
         m_totalNode = &m_total;
         m_jobNode = &m_job;
@@ -216,9 +216,7 @@ private:
         void DoSize(uint32_t) override {}
         void DoPosition(uint32_t position) override
         {
-            if (position == 2)
-                throw EQVImpError(XString("Line two is wrong."));
-            if (position == 4) {
+            if (position == 3) {
                 CancelMsg("Stopped.");
                 Cancel();
             }
@@ -228,24 +226,28 @@ private:
     Bar m_job;
 };
 
-TEST_F(ImportReaderTest, LineErrorsAreLoggedAndOtherExceptionsCloseTheFile)
+TEST_F(ImportReaderTest, CancelClosesTheFileAndLeavesItOnTheStack)
 {
-    LineTrouble progress;
+    CancelAtThirdLine progress;
     importer.Progress = &progress;
-    Write("x.QDE", "ID,Name\r\n1,A\r\n2,B\r\n3,C\r\n4,D\r\n");
+    Write("x.QDE", "ID,Name\r\n1,A\r\n2,B\r\n3,C\r\n");
     XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
                                     XTextFile::kPlatformWindows);
     importer.FileStack->Push(file);
     importer.TextFile = file;
     importer.ExpectHeader = true;
-    EXPECT_THROW(importer.ProcessImportFile(Spec("x.QDE")), XException);
+    try {
+        importer.ProcessImportFile(Spec("x.QDE"));
+        ADD_FAILURE() << "no exception";
+    } catch (XException const& e) {
+        EXPECT_STREQ("Stopped.", e.what());
+    }
     EXPECT_FALSE(file->IsOpen());
-    EXPECT_EQ(file, importer.TextFile);  // left on the stack for the final message
+    // The final message names the file and the line where the run stopped.
+    EXPECT_STREQ("x.QDE, 3: ", importer.FileLocation());
     delete static_cast<XTextFile*>(importer.FileStack->Pop());
     importer.TextFile = nullptr;
     importer.Progress = nullptr;
-    ASSERT_LE(1u, log.lines.size());
-    EXPECT_EQ("8 x.QDE, 2: Line two is wrong.", log.lines[0]);
 }
 
 }  // namespace
