@@ -14,7 +14,6 @@
 
 namespace {
 
-const uint32_t kNoRecord = 0xFFFFFFFF;
 
 // Upper limit of the pages a table keeps in memory while it is open. A
 // database whose budget is smaller (one that keeps its lists on disk) keeps
