@@ -509,13 +509,13 @@ void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
 // Changes on the file
 //
 // A list on file is changed in place, and a write may fail part way (a full
-// disk, a pulled card). The changes are ordered so that no entry is ever
-// lost: the one write that lengthens the file, the only one a full disk
-// refuses, comes first; entries are shifted in steps of one write each, and
-// a shift leaves the entry it overwrote in the place next to it. When a
-// write fails, the steps done are undone, so the list is as it was; only
-// when the file refuses the undo as well does a list that was growing keep
-// one entry twice, next to itself.
+// disk, a pulled card). The one write that lengthens the file, the only one
+// a full disk refuses, comes first; entries are then shifted in steps of one
+// write each, every step leaving the entry it overwrote in the place next to
+// it. When a write fails, the steps done are undone, so the list is as it
+// was. Only a file that refuses the undo as well (a device that takes no
+// write at all any more) leaves an insert with one entry listed twice, next
+// to itself, and a move or delete without the entry it was moving.
 
 uint32_t XDBUInt32RecordFile::ShiftStep() const
 {

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // Upper limit of the pages a table keeps in memory while it is open. A
 // database whose budget is smaller (one that keeps its lists on disk) keeps
 // no more pages than that budget; the pages are not charged to it.
