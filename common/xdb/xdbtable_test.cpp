@@ -352,9 +352,10 @@ struct TextDb {
 // Opens the folder's table read-write. Records below `kept` read back and
 // both indexes list them in order (a search finds them); every other record
 // of the used list but `loose` (a failed put's own record) reads back whole;
-// the indexes list only records of the used list, none twice. Returns the
-// record count.
-uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord)
+// the indexes list only records of the used list, none twice. Every
+// stride-th kept record is also searched for. Returns the record count.
+uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord,
+                     uint32_t stride = 1)
 {
     TextDb d(path, 100000000);
     XDBOwnedStringTable* table = d.table;
@@ -393,7 +394,7 @@ uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XD
         }
         for (uint32_t i = 0; i < kept; ++i)
             EXPECT_TRUE(listed[i]) << i << " missing from " << index->GetShortName();
-        for (uint32_t i = 0; i < kept; i += 97) {
+        for (uint32_t i = 0; i < kept; i += stride) {
             XDBIndexSearch search(index);
             std::unique_ptr<XDBRecord> found(search.Find(records[i].get()));
             EXPECT_TRUE(found && found->GetRecordIdx() == i) << i << " " << index->GetShortName();
@@ -503,7 +504,7 @@ TEST_F(FullDiskTest, AFailedPutWithTheListsOnDiskKeepsEveryEarlierRecord)
                 XFile::FailWrite(0);
                 EXPECT_NO_THROW(d.table->Close());
             }
-            EXPECT_LE(ExpectSound(Work(), i, i), i + 1);
+            EXPECT_LE(ExpectSound(Work(), i, i, 97), i + 1);
         }
         TextDb d(good, 1);
         d.table->OpenReadWrite();
