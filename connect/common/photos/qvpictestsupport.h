@@ -1,13 +1,16 @@
 // Test support for the photo importer's tests: pictures made in memory and
 // written as JPEG or PNG files, files stamped with a chosen modification
-// time, and what libjpeg reads back from a stored photo. Header-only; used
-// by the *_test.cpp files only.
+// time, what libjpeg reads back from a stored photo, and PicTestSchool, a
+// local district database with one school whose people the tests add.
+// Header-only; used by the *_test.cpp files only.
 #pragma once
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,20 @@
 #include <png.h>
 #include <sys/time.h>
 
+#include "qprocesslog.h"
+#include "qvcardupdateprefs.h"
+#include "qvconnectcontroller.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstaff.h"
+#include "qvdbstudent.h"
+#include "qvldbdatabase.h"
 #include "qvpiccodec.h"
 #include "qvpicimage.h"
+#include "qvschoolconf.h"
+#include "xcapturelog.h"
+#include "xdbblob.h"
+#include "xtestfolder.h"
+#include "xvector.h"
 
 // A JPEG of a picture of one colour.
 inline std::string PicTestJPEG(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b)
@@ -147,3 +162,141 @@ inline PicTestJPEGInfo PicTestReadJPEG(std::string const& bytes)
     info.centre[2] = static_cast<uint8_t>(pixel);
     return info;
 }
+
+// The controller's application log, kept as "<level> <text>" lines.
+class PicTestAppLog : public QProcessLog {
+public:
+    std::vector<std::string> lines;
+
+protected:
+    void DoWrite(int level, char const* text) override { lines.push_back(std::to_string(level) + " " + text); }
+};
+
+// A person of the test school as stored.
+struct PicTestPerson {
+    uint32_t photoIdx = 0xFFFFFFFF;
+};
+
+// A stored photo: its owner, stamps and JPEG bytes.
+struct PicTestPhoto {
+    bool exists = false;
+    uint32_t owner = 0;
+    uint32_t stampDate = 0;
+    uint32_t stampTime = 0;
+    std::string jpeg;
+};
+
+// A fresh local district database with the school "S1" ("North"), whose
+// student and staff photos are imported from the folder photos/ by ID
+// number; card preferences at their defaults; the controller's application
+// log captured and the test photo cleared while the object lives.
+class PicTestSchool {
+public:
+    PicTestSchool()
+    {
+        std::filesystem::create_directories(m_root.File("db"));
+        std::filesystem::create_directories(m_root.File("photos"));
+        district.reset(new QVLDBDatabase(XFileSpec((m_root.File("db") + "/").c_str()), 200000000, nullptr));
+        district->Reset(nullptr);
+        std::unique_ptr<QVDBSchoolDatabase> db(district->LoadSchoolDB(XString("S1")));
+        db->Reset(nullptr);
+        school = NewSchool("North", "S1");
+        QVConnectController::AppLog = &appLog;
+        QVConnectController::TestPhoto.MakeNull();
+    }
+    ~PicTestSchool()
+    {
+        QVConnectController::AppLog = nullptr;
+        QVConnectController::TestPhoto.MakeNull();
+        QVSchoolConf::DeleteAll(schools);
+    }
+    PicTestSchool(PicTestSchool const&) = delete;
+    PicTestSchool& operator=(PicTestSchool const&) = delete;
+
+    // A school of the list (its database made empty) importing students
+    // from photos/.
+    QVSchoolConf* NewSchool(char const* name, char const* serial)
+    {
+        QVSchoolConf* s = new QVSchoolConf;
+        s->SetSiteName(XString(name));
+        s->SetSerial(XString(serial));
+        s->StudPhotoImport = true;
+        s->StudPhotoImportFolder = Folder();
+        s->StaffPhotoUseStudSettings = true;
+        schools.Append(s);
+        std::unique_ptr<QVDBSchoolDatabase> db(district->LoadSchoolDB(XString(serial)));
+        db->Reset(nullptr);
+        return s;
+    }
+
+    std::string Photos(std::string const& name) const { return m_root.File("photos") + "/" + name; }
+    std::string Root(std::string const& name) const { return m_root.File(name); }
+    XFileSpec Folder() const { return XFileSpec((m_root.File("photos") + "/").c_str()); }
+
+    // Adds a student (or staff member) with the ID number, SSN and photo ID
+    // to the school; returns the record number.
+    uint32_t AddPerson(char const* idNumber, char const* ssn = "", char const* photoID = "", bool staff = false,
+                       char const* serial = "S1")
+    {
+        std::unique_ptr<QVDBSchoolDatabase> db(district->LoadSchoolDB(XString(serial)));
+        XDBTable* table = staff ? static_cast<XDBTable*>(db->m_STAF) : static_cast<XDBTable*>(db->m_STUD);
+        table->OpenReadWrite();
+        std::unique_ptr<QVDBMainPerson> person(staff ? static_cast<QVDBMainPerson*>(new QVDBStaff(db.get()))
+                                                     : static_cast<QVDBMainPerson*>(new QVDBStudent(db.get())));
+        person->PutIDNumber(idNumber);
+        person->PutSSN(ssn);
+        person->PutPhotoID(photoID);
+        table->Put(person.get());
+        uint32_t const idx = person->GetRecordIdx();
+        table->Close();
+        return idx;
+    }
+
+    // The person's photo as stored, through the person's PhotoIdx.
+    PicTestPhoto PhotoOf(uint32_t person, bool staff = false, char const* serial = "S1")
+    {
+        PicTestPhoto result;
+        std::unique_ptr<QVDBSchoolDatabase> db(district->LoadSchoolDB(XString(serial)));
+        XDBTable* people = staff ? static_cast<XDBTable*>(db->m_STAF) : static_cast<XDBTable*>(db->m_STUD);
+        XDBBlobTable* photos = staff ? db->m_STAF_PHOT : db->m_STUD_PHOT;
+        people->OpenRead();
+        photos->OpenRead();
+        std::unique_ptr<XDBRecord> record(people->Get(person));
+        auto* p = dynamic_cast<QVDBMainPerson*>(record.get());
+        std::unique_ptr<XDBBlob> photo(p != nullptr ? photos->Get(p->GetPhotoIdx()) : nullptr);
+        if (photo) {
+            result.exists = true;
+            result.owner = photo->GetOwnerIdx();
+            result.stampDate = photo->GetStampDate();
+            result.stampTime = photo->GetStampTime();
+            auto const* bytes = static_cast<char const*>(photo->GetBlob().GetBytes());
+            result.jpeg.assign(bytes != nullptr ? bytes : "", photo->GetBlob().GetSize());
+        }
+        photos->Close();
+        people->Close();
+        return result;
+    }
+
+    // The number of records of the school's student (or staff) photo table.
+    uint32_t PhotoCount(bool staff = false, char const* serial = "S1")
+    {
+        std::unique_ptr<QVDBSchoolDatabase> db(district->LoadSchoolDB(XString(serial)));
+        return staff ? db->m_STAF_PHOT->GetCountEvenClosed() : db->m_STUD_PHOT->GetCountEvenClosed();
+    }
+
+    bool AppLogHas(std::string const& line) const
+    {
+        for (auto const& l : appLog.lines)
+            if (l == line)
+                return true;
+        return false;
+    }
+
+    XTestFolder m_root{"qvpicschool"};
+    std::unique_ptr<QVLDBDatabase> district;
+    XVector schools{5};
+    QVSchoolConf* school = nullptr;
+    QVCardUpdatePrefs prefs;
+    XCaptureLog log;
+    PicTestAppLog appLog;
+};
