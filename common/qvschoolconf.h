@@ -253,7 +253,7 @@ public:
     XString VerifyChecks;
     XString VerifyLimit;
     // Run-time only: the time the last photo step of this school took (the
-    // null time while it runs or when it did not run).
+    // null time while it runs, when it did not run or when it failed).
     XTime PhotoImportTime;
     QVVendor* Vendor;
     XString SiteName;  // display name; set through SetSiteName

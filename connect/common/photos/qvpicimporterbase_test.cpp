@@ -304,6 +304,32 @@ TEST_F(PicImporterRulesTest, MissingPicturesWarnOncePerPassAndErrorsStayWithThei
     EXPECT_FALSE(south->PhotoImportTime.IsNull());
 }
 
+TEST_F(PicImporterRulesTest, ProgressCountsPeopleOnTheJobBarAndSchoolsOnTheTotalBar)
+{
+    PicTestProgress idle;
+    Importer()->Execute(&idle, 76);  // nobody anywhere: nothing reported
+    EXPECT_TRUE(idle.total.texts.empty());
+    EXPECT_TRUE(idle.job.texts.empty());
+    EXPECT_EQ(0u, idle.total.position);
+
+    t.AddPerson("1");
+    t.AddPerson("2");
+    t.AddPerson("3", "", "", true);
+    t.NewSchool("South", "S2");
+    t.AddPerson("4", "", "", false, "S2");
+    t.prefs.IncludeStaffPhoto = false;
+    PicTestProgress progress;
+    Importer()->Execute(&progress, 76);
+    EXPECT_EQ((std::vector<std::string>{"Updating North photos...", "Updating South photos..."}),
+              progress.total.texts);
+    EXPECT_EQ(152u, progress.total.position);
+    EXPECT_EQ(4u, progress.job.size);
+    EXPECT_EQ(3u, progress.job.position);  // the staff member's pass is off
+    EXPECT_EQ((std::vector<std::string>{"Importing student photos", "Importing student photos...",
+                                        "Importing student photos..."}),
+              progress.job.texts);
+}
+
 TEST_F(PicImporterRulesTest, FrontEndModeAnnouncesEverySchoolAndEmptySchoolsStaySilent)
 {
     t.AddPerson("1");

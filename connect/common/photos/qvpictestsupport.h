@@ -30,6 +30,7 @@
 #include "qvschoolconf.h"
 #include "xcapturelog.h"
 #include "xdbblob.h"
+#include "xprogress.h"
 #include "xtestfolder.h"
 #include "xvector.h"
 
@@ -172,9 +173,34 @@ protected:
     void DoWrite(int level, char const* text) override { lines.push_back(std::to_string(level) + " " + text); }
 };
 
-// A person of the test school as stored.
-struct PicTestPerson {
-    uint32_t photoIdx = 0xFFFFFFFF;
+// A two-bar progress whose bars keep every text they are given and their
+// last size and position.
+class PicTestProgress : public XProgress {
+public:
+    class Bar : public IProgress {
+    public:
+        explicit Bar(IProgress* parent) : IProgress(parent) {}
+        std::vector<std::string> texts;
+        uint32_t size = 0;
+        uint32_t position = 0;
+
+    protected:
+        void DoText(char const* text) override { texts.push_back(text); }
+        void DoPosition(uint32_t p) override { position = p; }
+        void DoSize(uint32_t s) override { size = s; }
+    };
+
+    PicTestProgress() : XProgress(0), total(this), job(&total)
+    {
+        m_totalNode = &total;
+        m_jobNode = &job;
+    }
+
+    Bar total;
+    Bar job;
+
+protected:
+    void DoStart() override {}
 };
 
 // A stored photo: its owner, stamps and JPEG bytes.
