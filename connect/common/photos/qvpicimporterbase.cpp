@@ -121,7 +121,8 @@ XString QVPicImporterBase::Shown(XString const& id) const
 void QVPicImporterBase::BeginPass(bool student)
 {
     m_studentPass = student;
-    m_folder.List(PassFolder());
+    m_passFolder = PassFolder();
+    m_folder.List(m_passFolder);
 }
 
 // ---------------------------------------------------------------------------
@@ -198,9 +199,8 @@ XFileSpec QVPicImporterBase::SourceFileFromID(XString const& id)
         LogWarning("", (XString("Tried to look up a file name containing invalid characters: ") + shownID).Get());
         return XFileSpec();
     }
-    XFileSpec folder = PassFolder();
     try {
-        XFileSpec file(folder);
+        XFileSpec file(m_passFolder);
         file.FileName(name);
     } catch (XException const& e) {
         LogWarning("", (XString(e.what()) + XString(": ") + shownID).Get());
@@ -219,7 +219,7 @@ XFileSpec QVPicImporterBase::SourceFileFromID(XString const& id)
         if (found == nullptr)
             continue;
         try {
-            XFileSpec file(folder);
+            XFileSpec file(m_passFolder);
             file.FileName(found);
             return file;
         } catch (XException const&) {
@@ -343,7 +343,7 @@ void QVPicImporterBase::PersonPass(XDBTable* people, XDBBlobTable* photos, bool 
     photos->Close();
     if (count > 0 && !found) {
         XString text(student ? "No student photos found in " : "No staff photos found in ");
-        text += PassFolder().Path();
+        text += m_passFolder.Path();
         LogWarning("", text.Get());
     }
     m_folder.Clear();

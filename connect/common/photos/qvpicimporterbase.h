@@ -118,8 +118,8 @@ public:
 
     // The school the next calls work on (Execute sets it per school).
     void SetCurrentSchool(QVSchoolConf* school) { m_school = school; }
-    // Starts the student or staff pass of the current school: lists its
-    // photo folder.
+    // Starts the student or staff pass of the current school: takes its
+    // photo folder and lists it.
     void BeginPass(bool student);
 
     QVPicImportDataLinkList const& StudentIndex() const { return m_studentIndex; }
@@ -132,7 +132,7 @@ protected:
     ILog* Log() const { return m_log; }
 
 private:
-    // The settings of the current pass.
+    // The settings of the current pass (the folder ending in '/').
     XFileSpec PassFolder() const;
     QVPhotoIndexType PassIndexType() const;
     QVPicImportDataLinkList const& PassIndex() const;
@@ -162,7 +162,8 @@ private:
     QVSchoolConf* m_school;
     QVCardUpdatePrefs const& m_prefs;
     bool m_studentPass;
-    QVPicFolder m_folder;  // the current pass's photo folder
+    XFileSpec m_passFolder;  // the current pass's photo folder
+    QVPicFolder m_folder;    // and its files
 
     QVPicImporterBase(QVPicImporterBase const&) = delete;
     QVPicImporterBase& operator=(QVPicImporterBase const&) = delete;
