@@ -5,6 +5,15 @@
 #include "xexception.h"
 #include "xfile.h"
 
+namespace {
+
+// No picture we take is stored in more bytes than this: 8 bytes for each
+// pixel up to the pixel limit (16-bit RGBA, not compressed) and room for
+// the rest of the file. A larger file is refused before it is read.
+uint64_t const kMaxFileBytes = QVPicImage::kMaxPixels * 8 + (1u << 20);
+
+}  // namespace
+
 QVPicImporter::QVPicImporter(QVLDBDatabase* localDB, XVector& schools, QVCardUpdatePrefs const& prefs, ILog* log)
     : QVPicImporterBase(localDB, schools, prefs, log), m_pixelsLocked(false), m_destWidth(0), m_destHeight(0)
 {
@@ -19,6 +28,8 @@ bool QVPicImporter::LoadImageFile(XFileSpec const& file)
         XFile in;
         in.Open(file, 1, false);
         uint32_t count = in.Size();
+        if (count > kMaxFileBytes)
+            XException::ThrowFHelper(0, "The file of %u bytes is too large for a picture.", count);
         bytes.resize(count);
         if (count > 0)
             in.Read(bytes.data(), count);

@@ -114,4 +114,15 @@ TEST_F(PicImporterTest, PicturesThatCannotBeConvertedLeaveStoredPhotosAsTheyWere
     EXPECT_EQ(6u, t.PhotoCount());
 }
 
+TEST_F(PicImporterTest, AFileLargerThanAnyPictureIsNotRead)
+{
+    uint32_t const person = t.AddPerson("48");
+    PicTestWrite(t.Photos("48.JPG"), PicTestJPEG(10, 10, 1, 2, 3));
+    std::filesystem::resize_file(t.Photos("48.JPG"), 500000000);  // sparse: no disk taken
+    Run();
+    EXPECT_FALSE(t.PhotoOf(person).exists);
+    std::string const line = "2 " + t.Photos("48.JPG") + ": The file of 500000000 bytes is too large for a picture.";
+    EXPECT_TRUE(t.log.Has(line));
+}
+
 }  // namespace
