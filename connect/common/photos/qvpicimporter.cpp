@@ -1,5 +1,7 @@
 #include "qvpicimporter.h"
 
+#include <new>
+
 #include "ilog.h"
 #include "qvpiccodec.h"
 #include "xexception.h"
@@ -23,6 +25,7 @@ QVPicImporter::~QVPicImporter() {}
 
 bool QVPicImporter::LoadImageFile(XFileSpec const& file)
 {
+    FreeSourceImage();
     std::vector<uint8_t> bytes;
     try {
         XFile in;
@@ -39,8 +42,11 @@ bool QVPicImporter::LoadImageFile(XFileSpec const& file)
         if (Log() != nullptr)
             Log()->DebugF("%s: %s", file.Path(), e.what());
         return false;
+    } catch (std::bad_alloc const&) {
+        if (Log() != nullptr)
+            Log()->DebugF("%s: no memory to read the file.", file.Path());
+        return false;
     }
-    FreeSourceImage();
     if (QVPicDecode(bytes.data(), bytes.size(), m_source, Log()))
         return true;
     if (Log() != nullptr)
