@@ -30,6 +30,10 @@
 // the photo folder. Under the SSN index type every identifier that a log
 // line shows, and a name made from it, keeps only its last four characters.
 //
+// Schools: every school is announced to the front end ("photo"); only those
+// for which ShouldImportSchool holds are counted on the job bar, converted
+// and advanced on the total bar, so the total matches GetImportCount.
+//
 // Errors: an XException inside one school's photo step is written at level
 // 8 to the controller's application log and the next school goes on.
 //
