@@ -68,8 +68,9 @@ std::string JPEGOf(J_COLOR_SPACE space, int components, uint32_t width, uint32_t
 // Replaces the chunk's CRC after its bytes were changed.
 void FixChunkCRC(std::string& png, size_t chunkStart)
 {
-    uint32_t const length = (uint32_t(uint8_t(png[chunkStart])) << 24) | (uint32_t(uint8_t(png[chunkStart + 1])) << 16) |
-                            (uint32_t(uint8_t(png[chunkStart + 2])) << 8) | uint8_t(png[chunkStart + 3]);
+    uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i)
+        length = (length << 8) | uint8_t(png[chunkStart + i]);
     uLong crc = crc32(0, reinterpret_cast<Bytef const*>(png.data() + chunkStart + 4), length + 4);
     for (int i = 0; i < 4; ++i)
         png[chunkStart + 8 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
