@@ -11,16 +11,17 @@
 // progress there for its duration, and the SIGINT handler cancels it.
 #pragma once
 
+#include "qvconnectprefs.h"
 #include "xfilespec.h"
 #include "xstring.h"
 #include "xvector.h"
 
 class IProgress;
 class QProcessLog;
-class QVConnectPrefs;
 class QVLDBDatabase;
 class QVSchoolConf;
 class XCommandLine;
+class XFile;
 
 class QVConnectController {
 public:
@@ -87,7 +88,22 @@ public:
     static XVector Products;  // QVProduct*
     static XFileSpec TestPhoto;
 
+    // The database summary of the switch -s: for every school, each table of
+    // its local database with its record count and the MD5 digest of its
+    // table file ("ERROR" when the file can't be read), lines ended by LF.
+    static void SummarizeDB(XFileSpec const& file);
+    // The 32 hexadecimal digits of MD5File(file), or "ERROR".
+    static void PrintMD5(XFile& out, XFileSpec const& file);
+
 private:
+    // QVSchoolConf::LoadFromFile into Schools, then moves the schools whose
+    // ID can't name a folder or file into s_refusedSchools, with an error.
+    void ReadSchools(XFileSpec const& file);
+
+    // Schools of the file that this run leaves out; SaveSchools writes them
+    // back. Owned.
+    static XVector s_refusedSchools;
+
     QVConnectController(QVConnectController const&) = delete;
     QVConnectController& operator=(QVConnectController const&) = delete;
 
