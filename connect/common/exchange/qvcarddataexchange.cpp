@@ -133,7 +133,8 @@ QVCardDataExchange::QVCardDataExchange(QVConnectPrefs const* appPrefs, QVCardUpd
       m_cardDB(nullptr),
       m_localSchoolDB(nullptr),
       m_cardSchoolDB(nullptr),
-      m_progress(nullptr)
+      m_progress(nullptr),
+      m_engine(nullptr)
 {
 }
 
@@ -162,8 +163,9 @@ void QVCardDataExchange::ExchangeSchools(XProgress* progress, QVLDBDatabase* loc
     // Declared in the order of creation, so that they go in reverse: the
     // school databases (inside the loop), the card district database, then
     // the engine.
-    XRijndaelEngine engine;
-    std::unique_ptr<QVCDBDatabase> cardDB(new QVCDBDatabase(folder, kMemoryBudget, encrypt ? &engine : nullptr));
+    XRijndaelEngine freshEngine;
+    XEncryptionEngine* engine = m_engine != nullptr ? m_engine : &freshEngine;
+    std::unique_ptr<QVCDBDatabase> cardDB(new QVCDBDatabase(folder, kMemoryBudget, encrypt ? engine : nullptr));
     m_cardDB = cardDB.get();
     DistrictScope district(m_cardDB, m_progress);
 

@@ -43,6 +43,7 @@ class QVSchoolConf;
 class QVDBSchoolDatabase;
 class XDBRecord;
 class XDBTable;
+class XEncryptionEngine;
 class XProgress;
 
 class QVCardDataExchange {
@@ -144,6 +145,12 @@ public:
     void ExchangeSchools(XProgress* progress, QVLDBDatabase* localDB, XFileSpec const& folder,
                          XString const& password, bool encrypt, uint32_t cardID);
 
+    // The engine to encipher the card database with, in place of the fresh
+    // XRijndaelEngine each exchange makes (not owned; null restores the
+    // fresh one). A measuring tool passes an engine that counts what it
+    // enciphers; it must derive its key from the password like the card's.
+    void UseEngine(XEncryptionEngine* engine) { m_engine = engine; }
+
     // The link rows in copy order; row i for i below kLinkCount, else null.
     static LinkRow const* GetLinkRow(uint32_t i);
 
@@ -202,5 +209,6 @@ private:
     QVDBSchoolDatabase* m_localSchoolDB;
     QVDBSchoolDatabase* m_cardSchoolDB;
     XProgress* m_progress;
+    XEncryptionEngine* m_engine;
     TableLinkArray m_links;
 };
