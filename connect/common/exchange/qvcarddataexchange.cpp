@@ -223,6 +223,8 @@ void QVCardDataExchange::BuildPutLocalDataTableLinks()
     m_links.DeleteAll();
     for (uint32_t i = 0; i < kLinkCount; i++) {
         LinkRow const& row = s_links[i];
+        if (row.tag == nullptr || row.routine == nullptr)
+            XException::ThrowFHelper(0, "Table link %u is not defined.", i + 1);
         XDBTable* local = m_localSchoolDB->GetTableByTag(row.tag);
         XDBTable* card = m_cardSchoolDB->GetTableByTag(row.tag);
         if (local == nullptr || card == nullptr)

@@ -19,6 +19,9 @@ TEST(QVCardTableLinks, NameEachSchoolTableOnce)
     for (uint32_t i = 0; i < QVCardDataExchange::kLinkCount; i++) {
         Row const* row = QVCardDataExchange::GetLinkRow(i);
         ASSERT_NE(nullptr, row);
+        ASSERT_NE(nullptr, row->tag) << i;
+        ASSERT_NE(nullptr, row->title) << i;
+        EXPECT_NE(nullptr, row->routine) << i;
         EXPECT_GE(QVDBSchoolTables::IndexOfTag(row->tag), 0) << row->tag;
         seen[row->tag]++;
     }
