@@ -231,9 +231,7 @@ void WCEDevice::AdvanceTime(DWORD milliseconds)
     wce::Device& device = RunningDevice("AdvanceTime");
     if (!device.fakeClock)
         throw WCEDeviceError("AdvanceTime needs the fake clock");
-    std::lock_guard<std::mutex> lock(wce::StateMutex());
-    device.fakeTicks += milliseconds;
-    device.fakeLocalMs += milliseconds;
+    wce::AdvanceTimers(milliseconds);
 }
 
 void WCEDevice::InsertCard(std::string const& name, std::string const& hostFolder, bool readOnly)

@@ -42,6 +42,15 @@ struct WCEProfile {
     std::u16string oemInfo = u"WCE Simulated Pocket PC";
     DWORD oemError = 0;
 
+    // System colours by index (GetSysColor), as COLORREF values (red in the
+    // low byte): scroll bar, desktop, captions, menu, window, frame, texts,
+    // borders, highlight, button face, shadow, grey text, button text,
+    // highlight, dark shadow, light, tooltip, static.
+    std::vector<DWORD> systemColours = {
+        0xC0C0C0, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+        0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080,
+        0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000, 0xE1FFFF, 0xC0C0C0, 0x000000};
+
     // Locale items by their number (GetLocaleInfo) and the currency style.
     std::map<DWORD, std::u16string> localeItems;
     std::u16string currencySymbol = u"$";
@@ -110,7 +119,8 @@ public:
     // default profile's when none runs.
     static WCEProfile& Profile();
 
-    // Moves the fake clock; throws with the real clock.
+    // Moves the fake clock; throws with the real clock. With timers set, the
+    // clock stops at each one due on the way and the queue is run there.
     static void AdvanceTime(DWORD milliseconds);
 
     // Mounts hostFolder as "\name" and sends WM_DEVICECHANGE (arrival) to each
