@@ -85,7 +85,7 @@ void AddLine(std::string& out, wce::Window const& w, int depth, wce::UserState c
 {
     RECT const r = wce::ScreenRect(w);
     out += std::string(size_t(depth) * 2, ' ') + "#" + std::to_string(w.number) + " " +
-           wce::ToUtf8(w.windowClass->name) + " " + std::to_string(w.id) + " \"" + wce::ToUtf8(w.title) + "\" " +
+           wce::ToUtf8(w.windowClass->name) + " " + std::to_string(w.id) + " " + wce::QuotedText(w.title) + " " +
            std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom);
     if (!w.visible)
@@ -112,6 +112,22 @@ void SetClock(wce::Device& device, DWORD milliseconds)
 }  // namespace
 
 namespace wce {
+
+std::string QuotedText(std::u16string const& text)
+{
+    std::string out = "\"";
+    for (char c : ToUtf8(text)) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
 
 int RunQueue()
 {

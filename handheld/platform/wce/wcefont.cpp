@@ -180,21 +180,6 @@ Glyph& GlyphOf(Face& face, char32_t c, bool render)
     return g;
 }
 
-std::string JournalText(std::u16string const& text)
-{
-    std::string utf8 = ToUtf8(text);
-    std::string out;
-    for (char c : utf8) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
-    }
-    return out;
-}
-
 }  // namespace
 
 bool MeasureText(DeviceContext& dc, std::u16string const& text, std::vector<int>* advances, SIZE& size)
@@ -257,8 +242,7 @@ bool DrawText(DeviceContext& dc, int x, int y, RECT const* clipTo, RECT const* f
         RECT const shown = s ? clip : RECT{0, 0, 0, 0};
         u.textJournal.push_back(where + " " + std::to_string(x) + "," + std::to_string(y) + " clip " +
                                 std::to_string(shown.left) + "," + std::to_string(shown.top) + "," +
-                                std::to_string(shown.right) + "," + std::to_string(shown.bottom) + " \"" +
-                                JournalText(text) + "\"");
+                                std::to_string(shown.right) + "," + std::to_string(shown.bottom) + " " + QuotedText(text));
     }
     if (s == nullptr)
         return true;

@@ -190,6 +190,10 @@ bool DrawText(DeviceContext& dc, int x, int y, RECT const* clipTo, RECT const* f
               std::u16string const& text, int const* spacing);
 int SystemFontPixels();
 
+// Text in double quotes for dumps and journals (UTF-8; quotes, backslashes
+// and line breaks escaped, so one entry stays one line).
+std::string QuotedText(std::u16string const& text);
+
 // PNG (wcepng.cpp): 0xAARRGGBB pixels, top row first.
 bool ReadPng(std::string const& path, int& width, int& height, std::vector<uint32_t>& argb);
 bool WritePng(std::string const& path, int width, int height, std::vector<uint32_t> const& argb);
