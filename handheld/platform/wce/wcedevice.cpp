@@ -117,6 +117,8 @@ WCEProfile WCEProfile::Preset(std::string const& name)
         p.screenWidth = 480;
         p.screenHeight = 640;
         p.oemInfo = u"WCE Simulated Pocket PC VGA";
+        for (auto& metric : p.systemMetrics)
+            metric.second *= 2;
         return p;
     }
     if (name == "smartphone") {

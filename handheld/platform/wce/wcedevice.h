@@ -51,6 +51,11 @@ struct WCEProfile {
         0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080,
         0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000, 0xE1FFFF, 0xC0C0C0, 0x000000};
 
+    // System metrics by index (GetSystemMetrics) besides the screen size:
+    // borders, edges, scroll bars and icons; doubled on the 480 × 640 preset.
+    std::map<int, int> systemMetrics = {{5, 1}, {6, 1}, {45, 2}, {46, 2}, {2, 13}, {3, 13},
+                                        {11, 32}, {12, 32}, {49, 16}, {50, 16}};
+
     // Locale items by their number (GetLocaleInfo) and the currency style.
     std::map<DWORD, std::u16string> localeItems;
     std::u16string currencySymbol = u"$";

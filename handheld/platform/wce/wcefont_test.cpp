@@ -88,9 +88,11 @@ TEST_F(WCEText, ExtentsAddUpWithoutKerning)
     EXPECT_EQ(Extent(u"a\xD800" u"b").cx, Extent(u"a\xFFFD" u"b").cx);
 }
 
-TEST_F(WCEText, SystemFontDoublesOnLargeScreens)
+TEST_F(WCEText, LargeScreensDoubleTheSystemFontAndMetrics)
 {
     int const small = Extent(u"Hello").cx;
+    EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), 16);
     WCEDeviceOptions options;
     options.profile = WCEProfile::Preset("pocketpc-vga");
     Start(options);
@@ -98,6 +100,9 @@ TEST_F(WCEText, SystemFontDoublesOnLargeScreens)
     int const large = Extent(u"Hello").cx;
     EXPECT_GE(large, 2 * small - 5);
     EXPECT_LE(large, 2 * small + 5);
+    EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSMICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 480);
 }
 
 TEST_F(WCEText, OpaqueTextStaysInItsCellAndIsJournalled)
