@@ -76,6 +76,14 @@ void KeyMessage(char const* request, UINT message, int key)
     bool const wasDown = user.keys[key] & 0x80;
     user.keys[key] = message == WM_KEYDOWN ? 0x80 : 0;
     LPARAM const flags = 1 | (wasDown ? LPARAM(1) << 30 : 0) | (message == WM_KEYUP ? LPARAM(1) << 31 : 0);
+    for (wce::HotKey const& k : user.hotKeys) {
+        if (k.key != UINT(key))
+            continue;
+        UINT const modifiers = k.modifiers | (message == WM_KEYUP ? MOD_KEYUP : 0);
+        PostMessage(k.window, WM_HOTKEY, WPARAM(k.id), MAKELPARAM(int(modifiers), key));
+        wce::RunQueue();
+        return;
+    }
     if (HWND target = KeyTarget(user))
         PostMessage(target, message, WPARAM(key), flags);
     wce::RunQueue();

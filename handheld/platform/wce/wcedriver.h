@@ -27,7 +27,9 @@ public:
     static void PenUp(int x, int y);
     static void Tap(int x, int y);
 
-    // Virtual-key codes; the queue's TranslateMessage makes WM_CHAR.
+    // Virtual-key codes; the queue's TranslateMessage makes WM_CHAR. A key
+    // registered as a hot key (the application keys 193-198 among them)
+    // posts WM_HOTKEY instead.
     static void KeyDown(int key);
     static void KeyUp(int key);
     static void Key(int key);

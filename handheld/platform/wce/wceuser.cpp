@@ -102,6 +102,10 @@ void Forget(wce::UserState& user, HWND window)
     auto& timers = user.timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [window](wce::Timer const& t) { return t.window == window; }),
                  timers.end());
+    auto& hotKeys = user.hotKeys;
+    hotKeys.erase(std::remove_if(hotKeys.begin(), hotKeys.end(),
+                                 [window](wce::HotKey const& k) { return k.window == window; }),
+                  hotKeys.end());
     if (user.focus == window)
         user.focus = nullptr;
     if (user.capture == window)
@@ -932,4 +936,64 @@ int16_t GetKeyState(int key)
     if (key == VK_CONTROL)
         down = down || (user->keys[VK_LCONTROL] | user->keys[VK_RCONTROL]) & 0x80;
     return down ? int16_t(0x8000) : 0;
+}
+
+BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT key)
+{
+    wce::UserState* user = wce::User();
+    if (user == nullptr || !wce::FindWindowOf(window))
+        return FALSE;
+    if (key == 0 || key > 255) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    for (wce::HotKey& k : user->hotKeys) {
+        if (k.key == key && !(k.window == window && k.id == id)) {
+            SetLastError(ERROR_HOTKEY_ALREADY_REGISTERED);
+            return FALSE;
+        }
+    }
+    for (wce::HotKey& k : user->hotKeys)
+        if (k.window == window && k.id == id) {
+            k.modifiers = modifiers;
+            k.key = key;
+            return TRUE;
+        }
+    user->hotKeys.push_back(wce::HotKey{window, id, modifiers, key});
+    return TRUE;
+}
+
+BOOL UnregisterHotKey(HWND window, int id)
+{
+    wce::UserState* user = wce::User();
+    if (user == nullptr)
+        return FALSE;
+    auto& keys = user->hotKeys;
+    auto it = std::find_if(keys.begin(), keys.end(),
+                           [window, id](wce::HotKey const& k) { return k.window == window && k.id == id; });
+    if (it == keys.end()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    keys.erase(it);
+    return TRUE;
+}
+
+UINT RegisterWindowMessage(WCHAR const* name)
+{
+    wce::UserState* user = wce::User();
+    if (user == nullptr || name == nullptr || *name == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    auto& names = user->registeredMessages;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (wce::EqualsNoCase(names[i], name))
+            return UINT(0xC000 + i);
+    if (names.size() >= 0x4000) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    names.push_back(name);
+    return UINT(0xC000 + names.size() - 1);
 }

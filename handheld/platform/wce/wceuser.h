@@ -257,6 +257,22 @@ HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
+// Hot keys: while a key is registered, pressing it posts WM_HOTKEY to the
+// window instead of key messages (wParam the id, lParam the registered
+// modifiers with MOD_KEYUP on release in the low word, the key in the high
+// word), whatever modifiers are down. A key belongs to one window at a time.
+constexpr UINT MOD_ALT = 0x1;
+constexpr UINT MOD_CONTROL = 0x2;
+constexpr UINT MOD_SHIFT = 0x4;
+constexpr UINT MOD_WIN = 0x8;
+constexpr UINT MOD_KEYUP = 0x1000;
+constexpr DWORD ERROR_HOTKEY_ALREADY_REGISTERED = 1409;
+BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT key);
+BOOL UnregisterHotKey(HWND window, int id);
+// A message number (0xC000-0xFFFF) for a name, the same for the same name
+// (compared without regard to ASCII case) on this device.
+UINT RegisterWindowMessage(WCHAR const* name);
+
 constexpr int VK_BACK = 8;
 constexpr int VK_TAB = 9;
 constexpr int VK_RETURN = 13;

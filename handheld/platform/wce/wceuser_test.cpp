@@ -199,6 +199,10 @@ LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                         std::to_string(GET_Y_LPARAM(lParam)));
         return 0;
     }
+    case WM_HOTKEY:
+        g_log.push_back("hotkey " + name + " " + std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) +
+                        " " + std::to_string(HIWORD(lParam)));
+        return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR: {
@@ -501,6 +505,32 @@ TEST_F(WCEWindows, TapsKeysAndCapture)
     for (std::string const& line : g_log)
         EXPECT_EQ(line.find("double"), std::string::npos) << line;
     EXPECT_EQ(g_log.size(), 4u);
+}
+
+TEST_F(WCEWindows, HotKeysAndRegisteredMessages)
+{
+    HWND a = Make("a", nullptr, 0, 0, 50, 50);
+    HWND b = Make("b", nullptr, 0, 0, 50, 50);
+    UINT const app1 = RegisterWindowMessage(u"QuorvelApp1Key");
+    EXPECT_GE(app1, 0xC000u);
+    EXPECT_EQ(RegisterWindowMessage(u"quorvelapp1key"), app1);
+    EXPECT_NE(RegisterWindowMessage(u"QuorvelApp2Key"), app1);
+
+    ASSERT_TRUE(RegisterHotKey(a, int(app1), MOD_WIN, 193));
+    EXPECT_FALSE(RegisterHotKey(b, 1, 0, 193));
+    EXPECT_EQ(GetLastError(), ERROR_HOTKEY_ALREADY_REGISTERED);
+    SetFocus(b);
+    WCEDriver::RunUntilIdle();
+    g_log.clear();
+    WCEDriver::Key(193);
+    EXPECT_TRUE(UnregisterHotKey(a, int(app1)));
+    WCEDriver::KeyDown(193);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"hotkey a " + std::to_string(app1) + " 8 193",
+                                               "hotkey a " + std::to_string(app1) + " 4104 193", "keydown b 193"}));
+    // A destroyed window's keys are free again.
+    ASSERT_TRUE(RegisterHotKey(a, 2, 0, 194));
+    DestroyWindow(a);
+    EXPECT_TRUE(RegisterHotKey(b, 2, 0, 194));
 }
 
 TEST_F(WCEWindows, GeometryAndText)

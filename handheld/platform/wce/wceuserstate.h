@@ -81,6 +81,13 @@ struct Window {
     Surface surface;
 };
 
+struct HotKey {
+    HWND window;
+    int id;
+    UINT modifiers;
+    UINT key;
+};
+
 struct Timer {
     HWND window;
     UINT_PTR id;
@@ -144,6 +151,8 @@ struct UserState {
     HWND focus = nullptr;
     HWND capture = nullptr;
     BYTE keys[256] = {};
+    std::vector<HotKey> hotKeys;
+    std::vector<std::u16string> registeredMessages;  // index i is 0xC000 + i
     std::map<UINT, WCEDiscardHook> discardHooks;
 
     std::unordered_map<uintptr_t, std::unique_ptr<GdiObject>> objects;
