@@ -179,8 +179,8 @@ void AdvanceTimers(DWORD milliseconds)
                 step = wait;
             }
         }
-        if (!found)
-            break;
+        if (!found || device->user.quitPosted)
+            break;  // a pending quit ends the program's loop: no more ticks
         SetClock(*device, step);
         remaining -= step;
         RunQueue();

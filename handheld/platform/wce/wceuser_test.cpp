@@ -357,6 +357,15 @@ TEST_F(WCEWindows, QueueOrderPaintQuitAndTimers)
     Sleep(1000);
     WCEDriver::RunUntilIdle();
     EXPECT_EQ(g_log, std::vector<std::string>{"timer V 10102 at " + std::to_string(start + 2000)});
+    // A pending quit stops the ticks; the clock still moves.
+    PostQuitMessage(0);
+    g_log.clear();
+    WCEDevice::AdvanceTime(1000);
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(GetTickCount(), start + 3000);
+    MSG quit;
+    ASSERT_TRUE(PeekMessage(&quit, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(quit.message, WM_QUIT);
     EXPECT_TRUE(KillTimer(v, 10102));
     EXPECT_FALSE(KillTimer(v, 10102));
     Sleep(1000);
