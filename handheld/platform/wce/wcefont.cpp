@@ -242,7 +242,8 @@ bool DrawText(DeviceContext& dc, int x, int y, RECT const* clipTo, RECT const* f
         RECT const shown = s ? clip : RECT{0, 0, 0, 0};
         u.textJournal.push_back(where + " " + std::to_string(x) + "," + std::to_string(y) + " clip " +
                                 std::to_string(shown.left) + "," + std::to_string(shown.top) + "," +
-                                std::to_string(shown.right) + "," + std::to_string(shown.bottom) + " " + QuotedText(text));
+                                std::to_string(shown.right) + "," + std::to_string(shown.bottom) + " " +
+                                QuotedText(text));
     }
     if (s == nullptr)
         return true;

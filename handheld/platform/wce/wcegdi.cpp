@@ -684,11 +684,12 @@ HDC CreateCompatibleDC(HDC dc)
     if (user == nullptr || (dc && !wce::FindDC(dc)))
         return nullptr;
     auto one = MakeBitmap(1, 1, 32, false);
-    one->stock = true;  // the DC's own first bitmap, freed with the device
+    one->stock = true;  // never deleted by callers
     HGDIOBJ bitmap = AddObject(*user, std::move(one));
     auto d = std::make_unique<wce::DeviceContext>();
     d->memory = true;
     d->bitmap = bitmap;
+    d->ownBitmap = bitmap;
     return AddDC(*user, std::move(d));
 }
 
@@ -702,6 +703,8 @@ BOOL DeleteDC(HDC dc)
         if (wce::GdiObject* object = AnyObject(o))
             if (object->selectedInto == dc)
                 object->selectedInto = nullptr;
+    if (d->ownBitmap)
+        user->objects.erase(reinterpret_cast<uintptr_t>(d->ownBitmap));
     user->dcs.erase(reinterpret_cast<uintptr_t>(dc));
     return TRUE;
 }

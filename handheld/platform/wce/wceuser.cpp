@@ -100,7 +100,8 @@ void DropQueued(wce::UserState& user, HWND window)
 void Forget(wce::UserState& user, HWND window)
 {
     auto& timers = user.timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [window](wce::Timer const& t) { return t.window == window; }),
+    timers.erase(std::remove_if(timers.begin(), timers.end(),
+                                [window](wce::Timer const& t) { return t.window == window; }),
                  timers.end());
     auto& hotKeys = user.hotKeys;
     hotKeys.erase(std::remove_if(hotKeys.begin(), hotKeys.end(),
@@ -996,4 +997,22 @@ UINT RegisterWindowMessage(WCHAR const* name)
     }
     names.push_back(name);
     return UINT(0xC000 + names.size() - 1);
+}
+
+int16_t GetAsyncKeyState(int key)
+{
+    return GetKeyState(key);
+}
+
+HACCEL LoadAccelerators(HINSTANCE, WCHAR const*)
+{
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return nullptr;
+}
+
+int TranslateAccelerator(HWND, HACCEL table, MSG const*)
+{
+    if (table == nullptr)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
 }

@@ -294,7 +294,14 @@ constexpr int VK_RSHIFT = 161;
 constexpr int VK_LCONTROL = 162;
 constexpr int VK_RCONTROL = 163;
 // The high bit (0x8000 as a 16-bit value, so negative) is set while the key
-// is down.
+// is down. Both calls answer the driver's present key state.
 int16_t GetKeyState(int key);
+int16_t GetAsyncKeyState(int key);
+
+// Accelerator tables: the program holds none, so loading one fails with
+// ERROR_RESOURCE_NAME_NOT_FOUND and no message is ever translated.
+typedef struct WCEAcceleratorTag* HACCEL;
+HACCEL LoadAccelerators(HINSTANCE instance, WCHAR const* name);
+int TranslateAccelerator(HWND window, HACCEL table, MSG const* message);
 
 #endif

@@ -194,7 +194,10 @@ LRESULT CALLBACK LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_LBUTTONDBLCLK: {
-        char const* kind = message == WM_LBUTTONDOWN ? "down" : message == WM_LBUTTONUP ? "up" : message == WM_MOUSEMOVE ? "move" : "double";
+        char const* kind = message == WM_LBUTTONDOWN ? "down"
+                           : message == WM_LBUTTONUP ? "up"
+                           : message == WM_MOUSEMOVE ? "move"
+                                                     : "double";
         g_log.push_back(std::string(kind) + " " + name + " " + std::to_string(GET_X_LPARAM(lParam)) + "," +
                         std::to_string(GET_Y_LPARAM(lParam)));
         return 0;

@@ -117,6 +117,7 @@ struct DeviceContext {
     bool painting = false;   // made by BeginPaint
     RECT paintClip{0, 0, 0, 0};
     HGDIOBJ bitmap = nullptr;
+    HGDIOBJ ownBitmap = nullptr;  // a memory DC's first 1×1 bitmap, freed with it
     HGDIOBJ pen = nullptr;
     HGDIOBJ brush = nullptr;
     HGDIOBJ font = nullptr;
