@@ -709,14 +709,6 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
     wce::UserState& user = device->user;
     if (Take(user, message, window, first, last, remove))
         return TRUE;
-    if (device->closeAtIdle && !device->closedAtIdle) {
-        // A headless run without a script ends at its first idle moment.
-        device->closedAtIdle = true;
-        for (HWND w : TopLevelWindows(user))
-            PostMessage(w, WM_CLOSE, 0, 0);
-        if (Take(user, message, window, first, last, remove))
-            return TRUE;
-    }
     DWORD const now = GetTickCount();
     if (user.quitPosted && window == nullptr && RangeWanted(WM_QUIT, first, last)) {
         *message = MSG{nullptr, WM_QUIT, WPARAM(user.quitCode), 0, now, {0, 0}};
@@ -742,6 +734,15 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
                 t.due = now + t.interval;  // missed ticks come as one
             return TRUE;
         }
+    }
+    if (device->closeAtIdle && !device->closedAtIdle) {
+        // A headless run without a script ends at its first idle moment,
+        // once everything shown has been painted.
+        device->closedAtIdle = true;
+        for (HWND w : TopLevelWindows(user))
+            PostMessage(w, WM_CLOSE, 0, 0);
+        if (Take(user, message, window, first, last, remove))
+            return TRUE;
     }
     return FALSE;
 }

@@ -594,3 +594,24 @@ TEST_F(WCEWindows, DiscardHooksFreeUnhandledPayloads)
     WCEDevice::Stop();  // the device's end
     EXPECT_EQ(freed, 3);
 }
+
+TEST_F(WCEWindows, HeadlessRunClosesOnlyOnceEverythingIsPainted)
+{
+    WCEDeviceOptions options;
+    options.closeAtIdle = true;
+    Start(options);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = LoggingProc;
+    wc.lpszClassName = u"Logger";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND main = Make("main", nullptr, 0, 0, 240, 320);
+    g_log.clear();
+    MSG m;
+    std::vector<UINT> seen;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && seen.size() < 5) {
+        seen.push_back(m.message);
+        DispatchMessage(&m);
+    }
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_PAINT, WM_CLOSE}));
+    EXPECT_FALSE(IsWindow(main));
+}
