@@ -625,6 +625,26 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object)
     return previous;
 }
 
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind)
+{
+    wce::DeviceContext* d = wce::FindDC(dc);
+    if (d == nullptr)
+        return nullptr;
+    switch (kind) {
+    case OBJ_PEN:
+        return d->pen;
+    case OBJ_BRUSH:
+        return d->brush;
+    case OBJ_FONT:
+        return d->font;
+    case OBJ_BITMAP:
+        return d->memory ? d->bitmap : nullptr;
+    default:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+}
+
 int GetObject(HGDIOBJ object, int size, void* target)
 {
     wce::GdiObject* o = AnyObject(object);

@@ -99,6 +99,13 @@ BOOL DeleteObject(HGDIOBJ object);
 // clip's kind (SIMPLEREGION, NULLREGION) or ERROR.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 
+constexpr UINT OBJ_PEN = 1;
+constexpr UINT OBJ_BRUSH = 2;
+constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
+// The object of that kind selected into the DC.
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
+
 struct LOGFONT {
     LONG lfHeight;  // pixels; 0 the system font's size; the sign is ignored
     LONG lfWidth;

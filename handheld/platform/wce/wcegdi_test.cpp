@@ -106,7 +106,12 @@ TEST_F(WCEGdi, DibSectionLayoutAndBlits)
 TEST_F(WCEGdi, LinesFillsClipsAndEdges)
 {
     HPEN red = CreatePen(PS_SOLID, 1, kRed);
-    SelectObject(dc, red);
+    EXPECT_EQ(SelectObject(dc, red), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), red);
+    LOGFONT font;
+    ASSERT_EQ(GetObject(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font), int(sizeof font));
+    EXPECT_EQ(font.lfHeight, -11);
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
     MoveToEx(dc, 0, 0, nullptr);
     LineTo(dc, 3, 0);
     EXPECT_EQ(GetPixel(dc, 0, 0), kRed);
