@@ -5,7 +5,9 @@
 // against, on Linux. See wcedevice.h for the simulated device behind them.
 
 #include "wcedevice.h"
+#include "wcedriver.h"
 #include "wcefiles.h"
+#include "wcegdi.h"
 #include "wcekernel.h"
 #include "wceprocess.h"
 #include "wceregistry.h"

@@ -117,6 +117,8 @@ WCEProfile WCEProfile::Preset(std::string const& name)
         p.screenWidth = 480;
         p.screenHeight = 640;
         p.oemInfo = u"WCE Simulated Pocket PC VGA";
+        for (auto& metric : p.systemMetrics)
+            metric.second *= 2;
         return p;
     }
     if (name == "smartphone") {
@@ -231,9 +233,7 @@ void WCEDevice::AdvanceTime(DWORD milliseconds)
     wce::Device& device = RunningDevice("AdvanceTime");
     if (!device.fakeClock)
         throw WCEDeviceError("AdvanceTime needs the fake clock");
-    std::lock_guard<std::mutex> lock(wce::StateMutex());
-    device.fakeTicks += milliseconds;
-    device.fakeLocalMs += milliseconds;
+    wce::AdvanceTimers(milliseconds);
 }
 
 void WCEDevice::InsertCard(std::string const& name, std::string const& hostFolder, bool readOnly)

@@ -42,6 +42,20 @@ struct WCEProfile {
     std::u16string oemInfo = u"WCE Simulated Pocket PC";
     DWORD oemError = 0;
 
+    // System colours by index (GetSysColor), as COLORREF values (red in the
+    // low byte): scroll bar, desktop, captions, menu, window, frame, texts,
+    // borders, highlight, button face, shadow, grey text, button text,
+    // highlight, dark shadow, light, tooltip, static.
+    std::vector<DWORD> systemColours = {
+        0xC0C0C0, 0x808000, 0x800000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+        0xFFFFFF, 0xC0C0C0, 0xC0C0C0, 0x808080, 0x800000, 0xFFFFFF, 0xC0C0C0, 0x808080, 0x808080,
+        0x000000, 0xC0C0C0, 0xFFFFFF, 0x000000, 0xDFDFDF, 0x000000, 0xE1FFFF, 0xC0C0C0, 0x000000};
+
+    // System metrics by index (GetSystemMetrics) besides the screen size:
+    // borders, edges, scroll bars and icons; doubled on the 480 × 640 preset.
+    std::map<int, int> systemMetrics = {{5, 1}, {6, 1}, {45, 2}, {46, 2}, {2, 13}, {3, 13},
+                                        {11, 32}, {12, 32}, {49, 16}, {50, 16}};
+
     // Locale items by their number (GetLocaleInfo) and the currency style.
     std::map<DWORD, std::u16string> localeItems;
     std::u16string currencySymbol = u"$";
@@ -110,7 +124,8 @@ public:
     // default profile's when none runs.
     static WCEProfile& Profile();
 
-    // Moves the fake clock; throws with the real clock.
+    // Moves the fake clock; throws with the real clock. With timers set, the
+    // clock stops at each one due on the way and the queue is run there.
     static void AdvanceTime(DWORD milliseconds);
 
     // Mounts hostFolder as "\name" and sends WM_DEVICECHANGE (arrival) to each

@@ -26,6 +26,7 @@
 #include "wceprocess.h"
 #include "wceregistry.h"
 #include "wceuser.h"
+#include "wceuserstate.h"
 
 namespace wce {
 
@@ -99,21 +100,6 @@ void LoadRegistry(RegistryRoot& root, std::string const& folder);
 // Replaces the root's file whole (a temporary file renamed over it).
 bool SaveRegistry(RegistryRoot const& root, std::string const& folder);
 
-// --- Windows ---
-struct WindowClass {
-    std::u16string name;
-    WNDCLASS info;
-};
-struct Window {
-    HWND handle = nullptr;
-    WindowClass const* windowClass = nullptr;
-    std::u16string title;
-    DWORD style = 0;
-    HWND parent = nullptr;
-    bool visible = false;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
 struct Device {
     WCEProfile profile;
     std::string root;
@@ -130,11 +116,7 @@ struct Device {
     RegistryRoot currentUser{"HKCU.txt", {}, 0};
     RegistryRoot localMachine{"HKLM.txt", {}, 0};
 
-    std::vector<std::unique_ptr<WindowClass>> classes;
-    std::vector<std::unique_ptr<Window>> windows;  // in creation order
-    std::deque<MSG> queue;
-    bool quitPosted = false;
-    int quitCode = 0;
+    UserState user;  // windows, queue and drawing
     bool closeAtIdle = false;
     bool closedAtIdle = false;
 
@@ -159,7 +141,7 @@ bool DeviceFileExists(std::u16string const& path);
 
 // Sends WM_DEVICECHANGE to each top-level window.
 void BroadcastDeviceChange(WPARAM event);
-// Frees the windows, classes and queue of a stopping device.
+// Frees the windows, classes, queue and drawing objects of a stopping device.
 void ClearWindows(Device& device);
 
 }  // namespace wce

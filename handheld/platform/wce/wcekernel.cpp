@@ -312,7 +312,8 @@ int GetSystemMetrics(int index)
         return p.screenWidth;
     if (index == SM_CYSCREEN)
         return p.screenHeight;
-    return 0;
+    auto metric = p.systemMetrics.find(index);
+    return metric == p.systemMetrics.end() ? 0 : metric->second;
 }
 
 DWORD GetModuleFileName(HMODULE module, WCHAR* target, DWORD capacity)

@@ -62,6 +62,17 @@ BOOL SystemParametersInfo(UINT action, UINT param, void* target, UINT winIni);
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CXBORDER = 5;
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
+// The screen size and the profile's table; 0 for an index it lacks.
 int GetSystemMetrics(int index);
 
 // The program's own file; module null is the running program.
