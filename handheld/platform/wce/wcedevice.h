@@ -57,6 +57,9 @@ struct WCEProfile {
     bool hasNoteProj = true;
     std::vector<BYTE> presetID = {0x00, 0x11, 0x22, 0x33};
     std::vector<BYTE> platformID = {0xAB, 0xCD};
+    // Not empty: KernelIoControl answers this block exactly as it stands (a
+    // damaged block, for tests) instead of one built from the two IDs.
+    std::vector<BYTE> deviceIDBlock;
     // GetUniqueDeviceID exists when this is not empty; its answer is derived
     // from these bytes and the caller's application data.
     std::vector<BYTE> uniqueIDSeed;

@@ -1,6 +1,7 @@
 // The run-time loader: the two system libraries the handheld code looks up by
 // name, and the routines they export.
 
+#include <algorithm>
 #include <cstring>
 
 #include "wceinternal.h"
@@ -32,6 +33,20 @@ BOOL KernelIoControl(DWORD code, void*, DWORD, void* output, DWORD outputSize, D
     if (block == nullptr || outputSize < sizeof(DWORD)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
+    }
+    if (!p.deviceIDBlock.empty()) {
+        // The preset block, whatever its words say; its first word is the size
+        // a caller is told when its buffer is smaller.
+        DWORD const preset = DWORD(p.deviceIDBlock.size());
+        if (outputSize < preset) {
+            std::memcpy(block, p.deviceIDBlock.data(), std::min<size_t>(sizeof(DWORD), preset));
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        std::memcpy(block, p.deviceIDBlock.data(), preset);
+        if (returned)
+            *returned = preset;
+        return TRUE;
     }
     if (outputSize < size) {
         // The caller learns the size it needs from the first word.

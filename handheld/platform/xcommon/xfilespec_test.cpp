@@ -88,6 +88,8 @@ TEST_F(HandheldFileSpec, CreatesFolderChainsOnlyOnAVolume)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Thrown([] { XFileSpec("\\NoSuchCard\\a\\b\\").Create(); }),
               "Error creating folder, volume does not exist: \\NoSuchCard\\a\\b\\");
+    EXPECT_EQ(Thrown([] { XFileSpec("\\NoSuchCard\\").Create(); }),
+              "Error creating folder, volume does not exist: \\NoSuchCard\\");
     EXPECT_FALSE(HostExists(Host("\\NoSuchCard")));
 
     // A file is made empty in its folder, which must exist.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "md5.h"
 #include "wcetestdevice.h"
 #include "xsystem.h"
 
@@ -14,6 +17,16 @@ protected:
         Start(options);
     }
 };
+
+// A device-ID block from its five words and a tail of bytes.
+std::vector<BYTE> Block(std::vector<DWORD> const& words, size_t tail)
+{
+    std::vector<BYTE> block(words.size() * 4 + tail, 0x5A);
+    for (size_t i = 0; i < words.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            block[i * 4 + size_t(b)] = BYTE(words[i] >> (8 * b));
+    return block;
+}
 
 struct OSCase {
     char const* platform;
@@ -116,4 +129,31 @@ TEST_F(HandheldSystem, DeviceGUID)
     profile.hasCoreDll = false;
     StartWith(profile);
     EXPECT_EQ(XSystem::DeviceGUID("Quorvel"), "Unknown Pocket PC");
+}
+
+TEST_F(HandheldSystem, DamagedDeviceIDBlocksGiveTheFallback)
+{
+    struct {
+        char const* what;
+        std::vector<BYTE> block;
+        char const* id;
+    } const cases[] = {
+        {"too small a size", Block({8, 20, 1, 21, 1}, 20), "Unknown Pocket PC"},
+        {"too large a size", Block({0x10001, 20, 1, 21, 1}, 20), "Unknown Pocket PC"},
+        {"preset ID outside", Block({26, 20, 100, 21, 1}, 6), "Unknown Pocket PC"},
+        {"platform ID outside", Block({26, 20, 1, 0xFFFFFFFF, 2}, 6), "Unknown Pocket PC"},
+        {"still too small after the retry", Block({24, 20, 1, 21, 1}, 10), "Unknown Pocket PC"},
+        {"empty IDs", Block({20, 20, 0, 20, 0}, 0), "7f6bd57de9aa5f31dcf4f46814e1e468"},
+        {"one byte each", Block({22, 20, 1, 21, 1}, 2), nullptr},
+    };
+    for (auto const& c : cases) {
+        WCEProfile profile = WCEProfile::Preset("pocketpc");
+        profile.deviceIDBlock = c.block;
+        StartWith(profile);
+        XString id = XSystem::DeviceGUID("Quorvel");
+        if (c.id != nullptr)
+            EXPECT_STREQ(id.Get(), c.id) << c.what;
+        else
+            EXPECT_STREQ(id.Get(), MD5Str("5A-5AQuorvelPocket")) << c.what;
+    }
 }
