@@ -1,4 +1,5 @@
 #include "qvcardupdateprefs.h"
+#include "qvsettingsfile.h"
 
 #include "xfile.h"
 #include "xxmlfile.h"
@@ -106,13 +107,7 @@ void QVCardUpdatePrefs::SaveToFile(XFileSpec const& file) const
 
 void QVCardUpdatePrefs::ToFile(XFile& file) const
 {
-    auto line = [&file](char const* name, char const* value) {
-        file.WriteString("// ");
-        file.WriteString(name);
-        file.WriteString(": ");
-        file.WriteString(value);
-        file.WriteString("\r\n");
-    };
+    auto line = [&file](char const* name, char const* value) { QVSettingsFile::DumpLine(file, name, XString(value)); };
     line("Destination", Destination.Get());
     for (Switch const& s : kSwitches)
         line(s.name, this->*s.field ? "1" : "0");

@@ -1,4 +1,5 @@
 #include "qvproduct.h"
+#include "qvcataloguelist.h"
 
 #include "qvconnectappinfo.h"
 #include "xfilespec.h"
@@ -53,34 +54,15 @@ void QVProduct::FromXMLFile(XXMLFile& file) {
 }
 
 void QVProduct::LoadFromFile(XVector& list, XFileSpec const& file) {
-    DeleteAll(list);
-    XXMLFile xml;
-    if (!xml.ReadFile(file, XString(kFileElement))) return;
-    XString name;
-    while (xml.ReadElement(name)) {
-        if (name == kElement) {
-            QVProduct* product = new QVProduct;
-            list.Append(product);
-            product->FromXMLFile(xml);
-        }
-        xml.EndElementRead();
-    }
-    xml.EndFileRead();
+    QVCatalogueList<QVProduct>::Load(list, file, kFileElement, kElement);
 }
 
 void QVProduct::SaveToFile(XVector const& list, XFileSpec const& file) {
-    XXMLFile xml;
-    xml.WriteFile(file, XString(kFileElement), false);
-    for (uint32_t i = 0; i < list.Count(); ++i) {
-        QVProduct* product = static_cast<QVProduct*>(list.Get(i));
-        if (product != nullptr) product->ToXMLFile(xml);
-    }
-    xml.EndFileWrite(XString(kFileElement));
+    QVCatalogueList<QVProduct>::Save(list, file, kFileElement);
 }
 
 void QVProduct::DeleteAll(XVector& list) {
-    for (uint32_t i = 0; i < list.Count(); ++i) delete static_cast<QVProduct*>(list.Get(i));
-    list.RemoveAll();
+    QVCatalogueList<QVProduct>::DeleteAll(list);
 }
 
 int QVProduct::CompareID(void const* a, void const* b) {

@@ -149,15 +149,6 @@ bool Dump(Bool, bool v, XString& out)
 }
 bool Dump(Password, XString const&, XString&) { return false; }
 
-void DumpLine(XFile& file, char const* name, XString const& value)
-{
-    file.WriteString("// ");
-    file.WriteString(name);
-    file.WriteString(": ");
-    file.WriteString(value);
-    file.WriteString("\r\n");
-}
-
 // The school as the file and the dump show it: the SIS name as GetSISName
 // gives it and the effective staff photo settings in the staff fields.
 QVSchoolConf Shown(QVSchoolConf const& school)
@@ -290,9 +281,9 @@ void QVSchoolConf::ToFile(XFile& file) const
     XString value;
 #define QV_DUMP_ATTRIBUTE(c, text, kind, field) \
     if (Dump(kind(), shown.field, value))       \
-        DumpLine(file, text, value);
+        QVSettingsFile::DumpLine(file, text, value);
     QV_SCHOOL_CONF_ATTRIBUTES(QV_DUMP_ATTRIBUTE)
 #undef QV_DUMP_ATTRIBUTE
-    DumpLine(file, kSchoolConfAttr_SiteName, SiteName);
-    DumpLine(file, kSchoolConfAttr_Serial, Serial);
+    QVSettingsFile::DumpLine(file, kSchoolConfAttr_SiteName, SiteName);
+    QVSettingsFile::DumpLine(file, kSchoolConfAttr_Serial, Serial);
 }

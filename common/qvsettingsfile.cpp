@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "xexception.h"
+#include "xfile.h"
 #include "xxmlfile.h"
 
 void QVSettingsFile::Save(XFileSpec const& file, XString const& root, std::function<void(XXMLFile&)> const& body)
@@ -32,4 +33,13 @@ void QVSettingsFile::Save(XFileSpec const& file, XString const& root, std::funct
         std::remove(name.data());
         throw;
     }
+}
+
+void QVSettingsFile::DumpLine(XFile& file, char const* name, XString const& value)
+{
+    file.WriteString("// ");
+    file.WriteString(name);
+    file.WriteString(": ");
+    file.WriteString(value);
+    file.WriteString("\r\n");
 }

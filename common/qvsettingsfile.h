@@ -15,6 +15,7 @@
 #include "xfilespec.h"
 #include "xstring.h"
 
+class XFile;
 class XXMLFile;
 
 class QVSettingsFile {
@@ -22,4 +23,8 @@ public:
     // Opens the XML file with the root (no declaration, no namespace), lets
     // body write the elements inside it, and ends the root.
     static void Save(XFileSpec const& file, XString const& root, std::function<void(XXMLFile&)> const& body);
+
+    // One line of a settings text dump (diagnostics bundle): "// name: value"
+    // ended by CR LF.
+    static void DumpLine(XFile& file, char const* name, XString const& value);
 };

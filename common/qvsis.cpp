@@ -1,4 +1,5 @@
 #include "qvsis.h"
+#include "qvcataloguelist.h"
 
 #include "xfilespec.h"
 #include "xxmlfile.h"
@@ -138,34 +139,15 @@ void QVSIS::FromXMLFile(XXMLFile& file) {
 }
 
 void QVSIS::LoadFromFile(XVector& list, XFileSpec const& file) {
-    DeleteAll(list);
-    XXMLFile xml;
-    if (!xml.ReadFile(file, XString(kSISFileElementName))) return;
-    XString name;
-    while (xml.ReadElement(name)) {
-        if (name == kSISElementName) {
-            QVSIS* sis = new QVSIS;
-            list.Append(sis);
-            sis->FromXMLFile(xml);
-        }
-        xml.EndElementRead();
-    }
-    xml.EndFileRead();
+    QVCatalogueList<QVSIS>::Load(list, file, kSISFileElementName, kSISElementName);
 }
 
 void QVSIS::SaveToFile(XVector const& list, XFileSpec const& file) {
-    XXMLFile xml;
-    xml.WriteFile(file, XString(kSISFileElementName), false);
-    for (uint32_t i = 0; i < list.Count(); ++i) {
-        QVSIS* sis = static_cast<QVSIS*>(list.Get(i));
-        if (sis != nullptr) sis->ToXMLFile(xml);
-    }
-    xml.EndFileWrite(XString(kSISFileElementName));
+    QVCatalogueList<QVSIS>::Save(list, file, kSISFileElementName);
 }
 
 void QVSIS::DeleteAll(XVector& list) {
-    for (uint32_t i = 0; i < list.Count(); ++i) delete static_cast<QVSIS*>(list.Get(i));
-    list.RemoveAll();
+    QVCatalogueList<QVSIS>::DeleteAll(list);
 }
 
 int QVSIS::CompareOther(void const* a, void const* b) {

@@ -1,4 +1,5 @@
 #include "qvuser.h"
+#include "qvsettingsfile.h"
 
 #include <memory>
 
@@ -164,13 +165,7 @@ void QVUser::ToXMLFile(XXMLFile& xml) const
 
 void QVUser::ToFile(XFile& file) const
 {
-    auto line = [&file](char const* name, char const* value) {
-        file.WriteString("// ");
-        file.WriteString(name);
-        file.WriteString(": ");
-        file.WriteString(value);
-        file.WriteString("\r\n");
-    };
+    auto line = [&file](char const* name, char const* value) { QVSettingsFile::DumpLine(file, name, XString(value)); };
     line("ID", ID.Get());
     line("Name", Name.Get());
     line("Password", "****");

@@ -1,4 +1,5 @@
 #include "qvvendor.h"
+#include "qvcataloguelist.h"
 
 #include "xfilespec.h"
 #include "xxmlfile.h"
@@ -134,34 +135,15 @@ void QVVendor::FromXMLFile(XXMLFile& file) {
 }
 
 void QVVendor::SaveToFile(XVector const& list, XFileSpec const& file) {
-    XXMLFile xml;
-    xml.WriteFile(file, XString(kFileElement), false);
-    for (uint32_t i = 0; i < list.Count(); ++i) {
-        QVVendor* vendor = static_cast<QVVendor*>(list.Get(i));
-        if (vendor != nullptr) vendor->ToXMLFile(xml);
-    }
-    xml.EndFileWrite(XString(kFileElement));
+    QVCatalogueList<QVVendor>::Save(list, file, kFileElement);
 }
 
 void QVVendor::LoadFromFile(XVector& list, XFileSpec const& file) {
-    DeleteAll(list);
-    XXMLFile xml;
-    if (!xml.ReadFile(file, XString(kFileElement))) return;
-    XString name;
-    while (xml.ReadElement(name)) {
-        if (name == kElement) {
-            QVVendor* vendor = new QVVendor;
-            list.Append(vendor);
-            vendor->FromXMLFile(xml);
-        }
-        xml.EndElementRead();
-    }
-    xml.EndFileRead();
+    QVCatalogueList<QVVendor>::Load(list, file, kFileElement, kElement);
 }
 
 void QVVendor::DeleteAll(XVector& list) {
-    for (uint32_t i = 0; i < list.Count(); ++i) delete static_cast<QVVendor*>(list.Get(i));
-    list.RemoveAll();
+    QVCatalogueList<QVVendor>::DeleteAll(list);
 }
 
 QVVendor* QVVendor::FindByID(XVector const& list, XString const& id) {
