@@ -45,29 +45,6 @@ void QProcessLog::LogLevelFromFile() {
 }
 
 void QProcessLog::LogLevelFromFile(XFileSpec const& folder) {
-    XFileSpec marker(folder);
-    marker.FileName("proprietary.txt");
-    if (marker.Exists()) {
-        XTextFile file(' ', XString(), XString(), XString(), 0);
-        file.OpenRead(marker);
-        XString line;
-        file.ReadLine(line);
-        file.Close();
-        if (line.StartsWith(XLogFile::ProprietaryCode()) == 0) {
-            m_writeLevel = ILog::kProprietary;
-            return;
-        }
-    }
-
-    static struct {
-        char const* name;
-        int32_t level;
-    } const kMarkers[] = {{"verbosedebug.txt", ILog::kVerbose}, {"debug.txt", ILog::kDebug}, {"quiet.txt", ILog::kNone}};
-    for (auto const& m : kMarkers) {
-        marker.FileName(m.name);
-        if (marker.Exists()) {
-            m_writeLevel = m.level;
-            return;
-        }
-    }
+    // Unlike XLogFile's, no marker leaves the level as it is.
+    XLogFile::MarkerLevel(folder, m_writeLevel);
 }

@@ -120,7 +120,17 @@ void XLogFile::LogLevelFromFile() {
 
 void XLogFile::LogLevelFromFile(XFileSpec const& folder) {
     DoWrite(4, "Setting Log Level from File.");
+    int32_t level = 4;
+    bool refused = false;
+    MarkerLevel(folder, level, &refused);
+    if (refused)
+        DoWrite(4,
+                "Key match failed for proprietary.txt, so will not set Proprietary Logging.  Please update to the "
+                "correct proprietary.txt for this version or remove the current proprietary.txt file.");
+    WriteLevel(level);
+}
 
+bool XLogFile::MarkerLevel(XFileSpec const& folder, int32_t& level, bool* proprietaryRefused) {
     XFileSpec marker(folder);
     marker.FileName("proprietary.txt");
     if (marker.Exists()) {
@@ -130,25 +140,22 @@ void XLogFile::LogLevelFromFile(XFileSpec const& folder) {
         file.ReadLine(line);
         file.Close();
         if (line.StartsWith(ProprietaryCode()) == 0) {
-            WriteLevel(0);
-            return;
+            level = ILog::kProprietary;
+            return true;
         }
-        DoWrite(4,
-                "Key match failed for proprietary.txt, so will not set Proprietary Logging.  Please update to the "
-                "correct proprietary.txt for this version or remove the current proprietary.txt file.");
+        if (proprietaryRefused != nullptr) *proprietaryRefused = true;
     }
 
     static struct {
         char const* name;
         int32_t level;
-    } const kMarkers[] = {{"verbosedebug.txt", 1}, {"debug.txt", 2}, {"quiet.txt", 10}};
-    int32_t level = 4;
+    } const kMarkers[] = {{"verbosedebug.txt", ILog::kVerbose}, {"debug.txt", ILog::kDebug}, {"quiet.txt", ILog::kNone}};
     for (auto const& m : kMarkers) {
         marker.FileName(m.name);
         if (marker.Exists()) {
             level = m.level;
-            break;
+            return true;
         }
     }
-    WriteLevel(level);
+    return false;
 }

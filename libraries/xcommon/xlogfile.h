@@ -40,6 +40,13 @@ public:
     // unlock the Proprietary level: 32 lowercase hex digits derived from the
     // program's short name and version.
     static XString ProprietaryCode();
+    // The write level that the marker files of folder ask for, first found:
+    // "proprietary.txt" whose first line starts with ProprietaryCode() gives
+    // ILog::kProprietary, then "verbosedebug.txt", "debug.txt" and "quiet.txt"
+    // give kVerbose, kDebug and kNone. Returns false, level untouched, when
+    // none applies; proprietaryRefused (when given) tells that a
+    // "proprietary.txt" with another key was passed over.
+    static bool MarkerLevel(XFileSpec const& folder, int32_t& level, bool* proprietaryRefused = nullptr);
 
     // Front-end mode of the console lines, for every log of the process.
     static void FrontEndMode(bool on) { s_frontEndMode = on; }
