@@ -78,6 +78,7 @@ protected:
         db->m_SECT_SCHE->OpenReadWrite();
         std::unique_ptr<QVDBSchedule> schedule(db->m_SECT_SCHE->Get(section));
         fn(*schedule);
+        schedule->SetModified(); // a rooms block marks nothing by itself
         db->m_SECT_SCHE->Put(schedule.get());
         db->m_SECT_SCHE->Close();
     }
