@@ -149,8 +149,10 @@ void QVLDBVerifier::CheckStudentAttendanceOf(XFileSpec const& folder, uint32_t s
              found; found.reset(dateTimeSearch.FindNextVisibleCustom(&key, QVDBStudentAtt::CompareStudentDate))) {
             auto const* fact = static_cast<QVDBStudentAtt const*>(found.get());
             uint32_t const slot = fact->GetTimeFrameIdx();
-            if (slot >= S)
-                continue; // outside the calendar's grid: the builder hides these
+            // A slot outside the calendar's grid (the builder hides such
+            // facts), or a second fact for a column already written.
+            if (slot >= S || slot < k)
+                continue;
             for (; k < slot; ++k)
                 report.PutNextWord("");
             uint32_t const c = fact->GetAttCodeIdx();

@@ -96,9 +96,10 @@ TEST_F(QVLDBVerifierAttendanceTest, WithoutADateTimeScheduleEachCodeCountsOnce)
     SetRange(0, start, 1, 13);
     AddCalendar("Other");
     uint32_t const a = AddCode("A");
-    AddCode("T");
+    uint32_t const t = AddCode("T");
     uint32_t const s1 = AddStudent("S1");
     AddAtt(db->m_STUD_ADTM, s1, start, 12, a);
+    AddAtt(db->m_STUD_ADTM, s1, start, 12, t); // a second fact for the slot: not shown, not counted
     AddAtt(db->m_STUD_ADTM, s1, start + 1, 0, a); // after the end
     EXPECT_TRUE(Verify("A"));
     std::string const report = Report("Student Att/~WS1.txt");
