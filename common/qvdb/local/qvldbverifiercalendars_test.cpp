@@ -106,3 +106,23 @@ TEST_F(QVLDBVerifierCalendarsTest, InvisibleDatesAreLeftOutAndTheRecordLimitStop
     EXPECT_TRUE(Exists("Calendars/C1.txt"));
     EXPECT_FALSE(Exists("Calendars/C2.txt"));
 }
+
+TEST_F(QVLDBVerifierCalendarsTest, ACalendarThatTheBuilderBuiltPassesTheDateCheck)
+{
+    AddRotDay(0, "A");
+    AddRotDay(0, "B");
+    AddPeriod(0, "P1", "1");
+    AddPeriod(0, "P2", "2");
+    AddTerm(0, "Fall", Day(2024, 9, 2), Day(2024, 9, 6));
+    AddCalDate(0, Day(2024, 9, 2), 1.0f);
+    AddCalDate(0, Day(2024, 9, 4), 0.5f);
+    AddCalDate(0, Day(2024, 9, 6), 1.0f);
+    Run();
+    AddStudent("S1");
+
+    EXPECT_FALSE(Verify("CS"));
+    std::string const report = Report("Calendars/QV-Default.txt");
+    EXPECT_NE(report.find("Start date: 2024/09/02\r\nEnd date: 2024/09/06\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("2024/09/04\t\t\t\t0.5000\t\r\n"), std::string::npos) << report;
+    EXPECT_NE(Report("Student Scheds/S1.txt").find("Calendar contains 5 Days"), std::string::npos);
+}
