@@ -67,6 +67,7 @@ TEST_F(QVLDBVerifierCalendarsTest, TheReportListsTheModelAndComplainsAboutEachDi
     uint32_t const period = AddPeriod(cal, "P1", "1");
     EditDate(cal, Day(2024, 9, 3), [&](QVDBCalDate& d) {
         d.PutTumbleIdx(tumble);
+        d.PutBellIdx(5);
         d.PutRotDayIdx(day);
     });
     EditCalendar(cal, [&](QVDBCalendar& c) {
@@ -92,7 +93,8 @@ TEST_F(QVLDBVerifierCalendarsTest, TheReportListsTheModelAndComplainsAboutEachDi
         "Bins\r\n\r\nKey\tCode\tName\r\n\r\n"
         "Calendar Dates\r\n\r\nDate\tTumble\tBell\tRot Day\tAtt Val\tDesc\r\n"
         "2024/09/02\t\t\t\t1.0000\t\r\n"
-        "2024/09/03\tTB\t\tA\t1.0000\t Tumble doesn't match entry in calendar: -1\r\n";
+        "2024/09/03\tTB\t\tA\t1.0000\t Tumble doesn't match entry in calendar: -1"
+        " Bell doesn't match entry in calendar: -1\r\n";
     EXPECT_EQ(report, expected);
     EXPECT_FALSE(Exists("Calendars/QV-Default.txt"));
 }
