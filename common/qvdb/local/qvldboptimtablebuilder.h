@@ -25,7 +25,10 @@
 // qvldboptimtablebuilder.cpp; the calendar model in ...calendar.cpp; the term
 // tree in ...termtree.cpp; rotation days and the date/time schedule in
 // ...rotdays.cpp; ordinals and the bin and period lists in ...ordinals.cpp;
-// the phases that follow the calendar in ...phases.cpp.
+// the phases that follow the calendar, one file per concern: ...meetings.cpp
+// (4), ...classes.cpp (5, 19), ...schedules.cpp (6), ...attendance.cpp
+// (7-10), ...people.cpp (11-16, 21), ...conduct.cpp (17, 18) and
+// ...aggregates.cpp (20); seams not built yet in ...phases.cpp.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +47,9 @@ class QVDBMainPersonTable;
 class QVDBNoteTable;
 class QVDBOrderedUInt32Array;
 class QVDBPeriodTable;
+class QVDBSchedParam;
 class QVDBSchedParamTable;
+class QVDBSection;
 class QVDBTerm;
 class QVDBTermTable;
 class QVLDBSchoolDatabase;
@@ -205,24 +210,68 @@ public:
     void RecalcCalendarBins(QVDBCalendar* calendar);
     void RecalcCalendarPeriods(QVDBCalendar* calendar);
 
-    // ---- Phases 4-21 (qvldboptimtablebuilderphases.cpp) ----
+    // ---- Section meetings (qvldboptimtablebuildermeetings.cpp) ----
 
+    // Phase 4: each visible section's imported meetings combined into
+    // complete meetings in SECT_MEET.
     void ResolveSectionMeetings();
+    // Whether every visible SECT_MEET meeting of the section fits one
+    // calendar. calendar (owned by the caller) and calendarIdx start as the
+    // section's; a section on the default calendar may move to the calendar
+    // its meetings name (calendar replaced, the section's CalendarIdx set,
+    // not stored). SECT_MEET is opened for reading by its OTDP index when
+    // closed and left open. The flags describe the meetings.
+    bool ResolveSectionMeetingSchedParams(QVDBSection* section, std::unique_ptr<QVDBCalendar>& calendar,
+                                          uint32_t& calendarIdx, bool& noPeriod, bool& afterPeriod,
+                                          bool& noSchedParams);
+    // One pass of that check against one calendar.
+    bool ResolveSectionMeetingSchedParamsHelper(QVDBSection* section, QVDBCalendar const* calendar,
+                                                uint32_t& calendarIdx, bool& noPeriod, bool& afterPeriod,
+                                                bool& noSchedParams);
+    // A parameter the calendar lacks: on the default calendar the
+    // parameter's calendar is the one to try next, else an error.
+    void CheckSectionSchedParamCalendar(QVDBSection const* section, XString const& kind,
+                                        QVDBSchedParam const* param, uint32_t& calendarIdx);
+
+    // ---- Classes and section dates (qvldboptimtablebuilderclasses.cpp) ----
+
+    // Phase 5: one CLAS row per meeting and teacher.
     void BuildClassTable();
+    // Phase 19: missing section dates from the terms of imported meetings.
+    void ResolveSectionDates();
+
+    // ---- Section schedules (qvldboptimtablebuilderschedules.cpp) ----
+
     void BuildSectionSchedules();
+
+    // ---- Attendance (qvldboptimtablebuilderattendance.cpp) ----
+
     void RecalcStudentPeriodAttendance();
     void RecalcStudentSectionAttendance();
     void BuildStudentDateTimeAttendance();
     void BuildStudentTimeFrameAttendance();
+
+    // ---- People (qvldboptimtablebuilderpeople.cpp) ----
+
+    // Phases 11-16 and 21.
     void ProcessContactCallOrder(QVDBMainPersonTable* persons, QVDBContactTable* contacts);
     void ProcessPersonNotes(QVDBNoteTable* notes, QVDBMainPersonTable* persons);
     void ProcessMedicalTable(XDBCustomFieldTable* conditions);
     void ProcessPersonMedical(XDBCustomFieldTable* conditions, QVDBMainPersonTable* persons);
+    void CalcFeeBalances();
+    // The highest severity of the owner's visible notes, 0 without any; a
+    // note without title and content is hidden on the way (the table must
+    // be open read-write).
+    uint32_t ProcessRecordNotes(QVDBNoteTable* notes, uint32_t ownerIdx);
+
+    // ---- Conduct (qvldboptimtablebuilderconduct.cpp) ----
+
     void ProcessPersonConduct(QVDBMainPersonTable* persons);
     void BuildConductTables();
-    void ResolveSectionDates();
+
+    // ---- Student schedules and aggregates (...aggregates.cpp) ----
+
     void RecalcSchedulesAndAttendance();
-    void CalcFeeBalances();
 
 private:
     // How a calendar list's records are renumbered.
@@ -230,6 +279,8 @@ private:
 
     // Advances the job bar; nothing without a progress.
     void JobText(char const* text);
+    // One step of the job bar; nothing without a progress.
+    void JobStep();
 
     // The index of the table whose order starts with the owner.
     XDBIndex* OwnerIndex(QVDBSchedParamTable* table) const;
