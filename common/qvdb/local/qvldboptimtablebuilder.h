@@ -49,6 +49,7 @@ class QVDBOrderedUInt32Array;
 class QVDBPeriodTable;
 class QVDBSchedParam;
 class QVDBSchedParamTable;
+class QVDBSchedule;
 class QVDBSection;
 class QVDBTerm;
 class QVDBTermTable;
@@ -56,6 +57,8 @@ class QVLDBSchoolDatabase;
 class QVSchoolConf;
 class XDBCustomFieldTable;
 class XDBIndex;
+class XDBMultiUInt32Array;
+class XDBOwnedRecordTable;
 class XDBRecord;
 class XDBTable;
 class XProgress;
@@ -242,7 +245,30 @@ public:
 
     // ---- Section schedules (qvldboptimtablebuilderschedules.cpp) ----
 
+    // Phase 6: each section's schedule record, its calendar, note severity
+    // and bins, and the calendars of its people.
     void BuildSectionSchedules();
+    // Moves the section's people of kind ("Student" or "Staff") on the
+    // default calendar to the section's; hides the links of people on
+    // another calendar with a warning. False, with calendarIdx set to the
+    // first such person's calendar, when calendarIdx is the default
+    // calendar: the section should move there. The tables are open
+    // read-write.
+    bool ResolveSectionPersonCalendar(QVDBSection const* section, XString const& kind, XDBOwnedRecordTable* links,
+                                      QVDBMainPersonTable* people, uint32_t& calendarIdx);
+    // The room of a schedule cell: the key of the first element listing
+    // it; a lone element without values answers for the placeholder cell
+    // 0xFFFFFFFF; none without a match.
+    static uint32_t GetRoomIdx(XDBMultiUInt32Array const& rooms, uint32_t cell);
+    // The cells of the section's visible meetings (in OTDP order) into the
+    // emptied schedule; the terms met, each once, into keptTerms.
+    void FillSectionSchedule(QVDBSection const* section, QVDBCalendar const* calendar,
+                             CachedRecordSet const& calDates, std::vector<std::unique_ptr<XDBRecord>> const& meetings,
+                             bool noPeriod, bool afterPeriod, bool noSchedParams, QVDBSchedule* schedule,
+                             std::vector<uint32_t>& keptTerms);
+    // The section's Bins: its SECT_BINS bins, or those of its calendar that
+    // hold the start or end of its terms' range, and its SECT_BINI bins.
+    void ResolveSectionBins(QVDBSection* section, QVDBCalendar const* calendar, std::vector<uint32_t> const& keptTerms);
 
     // ---- Attendance (qvldboptimtablebuilderattendance.cpp) ----
 

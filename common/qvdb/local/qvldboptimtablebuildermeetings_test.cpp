@@ -103,11 +103,15 @@ protected:
     // the run's cached sets (the check opens SECT_MEET).
     bool Resolve(uint32_t section, uint32_t& calendarIdx, bool flags[3], std::unique_ptr<QVDBSection>& record)
     {
+        // The run's section schedules settle the calendar as well: the
+        // check starts again from the section's calendar before the run.
+        uint32_t const before = Section(section)->GetCalendarIdx();
         Run();
         log.lines.clear();
         builder->LoadCachedRecordSets();
         record = Section(section);
-        calendarIdx = record->GetCalendarIdx();
+        record->PutCalendarIdx(before);
+        calendarIdx = before;
         std::unique_ptr<QVDBCalendar> calendar = Calendar(calendarIdx);
         bool const ok = builder->ResolveSectionMeetingSchedParams(record.get(), calendar, calendarIdx, flags[0],
                                                                   flags[1], flags[2]);

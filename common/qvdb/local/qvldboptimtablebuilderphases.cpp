@@ -3,7 +3,6 @@
 // the run's structure stay as they will be.
 #include "qvldboptimtablebuilder.h"
 
-void QVLDBOptimTableBuilder::BuildSectionSchedules() {}
 void QVLDBOptimTableBuilder::RecalcStudentPeriodAttendance() {}
 void QVLDBOptimTableBuilder::RecalcStudentSectionAttendance() {}
 void QVLDBOptimTableBuilder::BuildStudentDateTimeAttendance() {}

@@ -17,6 +17,7 @@
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "qvldbbuildertestsupport.h"
+#include "qvldbsecbin.h"
 #include "xdbownedrecord.h"
 
 class QVLDBPhaseTest : public QVLDBBuilderTest {
