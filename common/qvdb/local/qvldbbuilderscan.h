@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "qvdbcalendar.h"
 #include "qvldbbuilderrecords.h"
 #include "xdbindex.h"
 #include "xdbownedrecord.h"
@@ -58,6 +59,30 @@ inline Records ReadLinksOf(XDBOwnedRecordTable* links, uint32_t owner, bool visi
 {
     return QVLDBBuilderRecords::ReadOwned(links, links->GetOwnerRecordIndex(), owner, visibleOnly);
 }
+
+// The calendar of the person in hand, read again only when the calendar
+// index changes (consecutive people mostly share one). The cache owns the
+// record; null for an index that names no calendar.
+class CalendarCache {
+public:
+    explicit CalendarCache(QVDBCalendarTable* table) : m_table(table), m_idx(0xFFFFFFFF) {}
+
+    QVDBCalendar const* Get(uint32_t idx)
+    {
+        if (idx != m_idx || !m_read) {
+            m_idx = idx;
+            m_read = true;
+            m_calendar.reset(idx < m_table->Count() ? m_table->Get(idx) : nullptr);
+        }
+        return m_calendar.get();
+    }
+
+private:
+    QVDBCalendarTable* m_table;
+    uint32_t m_idx;
+    bool m_read = false;
+    std::unique_ptr<QVDBCalendar> m_calendar;
+};
 
 template <class Rec>
 Rec* As(std::unique_ptr<XDBRecord> const& record)

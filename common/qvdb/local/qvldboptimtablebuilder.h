@@ -51,6 +51,8 @@ class QVDBSchedParam;
 class QVDBSchedParamTable;
 class QVDBSchedule;
 class QVDBSection;
+class QVDBStudentAtt;
+class QVDBStudentAttTable;
 class QVDBTerm;
 class QVDBTermTable;
 class QVLDBSchoolDatabase;
@@ -272,10 +274,15 @@ public:
 
     // ---- Attendance (qvldboptimtablebuilderattendance.cpp) ----
 
+    // Phases 7 and 8: period and section facts copied into date/time-slot
+    // facts; phases 9 and 10: generic codes and the students' totals.
     void RecalcStudentPeriodAttendance();
     void RecalcStudentSectionAttendance();
     void BuildStudentDateTimeAttendance();
     void BuildStudentTimeFrameAttendance();
+    // Gives a fact without a code the generic code its amounts call for
+    // (found or made once per run); does not store the fact.
+    void FindAttCodeIdxForStudAtt(QVDBStudentAtt* fact);
 
     // ---- People (qvldboptimtablebuilderpeople.cpp) ----
 
@@ -325,6 +332,13 @@ private:
     void RenumberByOrderAndKey(uint32_t calIdx, QVDBSchedParamTable* table);
     void RenumberPeriods(uint32_t calIdx, QVDBSchedParamTable* table);
     void RenumberBins(uint32_t calIdx, QVDBSchedParamTable* table);
+
+    // Phases 9 and 10 over one fact table; dateTime: the slot and date
+    // range check and the DateTime totals, else the TimeFrame totals.
+    void BuildStudentAttendanceTotals(QVDBStudentAttTable* facts, bool dateTime);
+    // The date/time fact (student, date, slot) takes the source fact's
+    // code, reason, flag and amounts and is marked imported.
+    void CopyToDateTimeFact(QVDBStudentAtt const* source, uint32_t student, uint32_t date, uint32_t slot);
 
     // The time-slot count cut to kMaxTimeSlotCount, with a warning when cut.
     uint32_t LimitTimeSlotCount(QVDBCalendar const* calendar, uint32_t count);

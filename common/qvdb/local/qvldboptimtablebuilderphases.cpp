@@ -3,10 +3,6 @@
 // the run's structure stay as they will be.
 #include "qvldboptimtablebuilder.h"
 
-void QVLDBOptimTableBuilder::RecalcStudentPeriodAttendance() {}
-void QVLDBOptimTableBuilder::RecalcStudentSectionAttendance() {}
-void QVLDBOptimTableBuilder::BuildStudentDateTimeAttendance() {}
-void QVLDBOptimTableBuilder::BuildStudentTimeFrameAttendance() {}
 void QVLDBOptimTableBuilder::ProcessPersonConduct(QVDBMainPersonTable*) {}
 void QVLDBOptimTableBuilder::BuildConductTables() {}
 void QVLDBOptimTableBuilder::RecalcSchedulesAndAttendance() {}

@@ -4,6 +4,7 @@
 // phases leave. Used by the *_test.cpp files only.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -133,5 +134,73 @@ protected:
     bool LinkVisible(XDBOwnedRecordTable* links, uint32_t idx)
     {
         return Read<XDBOwnedRecord>(links, idx)->IsVisible();
+    }
+};
+
+#include "qvdbattcode.h"
+#include "qvdbstudentatt.h"
+
+// Attendance facts and codes on top of the phase fixture.
+class QVLDBAttendanceTestBase : public QVLDBPhaseTest {
+protected:
+    // A fact; absent in hundredths, every amount none when not given.
+    uint32_t AddFact(QVDBStudentAttTable* table, uint32_t student, uint32_t date, uint32_t slot,
+                     uint32_t absent = kNone, uint32_t tardy = kNone, bool excused = false, uint32_t code = kNone,
+                     bool imported = false)
+    {
+        auto* fact = new QVDBStudentAtt(db.get());
+        fact->PutOwnerIdx(student);
+        fact->PutUInt32(QVDBStudentAtt::kDate, date);
+        fact->PutTimeFrameIdx(slot);
+        fact->PutUInt32(QVDBStudentAtt::kAbsent, absent);
+        fact->PutTardy(tardy);
+        fact->PutExcused(excused);
+        fact->PutAttCodeIdx(code);
+        if (imported) {
+            fact->SetImportedEverNoMod();
+            fact->SetImportedNowNoMod();
+        }
+        return Store(table, fact);
+    }
+
+    uint32_t AddCode(char const* key, char const* code, uint32_t absent, uint32_t tardy, bool excused)
+    {
+        auto* c = new QVDBAttCode(db.get());
+        c->PutAdminKey(key);
+        c->PutCode(code);
+        c->PutName(key);
+        c->PutUInt32(QVDBAttCode::kAbsent, absent);
+        c->PutTardy(tardy);
+        c->PutExcused(excused);
+        return Store(db->m_ATTC, c);
+    }
+
+    // The facts of the table as "student date slot visible", in record
+    // order; date as day number.
+    std::unique_ptr<QVDBStudentAtt> Fact(QVDBStudentAttTable* table, uint32_t idx)
+    {
+        return Read<QVDBStudentAtt>(table, idx);
+    }
+
+    std::unique_ptr<QVDBStudentAtt> FindFact(QVDBStudentAttTable* table, uint32_t student, uint32_t date, uint32_t slot)
+    {
+        table->OpenReadWrite();
+        std::unique_ptr<QVDBStudentAtt> fact(table->FindByStudentDateTimeFrame(student, XDate(date), slot));
+        table->Close();
+        return fact;
+    }
+
+    std::vector<uint32_t> VisibleSlots(QVDBStudentAttTable* table, uint32_t student, uint32_t date)
+    {
+        std::vector<uint32_t> slots;
+        table->OpenRead();
+        for (uint32_t i = 0; i < table->Count(); ++i) {
+            std::unique_ptr<QVDBStudentAtt> fact(table->Get(i));
+            if (fact->IsVisible() && fact->GetOwnerIdx() == student && fact->GetUInt32(QVDBStudentAtt::kDate) == date)
+                slots.push_back(fact->GetTimeFrameIdx());
+        }
+        table->Close();
+        std::sort(slots.begin(), slots.end());
+        return slots;
     }
 };
