@@ -51,6 +51,7 @@ class QVDBSchedParam;
 class QVDBSchedParamTable;
 class QVDBSchedule;
 class QVDBSection;
+class QVDBStudentAggr;
 class QVDBStudentAtt;
 class QVDBStudentAttTable;
 class QVDBTerm;
@@ -304,7 +305,12 @@ public:
 
     // ---- Student schedules and aggregates (...aggregates.cpp) ----
 
+    // Phase 20.
     void RecalcSchedulesAndAttendance();
+    // FirstGrade and SecondGrade of the aggregate: the first two scores of
+    // its student and section in the latest bin, in the bin's grade order.
+    // STUD_BSCR is open with its student-section-bin-definition index.
+    void PutAggregateGrades(QVDBStudentAggr* aggr, CachedRecordSet const& bins, CachedRecordSet const& gradeScores);
 
 private:
     // How a calendar list's records are renumbered.

@@ -5,4 +5,3 @@
 
 void QVLDBOptimTableBuilder::ProcessPersonConduct(QVDBMainPersonTable*) {}
 void QVLDBOptimTableBuilder::BuildConductTables() {}
-void QVLDBOptimTableBuilder::RecalcSchedulesAndAttendance() {}
