@@ -28,7 +28,7 @@
 // the phases that follow the calendar, one file per concern: ...meetings.cpp
 // (4), ...classes.cpp (5, 19), ...schedules.cpp (6), ...attendance.cpp
 // (7-10), ...people.cpp (11-16, 21), ...conduct.cpp (17, 18) and
-// ...aggregates.cpp (20); seams not built yet in ...phases.cpp.
+// ...aggregates.cpp (20).
 #pragma once
 
 #include <cstdint>
@@ -300,7 +300,10 @@ public:
 
     // ---- Conduct (qvldboptimtablebuilderconduct.cpp) ----
 
+    // Phase 17: each person's conduct severity.
     void ProcessPersonConduct(QVDBMainPersonTable* persons);
+    // Phase 18: incident and outcome display names, flags, severities,
+    // merits, target names and note severities.
     void BuildConductTables();
 
     // ---- Student schedules and aggregates (...aggregates.cpp) ----
