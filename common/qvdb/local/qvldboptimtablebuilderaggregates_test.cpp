@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qvdbschedule.h"
 #include "qvdbstudentaggr.h"
 #include "qvdbstudentbinscore.h"
 #include "qvdbstudentsched.h"
@@ -284,4 +285,35 @@ TEST_F(QVLDBStudentSchedulesTest, AMeetingInALeafReachesItsAncestorsNotItsSiblin
     EXPECT_EQ(std::vector<uint32_t>{first}, TermSections(student, q1));
     EXPECT_EQ(std::vector<uint32_t>{first}, TermSections(student, s1));
     EXPECT_EQ((std::vector<uint32_t>{spring, first}), TermSections(student, year));
+}
+
+TEST_F(QVLDBStudentSchedulesTest, CellsPastTheCalendarsListsAndParentCyclesAreSkipped)
+{
+    uint32_t const year = AddTerm(0, "Y", Day(2024, 9, 2), Day(2024, 9, 6));
+    uint32_t const p1 = AddPeriod(0, "P1", "1");
+    for (int d = 2; d <= 6; ++d)
+        AddCalDate(0, Day(2024, 9, d), 1.0f);
+    uint32_t const student = AddStudent("1001");
+    uint32_t const s = AddSection("S");
+    AddMeeting(db->m_IMP_MEET, s, {year, N, p1, N});
+    Link(db->m_STUD_SECT, student, s);
+    Run();
+    ASSERT_EQ(std::vector<uint32_t>{s}, TermSections(student, year));
+
+    // Cells that name no leaf term, date or slot of the calendar, and a
+    // term that is its own parent's parent.
+    Edit<QVDBSchedule>(db->m_SECT_SCHE, s, [](QVDBSchedule& h) {
+        h.GetTermDayMeetings().Add(999);
+        h.GetBeforeTermDayMeetings().Add(999);
+        h.GetDateTimeMeetings().Add(999);
+        h.GetAfterDateTimeMeetings().Add(999);
+    });
+    uint32_t const other = AddTerm(0, "Z", Day(2024, 9, 2), Day(2024, 9, 6), year);
+    Edit<QVDBTerm>(db->m_TERM, year, [&](QVDBTerm& t) { t.PutParentTermIdx(other); });
+    builder->LoadCachedRecordSets();
+    builder->RecalcSchedulesAndAttendance();
+    builder->FreeCachedRecordSets();
+    EXPECT_EQ(std::vector<uint32_t>{s}, TermSections(student, year));
+    EXPECT_EQ(std::vector<uint32_t>{s}, TermSections(student, other));
+    EXPECT_EQ(5u, DailySections(student).size());
 }
