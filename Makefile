@@ -1,5 +1,6 @@
 # The two set-up commands of a fresh Debian machine:
-#   make run   builds everything and runs the connector on the bundled sample data
+#   make run   builds everything and runs the connector's configuration update on the
+#              bundled demo configuration (samples/demo)
 #   make test  builds everything and runs every test
 # Both install the Debian packages that are missing first.
 
@@ -33,12 +34,16 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The configuration update (-u) on the demo configuration of samples/demo,
+# copied into the build folder first (the run rewrites its QVConfig.xml);
+# the application data go to $(BUILD)/demo/share, never the home folder.
+# The demo preferences switch the catalogue auto-update off.
+DEMO := $(abspath $(BUILD))/demo
+
 run: build
-	@if [ -x $(BUILD)/connect/cmd/Tarsel ]; then \
-	  $(BUILD)/connect/cmd/Tarsel; \
-	else \
-	  echo "Built the libraries; the connector Tarsel is not built yet, so there is nothing to run."; \
-	fi
+	rm -rf $(DEMO) && mkdir -p $(DEMO)/config $(DEMO)/share
+	cp samples/demo/QVConfig.xml samples/demo/QVPrefs.xml $(DEMO)/config/
+	XDG_DATA_HOME=$(DEMO)/share $(BUILD)/connect/cmd/Tarsel -u$(DEMO)/config/ -i$(DEMO)/config/
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -2,7 +2,8 @@
 // update, which SIS exports its data and where its import files lie, the SIS
 // extraction settings, how student and staff photos are imported, its
 // identity (display name and school ID) and its card-password policy, plus
-// three run-time fields through which an import asks for a verification.
+// three run-time fields through which an import asks for a verification and
+// one in which the photo importer records how long the school's photos took.
 //
 // Ownership: schools are made with new and owned by the XVector that holds
 // them; DeleteAll frees them. SIS and Vendor point into the connector's SIS
@@ -31,6 +32,7 @@
 #include "xexception.h"
 #include "xfilespec.h"
 #include "xstring.h"
+#include "xtime.h"
 #include "xvector.h"
 #include "xversion.h"
 
@@ -250,6 +252,9 @@ public:
     bool VerifyRequested;
     XString VerifyChecks;
     XString VerifyLimit;
+    // Run-time only: the time the last photo step of this school took (the
+    // null time while it runs, when it did not run or when it failed).
+    XTime PhotoImportTime;
     QVVendor* Vendor;
     XString SiteName;  // display name; set through SetSiteName
     XString Serial;    // school ID; set through SetSerial

@@ -16,6 +16,7 @@
 #include "packedfiletable.h"
 #include "packedtestsupport.h"
 #include "xexception.h"
+#include "xfile.h"
 
 using packedtest::EntryCount;
 using packedtest::FileExists;
@@ -196,6 +197,32 @@ TEST(PackedPacker, FailureInTheMiddleLeavesTheOutputEmpty)
         ASSERT_TRUE(std::filesystem::is_directory(tmp.File("out")));
         EXPECT_EQ(0u, EntryCount(tmp.File("out")));
         EXPECT_EQ(4u, std::filesystem::file_size(tmp.File("in/a.txt")));
+    }
+}
+
+TEST(PackedPacker, AFailedWriteLeavesTheOutputEmpty)
+{
+    struct WriteFaults {
+        ~WriteFaults() { XFile::FailWrite(0); }
+    } faults;
+    TempFolder tmp;
+    WriteText(tmp.File("in/a.txt"), "aaaa");
+    WriteText(tmp.File("in/sub/b.txt"), "bbbbbbbb");
+    WriteSized(tmp.File("in/d.bin"), 100000);
+    XFile::FailWrite(0);
+    Pack(tmp, "whole/", "in/");
+    uint32_t const writes = XFile::WriteCount();
+    ASSERT_GE(writes, 4u);
+    for (bool from_then_on : {false, true}) {
+        for (uint32_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
+            std::filesystem::remove_all(tmp.File("out"));
+            XFile::FailWrite(n, from_then_on);
+            EXPECT_THROW(Pack(tmp, "out/", "in/"), XException);
+            XFile::FailWrite(0);
+            ASSERT_TRUE(std::filesystem::is_directory(tmp.File("out")));
+            EXPECT_EQ(0u, EntryCount(tmp.File("out")));
+        }
     }
 }
 

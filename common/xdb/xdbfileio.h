@@ -6,9 +6,17 @@
 #include <cstdint>
 
 class XFile;
+class XFileSpec;
 
 // Reads up to count bytes at offset; returns how many were there to read.
 uint32_t XDBReadAt(XFile& file, uint32_t offset, void* buffer, uint32_t count);
 void XDBWriteAt(XFile& file, uint32_t offset, void const* buffer, uint32_t count);
 uint32_t XDBFileSize(XFile& file);
 void XDBTruncate(XFile& file, uint32_t size);
+
+// Replaces the file's whole content by count bytes without ever leaving a
+// partial file under its name: the bytes go to a new file beside it (the
+// name followed by ".new"), which is flushed, closed and renamed over the
+// old one. On failure the new file is removed, the old file is left as it
+// was, and the error is passed on.
+void XDBReplaceFile(XFileSpec const& spec, void const* buffer, uint32_t count);

@@ -60,8 +60,12 @@ void XDBFixedRecTable::DoOpenClose(int32_t mode)
         if (!m_file)
             return;
         if (m_open_state == kOpenReadWrite) {
+            // The records reach the file before the count that lists them.
             try {
+                m_file->Flush();
                 WriteHeader();
+                m_file->Flush();
+                m_records_saved = true;
             } catch (...) {
                 try {
                     CloseFile();
@@ -163,14 +167,20 @@ uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
     uint32_t target = idx == kNoRecord ? m_count : idx;
     if (RecordOffset(target) + m_record_size > 0xFFFFFFFFull)
         XException::ThrowFHelper(0, "Table %s is full", m_tag);
-    if (idx == kNoRecord) {
-        ++m_count;
-        WriteHeader();
-    }
     std::vector<uint32_t> words(m_record_size / 4);
     std::memcpy(words.data(), record->GetData(), m_record_size);
     m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
     XDBWriteAt(*m_file, static_cast<uint32_t>(RecordOffset(target)), words.data(), m_record_size);
+    // The count goes up only once the record is written.
+    if (idx == kNoRecord) {
+        ++m_count;
+        try {
+            WriteHeader();
+        } catch (...) {
+            --m_count;
+            throw;
+        }
+    }
     record->SetRecordIdx(target);
     return target;
 }

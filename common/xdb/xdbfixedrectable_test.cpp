@@ -6,6 +6,7 @@
 
 #include "xdbtestsupport.h"
 #include "xexception.h"
+#include "xfile.h"
 #include "xmemory.h"
 
 using namespace xdbtest;
@@ -193,6 +194,35 @@ TEST_F(FixedTableTest, APartIsReadAndWrittenInTheFileOrder)
     table.Close();
     std::vector<uint8_t> bytes = ReadBytes(tbl);
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 1, 0x11, 0x22, 0x33, 0x44, 0, 0, 0, 5, 0, 0, 0, 3}), bytes);
+}
+
+TEST_F(FixedTableTest, AFailedWriteNeverCountsARecordThatWasNotWritten)
+{
+    struct Off {
+        ~Off() { XFile::FailWrite(0); }
+    } off;
+    // The writes of one append: the record, then the count.
+    for (uint32_t n : {1u, 2u}) {
+        SCOPED_TRACE(n);
+        TestDatabase db(folder.Path(), 1000);
+        ValueTable table(&db, "FIXT");
+        table.Reset();
+        table.OpenReadWrite();
+        ValueRec first(&db);
+        first.SetValue(1);
+        table.Put(&first);
+        ValueRec second(&db);
+        second.SetValue(2);
+        XFile::FailWrite(n);
+        EXPECT_THROW(table.Put(&second), XException);
+        XFile::FailWrite(0);
+        EXPECT_EQ(1u, table.Count());
+        table.Close();
+        table.OpenRead(table.valu);
+        EXPECT_EQ(1u, table.Count());
+        EXPECT_EQ((std::vector<uint32_t>{0}), Entries(*table.valu));
+        table.Close();
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ XDBTable::XDBTable(XDBDatabase* database, char const* tag)
     , m_count(0)
     , m_database(database)
     , m_read_index(nullptr)
+    , m_records_saved(false)
 {
     std::memset(m_tag, 0, sizeof m_tag);
     if (tag)
@@ -128,19 +129,14 @@ void XDBTable::OpenReadWrite()
 void XDBTable::Close()
 {
     // Everything is closed even when one file fails; the first error is
-    // passed on afterwards.
+    // passed on afterwards. A table open for writing saves its records
+    // first: the data and the list of record numbers (which DoOpenClose
+    // reports through m_records_saved), then the indexes. Indexes that could
+    // name records whose bytes never reached the data file are dropped, so
+    // the files on disk keep their previous, consistent state.
     std::exception_ptr error;
     ForgetCachedRecords();
-    if (m_open_state == kOpenReadWrite) {
-        for (XDBIndex* index : m_indexes) {
-            try {
-                index->Close();
-            } catch (...) {
-                if (!error)
-                    error = std::current_exception();
-            }
-        }
-    } else if (m_open_state == kOpenRead) {
+    if (m_open_state == kOpenRead) {
         try {
             if (m_read_index)
                 m_read_index->Close();
@@ -150,11 +146,27 @@ void XDBTable::Close()
         m_read_index = nullptr;
     }
     if (m_open_state != kClosed) {
+        bool const writing = m_open_state == kOpenReadWrite;
+        m_records_saved = false;
         try {
             DoOpenClose(kClosed);
         } catch (...) {
             if (!error)
                 error = std::current_exception();
+        }
+        if (writing) {
+            for (XDBIndex* index : m_indexes) {
+                if (!m_records_saved) {
+                    index->Discard();
+                    continue;
+                }
+                try {
+                    index->Close();
+                } catch (...) {
+                    if (!error)
+                        error = std::current_exception();
+                }
+            }
         }
         m_open_state = kClosed;
         m_database->GetOpenTables().Remove(static_cast<void const*>(this));

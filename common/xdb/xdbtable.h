@@ -117,6 +117,10 @@ protected:
     uint32_t m_count;
     XDBDatabase* m_database;
     XDBIndex* m_read_index;
+    // Set by DoOpenClose(kClosed) of a table open for writing once its
+    // records and their numbers have reached the files; until then Close
+    // keeps the indexes' files as they were.
+    bool m_records_saved;
 
 private:
     XDBTable(XDBTable const&) = delete;

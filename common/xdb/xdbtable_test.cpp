@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "xdbownedstring.h"
 #include "xdbtestsupport.h"
 #include "xexception.h"
+#include "xfile.h"
 
 using namespace xdbtest;
 
@@ -311,6 +316,202 @@ TEST_F(TableTest, ResetEmptiesTheIndexFilesThatExist)
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 0, 0}), ReadBytes(folder.File("VALT_OWIX.IDX")));
     EXPECT_FALSE(FileExists(folder.File("VALT_VALU.IDX")));
     EXPECT_EQ(0u, table.GetCountEvenClosed());
+}
+
+// ---------------------------------------------------------------------------
+// A full disk: a write that fails leaves tables that open read-write and
+// keep every record saved before it.
+
+// Turns the failing writes off however a test ends.
+struct WriteFaults {
+    ~WriteFaults() { XFile::FailWrite(0); }
+};
+
+std::string TextOf(uint32_t i)
+{
+    return "value " + std::to_string(i * 7919 % 100003);
+}
+
+// A database of one text table with two indexes, OWVL and VALU.
+struct TextDb {
+    TextDb(std::string const& folder, uint32_t budget) : db(folder, budget), table(new XDBOwnedStringTable(&db, "OWST"))
+    {
+        db.AddTable(table);
+    }
+    void Append(uint32_t i)
+    {
+        XDBOwnedString rec(&db);
+        rec.PutOwnerIdx(i % 37);
+        rec.PutValue(TextOf(i).c_str());
+        table->Put(&rec);
+    }
+    TestDatabase db;
+    XDBOwnedStringTable* table;
+};
+
+// Opens the folder's table read-write. Records below `kept` read back and
+// both indexes list them in order (a search finds them); every other record
+// of the used list but `loose` (a failed put's own record) reads back whole;
+// the indexes list only records of the used list, none twice. Every
+// stride-th kept record is also searched for. Returns the record count.
+uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord,
+                     uint32_t stride = 1)
+{
+    TextDb d(path, 100000000);
+    XDBOwnedStringTable* table = d.table;
+    EXPECT_NO_THROW(table->OpenReadWrite());
+    uint32_t const count = table->Count();
+    EXPECT_GE(count, kept);
+    std::vector<std::unique_ptr<XDBOwnedString>> records(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i == loose)
+            continue;
+        records[i].reset(table->Get(i));
+        if (!records[i]) {
+            ADD_FAILURE() << "record " << i << " is missing";
+            return count;
+        }
+        EXPECT_EQ(i % 37, records[i]->GetOwnerIdx()) << i;
+        EXPECT_EQ(TextOf(i), records[i]->GetValue()) << i;
+    }
+    for (XDBIndex* index : {table->GetOwnerValueIndex(), table->GetValueIndex()}) {
+        std::vector<bool> listed(count, false);
+        XDBRecord const* before = nullptr;
+        for (uint32_t idx : Entries(*index)) {
+            if (idx >= count) {
+                ADD_FAILURE() << idx << " beyond the count in " << index->GetShortName();
+                continue;
+            }
+            EXPECT_FALSE(listed[idx]) << idx << " listed twice in " << index->GetShortName();
+            listed[idx] = true;
+            XDBRecord const* rec = records[idx].get();
+            if (!rec)
+                continue;
+            if (before) {
+                EXPECT_LE(index->GetCompare()(before, rec), 0) << idx << " out of order in " << index->GetShortName();
+            }
+            before = rec;
+        }
+        for (uint32_t i = 0; i < kept; ++i)
+            EXPECT_TRUE(listed[i]) << i << " missing from " << index->GetShortName();
+        for (uint32_t i = 0; i < kept; i += stride) {
+            XDBIndexSearch search(index);
+            std::unique_ptr<XDBRecord> found(search.Find(records[i].get()));
+            EXPECT_TRUE(found && found->GetRecordIdx() == i) << i << " " << index->GetShortName();
+        }
+    }
+    EXPECT_NO_THROW(table->Close());
+    return count;
+}
+
+class FullDiskTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t kFirst = 1000;
+    static constexpr uint32_t kAppended = 100;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder.File("base"));
+        TextDb d(Base(), 100000000);
+        d.table->OpenReadWrite();
+        for (uint32_t i = 0; i < kFirst; ++i)
+            d.Append(i);
+        d.table->Close();
+    }
+
+    std::string Base() const { return folder.File("base/"); }
+    std::string Work() const { return folder.File("work/"); }
+
+    void CopyBase()
+    {
+        std::filesystem::remove_all(Work());
+        std::filesystem::copy(Base(), Work());
+    }
+
+    TempFolder folder;
+    WriteFaults faults;
+};
+
+TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
+{
+    // The writes a close makes after the appends, counted once.
+    CopyBase();
+    uint32_t writes = 0;
+    {
+        TextDb d(Work(), 100000000);
+        d.table->OpenReadWrite();
+        for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
+            d.Append(i);
+        XFile::FailWrite(0);
+        d.table->Close();
+        writes = XFile::WriteCount();
+    }
+    ASSERT_GE(writes, 4u);  // data, used list, two indexes
+    EXPECT_EQ(kFirst + kAppended, ExpectSound(Work(), kFirst + kAppended));
+
+    for (bool from_then_on : {false, true}) {
+        for (uint32_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
+            CopyBase();
+            {
+                TextDb d(Work(), 100000000);
+                d.table->OpenReadWrite();
+                for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
+                    d.Append(i);
+                XFile::FailWrite(n, from_then_on);
+                EXPECT_THROW(d.table->Close(), XException);
+                XFile::FailWrite(0);
+                EXPECT_FALSE(d.table->IsOpen());
+            }
+            uint32_t count = ExpectSound(Work(), kFirst);
+            EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
+            for (char const* ext : {"UL.new", "FL.new"})
+                EXPECT_FALSE(FileExists(Work() + "OWST." + ext));
+        }
+    }
+}
+
+TEST_F(FullDiskTest, AFailedPutWithTheListsOnDiskKeepsEveryEarlierRecord)
+{
+    // Put after put on the base (lists and indexes on disk), each write of
+    // each put failed once on a copy of the folder as it stood before it.
+    std::string const good = folder.File("good/");
+    std::filesystem::copy(Base(), good);
+    auto copy_good = [&] {
+        std::filesystem::remove_all(Work());
+        std::filesystem::copy(good, Work());
+    };
+    for (uint32_t i = kFirst; i < kFirst + kAppended; ++i) {
+        uint32_t writes = 0;
+        copy_good();
+        {
+            TextDb d(Work(), 1);
+            d.table->OpenReadWrite();
+            XFile::FailWrite(0);
+            d.Append(i);
+            writes = XFile::WriteCount();
+            d.table->Close();
+        }
+        ASSERT_GE(writes, 4u);
+        for (uint32_t n = 1; n <= writes; ++n) {
+            SCOPED_TRACE("record " + std::to_string(i) + ", write " + std::to_string(n));
+            copy_good();
+            {
+                TextDb d(Work(), 1);
+                d.table->OpenReadWrite();
+                XFile::FailWrite(n);
+                EXPECT_THROW(d.Append(i), XException);
+                XFile::FailWrite(0);
+                EXPECT_NO_THROW(d.table->Close());
+            }
+            EXPECT_LE(ExpectSound(Work(), i, i, 97), i + 1);
+        }
+        TextDb d(good, 1);
+        d.table->OpenReadWrite();
+        d.Append(i);
+        d.table->Close();
+    }
+    EXPECT_EQ(kFirst + kAppended, ExpectSound(good, kFirst + kAppended));
 }
 
 }  // namespace

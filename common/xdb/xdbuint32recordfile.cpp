@@ -294,10 +294,25 @@ void XDBUInt32RecordFile::SaveMem()
     buffer[0] = m_count;
     m_store.CopyOut(buffer.data() + 1);
     m_database->SwapUInt32ArrayIf(buffer.data(), static_cast<uint32_t>(buffer.size()));
-    XFile file;
-    file.Open(m_spec, 2, false);
-    XDBWriteAt(file, 0, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
-    file.Close();
+    XDBReplaceFile(m_spec, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
+}
+
+void XDBUInt32RecordFile::Discard()
+{
+    if (m_in_memory) {
+        ClearMem();
+    } else {
+        try {
+            CloseFile();
+        } catch (...) {
+            // The list is given up; what its file holds stays.
+        }
+    }
+    m_count = 0;
+    m_capacity = 0;
+    m_modified = false;
+    m_open = false;
+    m_in_memory = false;
 }
 
 void XDBUInt32RecordFile::ClearMem()
@@ -316,11 +331,8 @@ void XDBUInt32RecordFile::Reset(XFileSpec const& spec)
 {
     if (!spec.Exists())
         return;
-    XFile file;
-    file.Open(spec, 2, false);
     uint32_t zero = 0;
-    XDBWriteAt(file, 0, &zero, 4);
-    file.Close();
+    XDBReplaceFile(spec, &zero, 4);
 }
 
 void XDBUInt32RecordFile::CheckOpen() const
@@ -450,13 +462,7 @@ void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t const* data)
         m_store.Insert(position, data);
         ++m_count;
     } else {
-        uint32_t bytes = EntryBytes();
-        if (position < m_count)
-            m_file->Move(static_cast<uint32_t>(EntryOffset(position + 1)),
-                         static_cast<uint32_t>(EntryOffset(position)), (m_count - position) * bytes);
-        WriteEntryToFile(position, data);
-        ++m_count;
-        WriteCountToFile();
+        InsertOnFile(position, data);
     }
     m_modified = true;
 }
@@ -476,13 +482,7 @@ void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
         if (m_capacity >= kBlockEntries && m_count == m_capacity - kBlockEntries)
             RemoveBlocks();
     } else {
-        uint32_t bytes = EntryBytes();
-        if (position + 1 < m_count)
-            m_file->Move(static_cast<uint32_t>(EntryOffset(position)),
-                         static_cast<uint32_t>(EntryOffset(position + 1)), (m_count - position - 1) * bytes);
-        --m_count;
-        XDBTruncate(*m_file, static_cast<uint32_t>(EntryOffset(m_count)));
-        WriteCountToFile();
+        DeleteOnFile(position);
     }
     m_modified = true;
 }
@@ -492,25 +492,141 @@ void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
     CheckOpen();
     if (from == to)
         return;
-    uint32_t entry[2];
     if (m_in_memory) {
+        uint32_t entry[2];
         void const** slot;
         std::memcpy(entry, m_store.At(from, slot), EntryBytes());
         void const* hint = slot ? *slot : nullptr;
         m_store.Erase(from);
         m_store.Insert(to, entry, hint);
     } else {
-        uint32_t bytes = EntryBytes();
-        ReadEntryFromFile(from, entry);
-        if (from < to)
-            m_file->Move(static_cast<uint32_t>(EntryOffset(from)),
-                         static_cast<uint32_t>(EntryOffset(from + 1)), (to - from) * bytes);
-        else
-            m_file->Move(static_cast<uint32_t>(EntryOffset(to + 1)),
-                         static_cast<uint32_t>(EntryOffset(to)), (from - to) * bytes);
-        WriteEntryToFile(to, entry);
+        MoveOnFile(from, to);
     }
     m_modified = true;
+}
+
+// ---------------------------------------------------------------------------
+// Changes on the file
+//
+// A list on file is changed in place, and a write may fail part way (a full
+// disk, a pulled card). The one write that lengthens the file, the only one
+// a full disk refuses, comes first; entries are then shifted in steps of one
+// write each, every step leaving the entry it overwrote in the place next to
+// it. When a write fails, the steps done are undone, so the list is as it
+// was. Only a file that refuses the undo as well (a device that takes no
+// write at all any more) leaves an insert with one entry listed twice, next
+// to itself, and a move or delete without the entry it was moving.
+
+uint32_t XDBUInt32RecordFile::ShiftStep() const
+{
+    return XFile::kBufferSize >> m_entry_shift;
+}
+
+void XDBUInt32RecordFile::ShiftOnFile(uint32_t to, uint32_t from, uint32_t count)
+{
+    m_file->Move(static_cast<uint32_t>(EntryOffset(to)), static_cast<uint32_t>(EntryOffset(from)),
+                 count << m_entry_shift);
+}
+
+void XDBUInt32RecordFile::InsertOnFile(uint32_t position, uint32_t const* data)
+{
+    uint32_t const n = m_count;
+    uint32_t last[2];
+    if (position < n)
+        ReadEntryFromFile(n - 1, last);
+    WriteEntryToFile(n, position < n ? last : data);
+    m_count = n + 1;
+    try {
+        WriteCountToFile();
+    } catch (...) {
+        m_count = n;
+        throw;
+    }
+    if (position == n)
+        return;
+    // Entries [low, n] now hold the old entries [low - 1, n - 1].
+    uint32_t low = n;
+    try {
+        while (low > position + 1) {
+            uint32_t k = std::min(ShiftStep(), low - position - 1);
+            ShiftOnFile(low - k, low - k - 1, k);
+            low -= k;
+        }
+        WriteEntryToFile(position, data);
+    } catch (...) {
+        try {
+            ShiftOnFile(low - 1, low, n - low + 1);
+            m_count = n;
+            WriteCountToFile();
+            XDBTruncate(*m_file, static_cast<uint32_t>(EntryOffset(n)));
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void XDBUInt32RecordFile::MoveOnFile(uint32_t from, uint32_t to)
+{
+    uint32_t entry[2];
+    ReadEntryFromFile(from, entry);
+    if (from < to) {
+        // Entries [from, next) hold the old entries [from + 1, next].
+        uint32_t next = from;
+        try {
+            while (next < to) {
+                uint32_t k = std::min(ShiftStep(), to - next);
+                ShiftOnFile(next, next + 1, k);
+                next += k;
+            }
+            WriteEntryToFile(to, entry);
+        } catch (...) {
+            try {
+                ShiftOnFile(from + 1, from, next - from);
+                WriteEntryToFile(from, entry);
+            } catch (...) {
+            }
+            throw;
+        }
+    } else {
+        // Entries (high, from] hold the old entries [high, from).
+        uint32_t high = from;
+        try {
+            while (high > to) {
+                uint32_t k = std::min(ShiftStep(), high - to);
+                ShiftOnFile(high - k + 1, high - k, k);
+                high -= k;
+            }
+            WriteEntryToFile(to, entry);
+        } catch (...) {
+            try {
+                ShiftOnFile(high, high + 1, from - high);
+                WriteEntryToFile(from, entry);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+}
+
+void XDBUInt32RecordFile::DeleteOnFile(uint32_t position)
+{
+    uint32_t const n = m_count;
+    // The entry goes to the end, then the count drops below it.
+    if (position + 1 < n)
+        MoveOnFile(position, n - 1);
+    m_count = n - 1;
+    try {
+        WriteCountToFile();
+    } catch (...) {
+        m_count = n;
+        try {
+            if (position + 1 < n)
+                MoveOnFile(n - 1, position);
+        } catch (...) {
+        }
+        throw;
+    }
+    XDBTruncate(*m_file, static_cast<uint32_t>(EntryOffset(m_count)));
 }
 
 int XDBUInt32RecordFile::Compare(uint32_t const* a, uint32_t const* b)

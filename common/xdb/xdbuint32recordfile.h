@@ -28,7 +28,12 @@ public:
     // mode 1 read-only, 3 read-write.
     void Open(int32_t mode, XFileSpec const& spec, bool table_empty, bool keep_on_file);
     void Close();
+    // Writes the memory copy to the list's file, replacing the file whole
+    // (a failure leaves the file as it was).
     void SaveMem();
+    // Closes the list without writing anything: changes held in memory are
+    // dropped, the file keeps what it holds.
+    void Discard();
     void ClearMem();
     void Reset(XFileSpec const& spec);
 
@@ -122,6 +127,13 @@ private:
     void WriteEntryToFile(uint32_t position, uint32_t const* data);
     void WriteCountToFile();
     void SwitchToFile();
+    // Changes of a list on file (see the .cpp); each leaves the list as it
+    // was when a write fails.
+    void InsertOnFile(uint32_t position, uint32_t const* data);
+    void MoveOnFile(uint32_t from, uint32_t to);
+    void DeleteOnFile(uint32_t position);
+    void ShiftOnFile(uint32_t to, uint32_t from, uint32_t count);
+    uint32_t ShiftStep() const;
     void CheckOpen() const;
     void CloseFile();
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "xdbtestsupport.h"
 #include "xexception.h"
+#include "xfile.h"
 
 using namespace xdbtest;
 
@@ -264,6 +267,76 @@ TEST_F(RecordFileTest, DeletingOnFileCutsTheFile)
         EXPECT_EQ(1u, list.GetCount());
         list.Close();
         EXPECT_EQ(shift == 2 ? WordBytes({1, 10}) : WordBytes({1, 10, 20}), ReadBytes(path));
+    }
+}
+
+TEST_F(RecordFileTest, AFailedWriteOnFileLeavesTheListAsItWasOrAsItWillBe)
+{
+    struct Off {
+        ~Off() { XFile::FailWrite(0); }
+    } off;
+    std::vector<uint32_t> const before = Evens(600);
+    struct Case {
+        char const* what;
+        std::function<void(TestList&)> run;
+        bool grows;
+    } const cases[] = {
+        {"insert first", [](TestList& l) { l.InsertRecord(0, 0u); }, true},
+        {"insert inside", [](TestList& l) { l.InsertRecord(300, 599u); }, true},
+        {"append", [](TestList& l) { l.InsertRecord(600, 5000u); }, true},
+        {"move up", [](TestList& l) { l.MoveRecord(5, 550); }, false},
+        {"move down", [](TestList& l) { l.MoveRecord(550, 5); }, false},
+        {"delete inside", [](TestList& l) { l.DeleteRecord(100); }, false},
+        {"delete last", [](TestList& l) { l.DeleteRecord(599); }, false},
+    };
+    auto stored = [&] {
+        TestDatabase db(folder.Path(), 1);
+        TestList list(&db, 2, path);
+        list.OpenRW();
+        return list.FirstWords();
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteList(path, before);
+        uint32_t writes = 0;
+        {
+            TestDatabase db(folder.Path(), 1);
+            TestList list(&db, 2, path);
+            list.OpenRW();
+            ASSERT_FALSE(list.IsInMemory());
+            XFile::FailWrite(0);
+            c.run(list);
+            writes = XFile::WriteCount();
+        }
+        std::vector<uint32_t> const after = stored();
+        ASSERT_NE(before, after);
+        for (bool from_then_on : {false, true}) {
+            for (uint32_t n = 1; n <= writes; ++n) {
+                SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
+                WriteList(path, before);
+                {
+                    TestDatabase db(folder.Path(), 1);
+                    TestList list(&db, 2, path);
+                    list.OpenRW();
+                    XFile::FailWrite(n, from_then_on);
+                    EXPECT_THROW(c.run(list), XException);
+                    XFile::FailWrite(0);
+                }
+                std::vector<uint32_t> const got = stored();
+                if (!from_then_on) {
+                    EXPECT_TRUE(got == before || got == after);
+                } else if (c.grows) {
+                    // The undo is refused as well: every entry is kept in
+                    // order, one of them at most twice. (A file that refuses
+                    // every write refuses the undo of a move too; a full
+                    // disk never does: it refuses only writes that lengthen
+                    // a file, and those come first.)
+                    EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
+                    EXPECT_TRUE(std::includes(got.begin(), got.end(), before.begin(), before.end()));
+                    EXPECT_LE(got.size(), before.size() + 1);
+                }
+            }
+        }
     }
 }
 

@@ -10,10 +10,9 @@
 #include "xexception.h"
 #include "xmemory.h"
 #include "xfile.h"
+#include "xposixfiles.h"
 
 namespace {
-
-const uint32_t kNoRecord = 0xFFFFFFFF;
 
 // Upper limit of the pages a table keeps in memory while it is open. A
 // database whose budget is smaller (one that keeps its lists on disk) keeps
@@ -168,19 +167,36 @@ void XDBVariableRecTable::WriteData(uint32_t offset, const void* data, uint32_t 
 void XDBVariableRecTable::DoOpenClose(int32_t mode) {
     if (mode == 0) {
         if (!m_file) return;
-        // Write everything back before the file goes, even when one step fails.
+        // The data first, then the used list, then the free list: a list
+        // never names bytes that did not reach the data file. A step that
+        // fails leaves the files of the later steps as they were.
+        const bool writing = m_file->Mode() != XFile::kRead;
         try {
             WriteHeader();
             m_cache.Flush(*m_file);
-            m_cache.Reset(0);
+            if (writing) m_file->Flush();
+        } catch (...) {
+            m_used.Discard();
+            m_free.Discard();
+            DropFile();
+            throw;
+        }
+        m_cache.Reset(0);
+        try {
             m_used.Close();
+        } catch (...) {
+            m_free.Discard();
+            DropFile();
+            throw;
+        }
+        m_records_saved = true;
+        try {
             m_free.Close();
         } catch (...) {
-            m_cache.Reset(0);
-            m_used.Close();
-            m_free.Close();
-            delete m_file;
-            m_file = nullptr;
+            // A free list left as it was could name space that records now
+            // use: without the file the table only loses its gaps.
+            XPosixFiles::Delete(m_free.GetFileSpec().Path());
+            DropFile();
             throw;
         }
         XFile* file = m_file;
@@ -211,17 +227,40 @@ void XDBVariableRecTable::DoOpenClose(int32_t mode) {
         m_file->Open(spec, mode, false);
         m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
         ReadHeader();
+        // A header that claims more data than the file holds is damage (or
+        // a close that failed before the data reached the file): the data
+        // ends where the file does, and every extent is checked against
+        // that. While the table is open the end offset grows with the
+        // stores, whose pages the cache holds.
+        const uint32_t length = XDBFileSize(*m_file);
+        if (m_header.endOffset > length) m_header.endOffset = length;
+        if (m_header.endOffset < 4) m_header.endOffset = 4;
         const bool empty = m_header.endOffset < 5;
         m_used.Open(mode, m_used.GetFileSpec(), empty, false);
-        if (mode == 3) m_free.Open(mode, m_free.GetFileSpec(), empty, false);
+        if (mode == 3) {
+            m_free.Open(mode, m_free.GetFileSpec(), empty, false);
+            if (!FreeListFits()) RebuildFreeList();
+        }
     } catch (...) {
-        m_used.Close();
-        m_free.Close();
+        m_used.Discard();
+        m_free.Discard();
+        m_cache.Reset(0);
         delete m_file;
         m_file = nullptr;
         throw;
     }
     m_count = m_used.GetCount();
+}
+
+void XDBVariableRecTable::DropFile() {
+    m_cache.Reset(0);
+    XFile* file = m_file;
+    m_file = nullptr;
+    try {
+        file->Close();
+    } catch (...) {
+    }
+    delete file;
 }
 
 void XDBVariableRecTable::DoReset() {
@@ -291,9 +330,51 @@ void XDBVariableRecTable::PutIdxPart(uint32_t n, void const* data, uint32_t size
 }
 
 uint32_t XDBVariableRecTable::UseFreeOffsetMinSize(uint32_t size) {
-    IdxEntry e;
-    if (m_free.UseEntryMinSize(e, size)) return e.offset;
-    return m_header.endOffset;
+    IdxEntry e{0, 0};
+    if (!m_free.UseEntryMinSize(e, size)) return m_header.endOffset;
+    // The free list was checked when the table opened; a gap outside the
+    // data is never written to.
+    if (e.offset < 4 || uint64_t(e.offset) + size > m_header.endOffset)
+        XException::ThrowFHelper(0, "Free list of %s names space outside the data", m_tag);
+    return e.offset;
+}
+
+bool XDBVariableRecTable::FreeListFits() const {
+    uint64_t end = 4;
+    const uint32_t count = m_free.GetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        IdxEntry e{0, 0};
+        m_free.GetNth(i, e);
+        if (e.size == 0 || e.offset < end || uint64_t(e.offset) + e.size > m_header.endOffset) return false;
+        end = uint64_t(e.offset) + e.size;
+    }
+    return true;
+}
+
+void XDBVariableRecTable::RebuildFreeList() {
+    // The gaps are the data that no record's extent covers.
+    std::vector<IdxEntry> used;
+    const uint32_t count = m_used.GetCount();
+    used.reserve(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        IdxEntry e{0, 0};
+        m_used.GetIdx(i, e);
+        if (e.size != 0 && e.offset >= 4 && uint64_t(e.offset) + e.size <= m_header.endOffset) used.push_back(e);
+    }
+    std::sort(used.begin(), used.end(),
+              [](const IdxEntry& a, const IdxEntry& b) { return a.offset < b.offset; });
+    m_free.Discard();
+    m_free.Open(3, m_free.GetFileSpec(), true, false);
+    uint32_t at = 4;
+    for (const IdxEntry& e : used) {
+        if (e.offset > at) m_free.InsertExtent(m_free.GetCount(), IdxEntry{at, e.offset - at});
+        at = std::max(at, e.offset + e.size);
+    }
+    // A gap that reaches the end is no gap: the end moves down to it.
+    if (at < m_header.endOffset) {
+        m_header.endOffset = at;
+        m_header.dirty = true;
+    }
 }
 
 void XDBVariableRecTable::WriteMonitored(const void* data, const IdxEntry& extent, bool trim) {

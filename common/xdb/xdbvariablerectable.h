@@ -100,6 +100,12 @@ protected:
 
 private:
     void WriteData(uint32_t offset, const void* data, uint32_t count);
+    // Whether every free extent lies inside the data, in order, apart.
+    bool FreeListFits() const;
+    // Makes the free list anew from the used list's extents.
+    void RebuildFreeList();
+    // Closes and releases the data file after a failure, quietly.
+    void DropFile();
     void CheckWritable() const;
     XFileSpec ListSpec(char const* extension) const;
     // Checks that record n has an extent inside the data and returns it.

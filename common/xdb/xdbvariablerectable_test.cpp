@@ -11,6 +11,7 @@
 #include "xdbtestsupport.h"
 #include "xdbvariablerec.h"
 #include "xexception.h"
+#include "xmemory.h"
 
 namespace {
 
@@ -294,6 +295,64 @@ TEST(XDBVariableRecTable, UsedListEntryBeyondTheDataIsRefused) {
     SizedTable* t = db.Table("VTAB");
     t->OpenRead();
     EXPECT_THROW(delete t->Get(0), XException);
+}
+
+TEST(XDBVariableRecTable, DataEndsWhereTheFileEndsWhenTheHeaderClaimsMore) {
+    TempFolder f;
+    WriteTable(f, {12});
+    // A 16-byte table whose header claims 3.75 GiB, and a used list whose one
+    // extent lies below that claim but beyond the file.
+    WriteBytes(f.File("VTAB.TBL"), WordBytes({0xF0000000u, 0, 0, 0}));
+    WriteBytes(f.File("VTAB.UL"), WordBytes({1, 4, 0xF0000000u - 4}));
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    for (bool write : {false, true}) {
+        write ? t->OpenReadWrite() : t->OpenRead();
+        EXPECT_EQ(16u, t->GetHeader().endOffset);
+        try {
+            delete t->Get(0);
+            FAIL() << "no exception";
+        } catch (const XException& e) {
+            EXPECT_STREQ(e.what(), "Record 0 lies outside the data of VTAB");
+        }
+        uint32_t size = 0;
+        EXPECT_THROW(XFree(t->GetIdx(0, size)), XException);
+        EXPECT_THROW(XFree(t->GetIdxPart(0, 8)), XException);
+        if (write) {
+            // A new record goes behind the real data.
+            EXPECT_EQ(1u, t->Store(0xFFFFFFFF, 12, 7));
+            ExpectExtents(t->Used(), {{4, 0xF0000000u - 4}, {16, 12}});
+        }
+        t->Close();
+    }
+    EXPECT_EQ(28u, ReadBytes(f.File("VTAB.TBL")).size());
+}
+
+TEST(XDBVariableRecTable, ADamagedFreeListIsMadeAnewFromTheUsedList) {
+    TempFolder f;
+    WriteTable(f, {24, 12, 12});
+    // Record 1 dropped from the used list leaves the gap {28, 12}; the free
+    // list names space far beyond the data.
+    WriteBytes(f.File("VTAB.UL"), WordBytes({2, 4, 24, 40, 12}));
+    const Bytes damaged[] = {WordBytes({1, 0xFFFF6140u, 100}), WordBytes({2, 28, 12, 28, 4}),
+                             WordBytes({1, 0, 12}), WordBytes({1, 40, 0})};
+    for (const Bytes& fl : damaged) {
+        WriteBytes(f.File("VTAB.FL"), fl);
+        Db db(f.Path());
+        SizedTable* t = db.Table("VTAB");
+        t->OpenReadWrite();
+        ExpectExtents(t->Free(), {{28, 12}});
+        t->Close();
+        EXPECT_EQ(ReadBytes(f.File("VTAB.FL")), WordBytes({1, 28, 12}));
+    }
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenReadWrite();
+    EXPECT_EQ(2u, t->Store(0xFFFFFFFF, 12, 9));
+    ExpectExtents(t->Used(), {{4, 24}, {40, 12}, {28, 12}});
+    EXPECT_TRUE(t->Free().empty());
+    t->Close();
+    EXPECT_EQ(52u, ReadBytes(f.File("VTAB.TBL")).size());
 }
 
 }  // namespace

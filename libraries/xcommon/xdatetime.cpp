@@ -107,6 +107,7 @@ bool XDateTime::FromSqlite(char const* text)
     return !IsNull();
 }
 
+#ifndef X_HANDHELD  // the handheld reads the device's clock (handheld/platform/xcommon/)
 XDateTime XDateTime::Now()
 {
     time_t now = time(nullptr);
@@ -116,7 +117,9 @@ XDateTime XDateTime::Now()
     r.FromTimeTMStruct(&local);
     return r;
 }
+#endif
 
+#ifndef X_HANDHELD  // struct tm: the handheld's system structure is SYSTEMTIME
 XDateTime& XDateTime::FromTimeT(int32_t const* seconds)
 {
     time_t t = *seconds;
@@ -124,6 +127,7 @@ XDateTime& XDateTime::FromTimeT(int32_t const* seconds)
     localtime_r(&t, &local);
     return FromTimeTMStruct(&local);
 }
+#endif
 
 int32_t XDateTime::ToTimeT() const
 {
@@ -143,6 +147,7 @@ void XDateTime::ToTimeTMStruct(void* tm) const
     m_Time.ToTimeTMStruct(tm);
 }
 
+#ifndef X_HANDHELD  // struct tm: the handheld's system structure is SYSTEMTIME
 XDateTime& XDateTime::ToGMT()
 {
     time_t t = ToTimeT();
@@ -150,6 +155,7 @@ XDateTime& XDateTime::ToGMT()
     gmtime_r(&t, &utc);
     return FromTimeTMStruct(&utc);
 }
+#endif
 
 XDateTime& XDateTime::FromUnixEpoch(uint64_t)
 {

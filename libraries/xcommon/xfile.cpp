@@ -22,6 +22,9 @@ int ErrnoOr(int fallback)
 }  // namespace
 
 IFileLayer* XFile::s_file_layer = nullptr;
+uint32_t XFile::s_write_count = 0;
+uint32_t XFile::s_fail_at = 0;
+bool XFile::s_fail_on = false;
 
 XFile::XFile()
     : m_layered(false),
@@ -50,6 +53,13 @@ XFile::~XFile()
 void XFile::FileLayer(IFileLayer* layer)
 {
     s_file_layer = layer;
+}
+
+void XFile::FailWrite(uint32_t nth, bool from_then_on)
+{
+    s_write_count = 0;
+    s_fail_at = nth;
+    s_fail_on = from_then_on;
 }
 
 void XFile::CreateIfNotExist(XFileSpec& spec)
@@ -554,6 +564,11 @@ void XFile::WriteStep(void const* bytes, uint32_t n)
         fseeko(f, 0, SEEK_CUR);
     }
     errno = 0;
+    ++s_write_count;
+    if (s_fail_at != 0 && (s_write_count == s_fail_at || (s_fail_on && s_write_count > s_fail_at))) {
+        m_error = ENOSPC;
+        XException::ThrowFHelper(m_error, "Error writing to file: %s", m_spec.Path());
+    }
     size_t put = fwrite(bytes, 1, n, f);
     m_lastWasWrite = true;
     if (put < n) {

@@ -57,6 +57,15 @@ public:
 
     static void CreateIfNotExist(XFileSpec& spec);
 
+    // Test seam for a full disk: counts every write to a file on disk (each
+    // Write and the other Write... calls, the bytes Size and Move write) in
+    // the whole process, from zero, and makes the nth write from now (1 the
+    // next one) fail with ENOSPC, only that one or that one and every later
+    // one. 0 turns the failing off; the count goes on.
+    static void FailWrite(uint32_t nth, bool from_then_on = false);
+    // The writes counted since the last FailWrite call.
+    static uint32_t WriteCount() { return s_write_count; }
+
     // The real size of the open file.
     uint32_t Size();
     // Makes the file at least n bytes long; the position is then n.
@@ -124,6 +133,9 @@ private:
     template <class Sink> void ReadLineInto(Sink& sink, uint32_t limit);
 
     static IFileLayer* s_file_layer;
+    static uint32_t s_write_count;
+    static uint32_t s_fail_at;
+    static bool s_fail_on;
 
     bool m_layered;
     void* m_handle;

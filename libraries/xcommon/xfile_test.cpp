@@ -1,5 +1,6 @@
 #include "xfile.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -266,6 +267,34 @@ TEST_F(XFileTest, SizeLengthensWithoutTouchingDataAndTruncateShortens)
     f.Move(0x8FFFFFF0u, 0, 4);
     f.Truncate(0);
     EXPECT_EQ(f.Size(), 0u);
+}
+
+TEST_F(XFileTest, TheWriteSeamFailsTheNthWriteOnceOrFromThenOn)
+{
+    struct Off {
+        ~Off() { XFile::FailWrite(0); }
+    } off;
+    for (bool from_then_on : {false, true}) {
+        XFile f;
+        f.Open(Spec("seam.bin"), XFile::kWrite);
+        XFile::FailWrite(2, from_then_on);
+        f.WriteChar('a');
+        try {
+            f.WriteChar('b');
+            ADD_FAILURE() << "the second write went through";
+        } catch (XException const& e) {
+            EXPECT_EQ(ENOSPC, e.Code());
+        }
+        if (from_then_on)
+            EXPECT_THROW(f.WriteChar('c'), XException);
+        else
+            f.WriteChar('c');
+        EXPECT_EQ(3u, XFile::WriteCount());
+        XFile::FailWrite(0);
+        f.WriteChar('d');
+        f.Close();
+        EXPECT_EQ(from_then_on ? "ad" : "acd", Bytes("seam.bin"));
+    }
 }
 
 TEST_F(XFileTest, SkipsSpacesAndWhiteSpace)

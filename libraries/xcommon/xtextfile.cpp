@@ -1,9 +1,11 @@
 #include "xtextfile.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "xcharset.h"
+#include "xexception.h"
 
 XTextFile::XTextFile(char fieldDelimiter, XString const& openingQuotes, XString const& closingQuotes,
                      XString const& noMidFieldQuotes, int textPlatform)
@@ -16,17 +18,35 @@ XTextFile::XTextFile(char fieldDelimiter, XString const& openingQuotes, XString 
       m_lineEnd(kLineEndUnknown),
       m_targetEncoding(kEncodingMacRoman),
       m_sourceEncoding(kEncodingMacRoman),
-      m_firstField(true) {}
+      m_firstField(true),
+      m_window(nullptr),
+      m_windowStart(0),
+      m_windowLength(0),
+      m_pos(0),
+      m_readSize(0),
+      m_reading(false),
+      m_isDelimiter(),
+      m_delimitersSet(false) {
+    BuildQuoteTables();
+}
+
+XTextFile::~XTextFile() { delete[] m_window; }
 
 void XTextFile::OpenRead(XFileSpec const& spec) {
     m_lineCount = 0;
+    m_reading = false;
     Open(spec, 1, true);
+    m_readSize = XFile::Size();
+    m_pos = 0;
+    m_windowStart = 0;
+    m_windowLength = 0;
+    if (m_window == nullptr) m_window = new char[kWindowSize];
+    m_reading = true;
     if (m_textPlatform == kPlatformNone) return;
 
     m_lineEnd = kLineEndUnknown;
     char head[1024];
-    uint32_t size = Size();
-    uint32_t count = size < 1023 ? size : 1023;
+    uint32_t count = m_readSize < 1023 ? m_readSize : 1023;
     if (count > 0) Read(head, count);
     head[count] = 0;
     if (count > 3 && memcmp(head, "\xEF\xBB\xBF", 3) == 0)
@@ -49,19 +69,183 @@ void XTextFile::OpenRead(XFileSpec const& spec) {
     Rewind();
 }
 
-bool XTextFile::IsDelimiter(char c, char const* delimiters) const {
-    if (c == 0) return true;
-    return delimiters != nullptr && strchr(delimiters, c) != nullptr;
+void XTextFile::Close() {
+    m_reading = false;
+    m_windowLength = 0;
+    XFile::Close();
 }
 
-bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& endedBy, int flags) {
+char XTextFile::NextByteSlow() {
+    if (m_pos >= m_readSize) {
+        ++m_pos;
+        return 0;
+    }
+    uint32_t count = m_readSize - m_pos < kWindowSize ? m_readSize - m_pos : static_cast<uint32_t>(kWindowSize);
+    XFile::Position(static_cast<int32_t>(m_pos), 0);
+    m_windowStart = m_pos;
+    m_windowLength = 0;
+    XFile::Read(m_window, count);
+    m_windowLength = count;
+    if (count == 0) {
+        ++m_pos;
+        return 0;
+    }
+    return m_window[m_pos++ - m_windowStart];
+}
+
+char XTextFile::PeekCharSlow() {
+    if (!m_reading) return XFile::PeekChar();
+    char c = NextByte();
+    --m_pos;
+    return c;
+}
+
+void XTextFile::Position(int32_t offset, int whence) {
+    if (!m_reading) {
+        XFile::Position(offset, whence);
+        return;
+    }
+    int64_t target = offset;
+    if (whence == 1)
+        target += m_pos;
+    else if (whence == 2)
+        target += m_readSize;
+    if (target < 0 || target > 0xFFFFFFFFLL)
+        XException::ThrowFHelper(EINVAL, "Error setting file position %s", Spec().Path());
+    m_pos = static_cast<uint32_t>(target);
+}
+
+void XTextFile::Read(void* buffer, uint32_t& count) {
+    if (!m_reading) {
+        XFile::Read(buffer, count);
+        return;
+    }
+    char* out = static_cast<char*>(buffer);
+    for (uint32_t i = 0; i < count; ++i) out[i] = NextByte();
+}
+
+template <class Call>
+auto XTextFile::AtReadingPosition(Call call) -> decltype(call()) {
+    if (m_reading) XFile::Position(static_cast<int32_t>(m_pos), 0);
+    m_windowLength = 0;  // XFile may move; the window is refilled from m_pos
+    auto result = call();
+    if (m_reading) m_pos = XFile::Position();
+    return result;
+}
+
+bool XTextFile::ReadBool() {
+    return AtReadingPosition([this] { return XFile::ReadBool(); });
+}
+
+uint32_t XTextFile::ReadUInt32() {
+    return AtReadingPosition([this] { return XFile::ReadUInt32(); });
+}
+
+int32_t XTextFile::ReadLongLE() {
+    return AtReadingPosition([this] { return XFile::ReadLongLE(); });
+}
+
+void XTextFile::ReadNString(XString& text) {
+    AtReadingPosition([this, &text] {
+        XFile::ReadNString(text);
+        return 0;
+    });
+}
+
+template <class Sink>
+void XTextFile::ReadLineInto(Sink& sink, uint32_t limit) {
+    uint32_t stored = 0;
+    while (!IsEOF()) {
+        if (stored >= limit) return;  // the rest of the line is left for the next read
+        char c = ReadChar();
+        if (c == '\r') {
+            if (!IsEOF() && ReadChar() != '\n') StepBack();
+            return;
+        }
+        if (c == '\n') return;
+        sink(c);
+        ++stored;
+    }
+}
+
+void XTextFile::ReadLine(XString& line) {
+    std::string text;
+    auto sink = [&text](char c) { text += c; };
+    ReadLineInto(sink, 0xFFFFFFFF);
+    line.Put(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+void XTextFile::ReadLine(char* buffer, uint32_t size) {
+    if (buffer == nullptr || size == 0) return;
+    uint32_t n = 0;
+    auto sink = [buffer, &n](char c) { buffer[n++] = c; };
+    ReadLineInto(sink, size - 1);
+    buffer[n] = 0;
+}
+
+void XTextFile::SkipLine() {
+    auto sink = [](char) {};
+    ReadLineInto(sink, 0xFFFFFFFF);
+}
+
+uint32_t XTextFile::CountLines() {
+    uint32_t lines = 0;
+    while (!IsEOF()) {
+        SkipLine();
+        ++lines;
+    }
+    return lines;
+}
+
+void XTextFile::BuildQuoteTables() {
+    for (int i = 0; i < 256; ++i) {
+        m_openingIndex[i] = -1;
+        m_noMidField[i] = false;
+    }
+    // The first occurrence of a byte gives its position (as strchr would).
+    for (uint32_t i = m_openingQuotes.Length(); i-- > 0;)
+        m_openingIndex[static_cast<unsigned char>(*m_openingQuotes[i])] = static_cast<int16_t>(i);
+    for (uint32_t i = 0; i < m_noMidFieldQuotes.Length(); ++i)
+        m_noMidField[static_cast<unsigned char>(*m_noMidFieldQuotes[i])] = true;
+    m_openingIndex[0] = -1;
+    m_noMidField[0] = false;
+    BuildPlainTable();
+}
+
+void XTextFile::BuildPlainTable() {
+    for (int u = 0; u < 256; ++u) {
+        bool text = u == '\t' || (u >= 0x20 && u <= 0xFE);
+        bool opens = m_openingIndex[u] >= 0 && !m_noMidField[u];
+        m_plain[u] = text && !opens && !m_isDelimiter[u];
+    }
+}
+
+void XTextFile::UseDelimiters(char const* delimiters) {
+    char const* text = delimiters != nullptr ? delimiters : "";
+    if (m_delimitersSet) {
+        char const* known = m_delimiters.c_str();
+        uint32_t i = 0;
+        while (known[i] == text[i] && text[i] != 0) ++i;
+        if (known[i] == text[i]) return;
+    }
+    for (bool& entry : m_isDelimiter) entry = false;
+    for (char const* d = text; *d != 0; ++d) m_isDelimiter[static_cast<unsigned char>(*d)] = true;
+    m_isDelimiter[0] = true;
+    m_delimiters = text;
+    m_delimitersSet = true;
+    BuildPlainTable();
+}
+
+bool XTextFile::ReadChunk(char const* delimiters, char& endedBy, int flags) {
+    m_chunk.clear();
     if (IsEOF()) return false;
-    if ((flags & kKeepLeadingSpaces) == 0 && !(delimiters != nullptr && strchr(delimiters, ' ') != nullptr)) {
+    UseDelimiters(delimiters);
+    if ((flags & kKeepLeadingSpaces) == 0 && !m_isDelimiter[static_cast<unsigned char>(' ')]) {
         SkipSpaces();
         if (IsEOF()) return false;
     }
 
-    std::string text;
+    std::string& text = m_chunk;
     bool result = true;
     bool inRun = false;
     char runOpen = 0;   // the quote that opened the current run
@@ -69,10 +253,6 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
     char c = ReadChar();
     unsigned char u = static_cast<unsigned char>(c);
 
-    auto openingIndex = [this](char q) -> int32_t {
-        char const* at = strchr(m_openingQuotes.Get(), q);
-        return q != 0 && at != nullptr ? static_cast<int32_t>(at - m_openingQuotes.Get()) : -1;
-    };
     auto beginRun = [&](char q, int32_t index) {
         inRun = true;
         runOpen = q;
@@ -81,14 +261,16 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
     };
 
     bool done = false;
-    if (IsDelimiter(c, delimiters)) {
+    bool delimited = false;  // a delimiter ended the value (and was consumed)
+    if (m_isDelimiter[u]) {
         done = true;
+        delimited = true;
     } else if (c == '\r' || c == '\n') {
         StepBack();
         result = false;
         done = true;
     } else if (c == '\t' || (u >= 0x20 && u <= 0xFE)) {
-        int32_t index = openingIndex(c);
+        int32_t index = m_openingIndex[u];
         if (index >= 0)
             beginRun(c, index);
         else
@@ -97,14 +279,33 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
     // Any other character (a control character or 0xFF) is dropped.
 
     while (!done) {
+        if (!inRun && m_reading) {
+            // The bytes taken as they are, straight from the read window.
+            uint32_t offset = m_pos - m_windowStart;
+            if (offset < m_windowLength) {
+                char const* from = m_window + offset;
+                char const* end = m_window + m_windowLength;
+                char const* p = from;
+                while (p < end && m_plain[static_cast<unsigned char>(*p)]) ++p;
+                if (p > from) {
+                    text.append(from, static_cast<size_t>(p - from));
+                    m_pos += static_cast<uint32_t>(p - from);
+                    c = p[-1];
+                    continue;
+                }
+            }
+        }
         if (IsEOF()) break;
         char prev = c;
         c = ReadChar();
         u = static_cast<unsigned char>(c);
         if (!inRun) {
-            if (IsDelimiter(c, delimiters)) break;
-            int32_t index = openingIndex(c);
-            if (index >= 0 && strchr(m_noMidFieldQuotes.Get(), c) == nullptr) {
+            if (m_isDelimiter[u]) {
+                delimited = true;
+                break;
+            }
+            int32_t index = m_openingIndex[u];
+            if (index >= 0 && !m_noMidField[u]) {
                 beginRun(c, index);
                 continue;
             }
@@ -139,11 +340,32 @@ bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& ende
         text += c;
     }
 
-    value.Put(text.data(), static_cast<uint32_t>(text.size()));
-    if (m_sourceEncoding != m_targetEncoding) Convert(value);
+    // A line end taken as a delimiter is a line end passed; a CR LF pair
+    // goes as one.
+    if (delimited && (c == '\r' || c == '\n')) {
+        ++m_lineCount;
+        if (c == '\r' && !IsEOF()) {
+            if (ReadChar() != '\n') StepBack();
+        }
+    }
+
     endedBy = c;
     if (m_fieldDelimiter == 0) m_fieldDelimiter = endedBy;
     return result;
+}
+
+void XTextFile::AssignChunk(XString& value, size_t from, size_t to) {
+    // Into the value's own buffer, kept when the length stays.
+    uint32_t length = static_cast<uint32_t>(to - from);
+    if (value.Length() != length) value.Resize(length);
+    if (length > 0) memcpy(value[0], m_chunk.data() + from, length);
+    if (m_sourceEncoding != m_targetEncoding) Convert(value);
+}
+
+bool XTextFile::ReadTextChunk(char const* delimiters, XString& value, char& endedBy, int flags) {
+    bool found = ReadChunk(delimiters, endedBy, flags);
+    AssignChunk(value, 0, m_chunk.size());
+    return found;
 }
 
 bool XTextFile::GetNextWord(XString& value, char& endedBy, int flags, char const* delimiters) {
@@ -185,12 +407,59 @@ bool XTextFile::GetNextWordByFieldDelim(XString& value, int flags) {
     return ReadTextChunk(delimiters, value, endedBy, flags);
 }
 
+// The common value, served straight from the read window: unquoted, made
+// only of bytes taken as they are, ended by a delimiter that is no line end
+// or by a line end, all inside the window. Anything else is left to
+// ReadChunk (false: nothing was consumed).
+bool XTextFile::WindowColumnValue(XString& value, char const* delimiters, int flags, bool& found) {
+    if (!m_reading || IsEOF()) return false;
+    UseDelimiters(delimiters);
+    char const* begin = m_window + (m_pos - m_windowStart);
+    char const* end = m_window + m_windowLength;
+    if (m_pos - m_windowStart >= m_windowLength) return false;
+    char const* p = begin;
+    if ((flags & kKeepLeadingSpaces) == 0 && !m_isDelimiter[static_cast<unsigned char>(' ')])
+        while (p < end && *p == ' ') ++p;
+    char const* from = p;
+    // Any quote opens a quoted run as a value's first byte.
+    if (p < end && m_openingIndex[static_cast<unsigned char>(*p)] >= 0) return false;
+    while (p < end && m_plain[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) return false;
+    char stop = *p;
+    unsigned char u = static_cast<unsigned char>(stop);
+    bool lineEnd = stop == '\r' || stop == '\n';
+    if (lineEnd && m_isDelimiter[u]) return false;  // counted by ReadChunk
+    if (!lineEnd && (!m_isDelimiter[u] || stop == 0)) return false;
+    found = !(lineEnd && p == from);
+    char const* to = p;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    while (to > from && isSpace(to[-1])) --to;
+    while (from < to && isSpace(*from)) ++from;
+    uint32_t length = static_cast<uint32_t>(to - from);
+    if (value.Length() != length) value.Resize(length);
+    if (length > 0) memcpy(value[0], from, length);
+    if (m_sourceEncoding != m_targetEncoding) Convert(value);
+    // A delimiter is consumed; a line end stays for the line reader.
+    m_pos += static_cast<uint32_t>(p - begin) + (lineEnd ? 0 : 1);
+    if (m_fieldDelimiter == 0) m_fieldDelimiter = stop;
+    return true;
+}
+
 bool XTextFile::GetNextColumnValue(XString& value, int flags) {
     char single[2] = {m_fieldDelimiter, 0};
     char const* delimiters = m_fieldDelimiter != 0 ? single : ",\t";
+    bool found = false;
+    if (WindowColumnValue(value, delimiters, flags, found)) return found;
     char endedBy = 0;
-    bool found = ReadTextChunk(delimiters, value, endedBy, flags);
-    value.Trim();
+    found = ReadChunk(delimiters, endedBy, flags);
+    // Trimmed as XString::Trim would (conversion leaves ASCII white space
+    // as it is, so trimming first gives the same value).
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+    size_t from = 0;
+    size_t to = m_chunk.size();
+    while (to > from && isSpace(m_chunk[to - 1])) --to;
+    while (from < to && isSpace(m_chunk[from])) ++from;
+    AssignChunk(value, from, to);
     return found;
 }
 
@@ -205,6 +474,11 @@ bool XTextFile::GetNextFixedColumnValue(XString& value, uint32_t width) {
 
 void XTextFile::SkipSpaces() {
     if (IsEOF()) return;
+    if (m_reading) {
+        // Usually answered from the read window.
+        uint32_t offset = m_pos - m_windowStart;
+        if (offset < m_windowLength && m_window[offset] != ' ') return;
+    }
     char c;
     do {
         c = ReadChar();
@@ -212,7 +486,41 @@ void XTextFile::SkipSpaces() {
     StepBack();
 }
 
+bool XTextFile::AtLineStart() {
+    if (Position() == 0) return true;
+    StepBack();
+    char c = ReadChar();
+    return c == '\r' || c == '\n';
+}
+
+uint32_t XTextFile::SkipWhiteSpace() {
+    uint32_t skipped = 0;
+    while (!IsEOF()) {
+        char c = ReadChar();
+        if (static_cast<signed char>(c) >= 33) {
+            StepBack();
+            break;
+        }
+        ++skipped;
+        if (c == '\n') {
+            ++m_lineCount;
+        } else if (c == '\r') {
+            ++m_lineCount;
+            if (!IsEOF() && PeekChar() == '\n') {
+                ReadChar();
+                ++skipped;
+            }
+        }
+    }
+    return skipped;
+}
+
 uint32_t XTextFile::SkipEmptyLines() {
+    if (m_reading) {
+        // Usually answered from the read window.
+        uint32_t offset = m_pos - m_windowStart;
+        if (offset < m_windowLength && m_window[offset] != '\r' && m_window[offset] != '\n') return 0;
+    }
     uint32_t count = 0;
     while (!IsEOF()) {
         char c = ReadChar();
@@ -242,17 +550,13 @@ uint32_t XTextFile::SkipToNextLine() {
     return count;
 }
 
-bool XTextFile::IsLineEnd() {
-    if (IsEOF()) return false;
-    return IsLineEndChar(PeekChar());
-}
-
 bool XTextFile::IsLineEndChar(char c) { return c == '\r' || c == '\n' || c == static_cast<char>(0xFF); }
 
 void XTextFile::Quotes(XString const& opening, XString const& closing, XString const& noMidField) {
     m_openingQuotes = opening;
     m_closingQuotes = closing;
     m_noMidFieldQuotes = noMidField;
+    BuildQuoteTables();
 }
 
 void XTextFile::GetQuotes(XString& opening, XString& closing, XString& noMidField) const {

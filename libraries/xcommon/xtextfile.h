@@ -1,3 +1,15 @@
+// XTextFile: delimited and fixed-width text read one character at a time,
+// with quote handling, line-end detection and Mac Roman <-> Windows Latin-1
+// conversion; its writing side produces delimited lines ended by CR LF.
+// Values are returned in the caller's strings.
+//
+// Reading (after OpenRead) goes through a read window of the text file's
+// own: every reading call of XFile (IsEOF, ReadChar, PeekChar, UnReadChar,
+// Position, Read, Rewind, ReadLine, SkipLine, CountLines and the binary
+// reads) is hidden by one answered from it, and XFile's own position is only
+// moved to refill it. A file opened by OpenRead must therefore be read
+// through XTextFile, never through an XFile reference. Delimiter and quote
+// tests look bytes up in tables.
 #pragma once
 // XTextFile: delimited and fixed-width text read one character at a time
 // through XFile's read buffer, with quote handling, line-end detection and
@@ -5,6 +17,7 @@
 // delimited lines ended by CR LF. Values are returned in the caller's strings.
 
 #include <cstdint>
+#include <string>
 
 #include "xfile.h"
 #include "xstring.h"
@@ -26,10 +39,39 @@ public:
 
     XTextFile(char fieldDelimiter, XString const& openingQuotes, XString const& closingQuotes,
               XString const& noMidFieldQuotes, int textPlatform);
+    ~XTextFile();
+    XTextFile(XTextFile const&) = delete;
+    XTextFile& operator=(XTextFile const&) = delete;
 
     // Opens the file for reading; with a text platform set, detects the line
     // ends from the first bytes and chooses the conversion.
     void OpenRead(XFileSpec const& spec);
+    void Close();
+
+    // Byte-level reading (see above). Past the end a byte reads as 0 and
+    // the position still advances, as in XFile.
+    bool IsEOF() const { return m_reading ? m_pos >= m_readSize : XFile::IsEOF(); }
+    char ReadChar() { return m_reading ? NextByte() : XFile::ReadChar(); }
+    char PeekChar()
+    {
+        if (m_reading && m_pos - m_windowStart < m_windowLength)
+            return m_window[m_pos - m_windowStart];
+        return PeekCharSlow();
+    }
+    void UnReadChar(int = 0) { StepBack(); }
+    uint32_t Position() const { return m_reading ? m_pos : XFile::Position(); }
+    void Position(int32_t offset, int whence);
+    void Rewind() { Position(0, 0); }
+    void Read(void* buffer, uint32_t& count);
+    uint8_t ReadByte() { return static_cast<uint8_t>(ReadChar()); }
+    bool ReadBool();
+    uint32_t ReadUInt32();
+    int32_t ReadLongLE();
+    void ReadNString(XString& text);
+    void ReadLine(XString& line);
+    void ReadLine(char* buffer, uint32_t size);
+    void SkipLine();
+    uint32_t CountLines();
 
     // The reading step under all others: a value up to one of the delimiters.
     // False at the end of the file and when the value would start at a line
@@ -49,9 +91,18 @@ public:
     bool GetNextFixedColumnValue(XString& value, uint32_t width);
 
     void SkipSpaces();
+    // Skips every byte below 33 taken as a signed byte (control bytes,
+    // spaces, line ends, 0x80-0xFF), counting the line ends passed.
+    uint32_t SkipWhiteSpace();
     uint32_t SkipEmptyLines();
     uint32_t SkipToNextLine();
-    bool IsLineEnd();
+    bool IsLineEnd()
+    {
+        if (IsEOF()) return false;
+        return IsLineEndChar(PeekChar());
+    }
+    // True at the start of the file or right after a line end.
+    bool AtLineStart();
     static bool IsLineEndChar(char c);
 
     void Quotes(XString const& opening, XString const& closing, XString const& noMidField);
@@ -68,11 +119,44 @@ public:
 
     uint32_t LineCount() const { return m_lineCount; }
     char FieldDelimiter() const { return m_fieldDelimiter; }
+    // 0 makes the next word or value read fix the delimiter again.
+    void FieldDelimiter(char delimiter) { m_fieldDelimiter = delimiter; }
     int LineEnd() const { return m_lineEnd; }
 
 private:
-    void StepBack() { Position(-1, 1); }
-    bool IsDelimiter(char c, char const* delimiters) const;
+    enum { kWindowSize = 65536 };
+
+    // The next byte of the read window (reading only).
+    char NextByte()
+    {
+        if (m_pos - m_windowStart < m_windowLength)
+            return m_window[m_pos++ - m_windowStart];
+        return NextByteSlow();
+    }
+    char NextByteSlow();
+    char PeekCharSlow();
+    // The reading step: the value goes into m_chunk.
+    bool ReadChunk(char const* delimiters, char& endedBy, int flags);
+    bool WindowColumnValue(XString& value, char const* delimiters, int flags, bool& found);
+    // Reads one line (up to CR, LF or CR LF, which is consumed), handing at
+    // most limit bytes to sink.
+    template <class Sink> void ReadLineInto(Sink& sink, uint32_t limit);
+    // Runs an XFile read at the reading position and takes its new position.
+    template <class Call> auto AtReadingPosition(Call call) -> decltype(call());
+    // Bytes [from, to) of m_chunk into the value, converted.
+    void AssignChunk(XString& value, size_t from, size_t to);
+    void StepBack()
+    {
+        if (m_reading)
+            --m_pos;
+        else
+            XFile::Position(-1, 1);
+    }
+    // Makes the delimiter table stand for the delimiters (byte 0 always is one).
+    void UseDelimiters(char const* delimiters);
+    void BuildQuoteTables();
+    // Marks the bytes that a value outside quotes takes as they are.
+    void BuildPlainTable();
 
     uint32_t m_lineCount;
     char m_fieldDelimiter;
@@ -84,4 +168,19 @@ private:
     int m_targetEncoding;
     int m_sourceEncoding;
     bool m_firstField;
+    char* m_window;           // the bytes [m_windowStart, m_windowStart + m_windowLength)
+    uint32_t m_windowStart;
+    uint32_t m_windowLength;
+    uint32_t m_pos;           // the reading position
+    uint32_t m_readSize;      // the file's size when opened for reading
+    bool m_reading;           // opened by OpenRead and not closed since
+    bool m_isDelimiter[256];
+    std::string m_delimiters; // what m_isDelimiter stands for
+    bool m_delimitersSet;
+    int16_t m_openingIndex[256];  // position in the opening quotes, or -1
+    bool m_noMidField[256];
+    // Outside quotes: neither a delimiter, a line end, a dropped control
+    // byte nor a quote that opens there.
+    bool m_plain[256];
+    std::string m_chunk;      // the value being read
 };

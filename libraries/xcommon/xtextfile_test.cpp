@@ -141,6 +141,128 @@ TEST_F(TextFileTest, LongValuesConvertWhole) {
     EXPECT_EQ('\xE9', *v[2500]);
 }
 
+// Column values come from the read window where they can; they must be
+// exactly what the general reader gives (a value trimmed after it), with
+// the same position, line count and latched delimiter, also for values
+// that straddle the window's end.
+TEST_F(TextFileTest, ColumnValuesMatchTheGeneralReader) {
+    std::string big;
+    for (int i = 0; i < 9000; ++i) big += "S" + std::to_string(i) + ", 20250901 ,P" + std::to_string(i % 7) + "\r\n";
+    std::string const inputs[] = {
+        "a,b\r\nc,d\r\n",  " 'x,y',z\n",       "\"q,r\",s,\"\"\r\n", "a\x01" "b,c\r\n", ",,\r\n\r\n,",
+        "  \r\n x \r\n",     "x\ty\tz\n",         "O'Brien,[a,b],<c>\r", "a,b",                  "\xFF" "a,b\n",
+        "\ta\t,b\n",         "a  ,  b  \n\n\nc", big,
+    };
+    for (char delimiter : {'\0', ',', '\t'}) {
+        for (auto const& input : inputs) {
+            XString open("[<'\""), close("]>'\""), start("'");
+            XTextFile fast(delimiter, open, close, start, XTextFile::kPlatformWindows);
+            XTextFile general(delimiter, open, close, start, XTextFile::kPlatformWindows);
+            XFileSpec spec = Make(input);
+            fast.OpenRead(spec);
+            general.OpenRead(spec);
+            for (int step = 0; step < 100000 && !general.IsEOF(); ++step) {
+                XString a, b;
+                bool foundA = fast.GetNextColumnValue(a, 0);
+                char single[2] = {general.FieldDelimiter(), 0};
+                char endedBy = 0;
+                bool foundB = general.ReadTextChunk(single[0] != 0 ? single : ",\t", b, endedBy, 0);
+                b.Trim();
+                ASSERT_EQ(foundB, foundA) << step;
+                ASSERT_EQ(S(b), S(a)) << step;
+                ASSERT_EQ(general.Position(), fast.Position()) << step;
+                ASSERT_EQ(general.FieldDelimiter(), fast.FieldDelimiter()) << step;
+                ASSERT_EQ(general.LineCount(), fast.LineCount()) << step;
+                if (!foundB) {
+                    general.SkipEmptyLines();
+                    fast.SkipEmptyLines();
+                    if (!general.IsEOF() && general.IsLineEndChar(general.PeekChar())) {
+                        general.ReadChar();  // a stray 0xFF
+                        fast.ReadChar();
+                    }
+                }
+            }
+            EXPECT_TRUE(fast.IsEOF());
+        }
+    }
+}
+
+TEST_F(TextFileTest, LinesAndBytesReadFromTheWindowAfterOpening) {
+    std::string big(70000, 'x');
+    XTextFile f(0, XString(), XString(), XString(), XTextFile::kPlatformWindows);
+    f.OpenRead(Make("first line\r\nsecond\r\n" + big + "\r\nlast"));
+    XString line;
+    f.ReadLine(line);
+    EXPECT_EQ("first line", S(line));
+    XString word;
+    char endedBy = 0;
+    ASSERT_TRUE(f.ReadTextChunk("c", word, endedBy, 0));
+    EXPECT_EQ("se", S(word));
+    f.ReadLine(line);
+    EXPECT_EQ("ond", S(line));
+    f.SkipLine();
+    EXPECT_EQ(12u + 8u + 70000u + 2u, f.Position());
+    EXPECT_EQ('l', f.PeekChar());
+    EXPECT_EQ(1u, f.CountLines());
+    EXPECT_TRUE(f.IsEOF());
+    f.Position(-4, 2);
+    EXPECT_EQ('l', static_cast<char>(f.ReadByte()));
+    f.Close();
+}
+
+// The read window and its shortcuts against plain XFile reading (a file
+// opened with XFile::Open is read byte by byte through XFile): random text
+// full of quotes, delimiters, line ends and control bytes, random calls.
+TEST_F(TextFileTest, WindowReadingMatchesByteReading) {
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    char const alphabet[] = "ab ,;\t\r\n\"'[]<>\x01\xFF\x93\x94xyz";
+    char const* const delimiterSets[] = {",", "\t", " ", ",;", " ,;\t\r\n", "\r", ""};
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        uint32_t length = round < 36 ? 200 : 70000;  // the long ones cross the window's end
+        for (uint32_t i = 0; i < length; ++i) text += alphabet[next(sizeof alphabet - 1)];
+        XFileSpec spec = Make(text);
+        XString open("[<'\"\x93"), close("]>'\"\x94"), start("'");
+        XTextFile window(0, open, close, start, XTextFile::kPlatformNone);
+        XTextFile bytes(0, open, close, start, XTextFile::kPlatformNone);
+        window.OpenRead(spec);
+        bytes.Open(spec, 1, true);
+        for (int step = 0; step < 200000 && !bytes.IsEOF(); ++step) {
+            XString a, b;
+            uint32_t call = next(10);
+            if (call < 6) {
+                char const* delimiters = delimiterSets[next(7)];
+                int flags = static_cast<int>(next(8));
+                char endedA = 0, endedB = 0;
+                bool foundA = window.ReadTextChunk(delimiters, a, endedA, flags);
+                bool foundB = bytes.ReadTextChunk(delimiters, b, endedB, flags);
+                ASSERT_EQ(foundB, foundA) << round << " " << step;
+                ASSERT_EQ(endedB, endedA) << round << " " << step;
+            } else if (call < 8) {
+                ASSERT_EQ(bytes.GetNextColumnValue(b, 0), window.GetNextColumnValue(a, 0)) << round << " " << step;
+            } else if (call == 8) {
+                ASSERT_EQ(bytes.SkipEmptyLines(), window.SkipEmptyLines());
+            } else {
+                ASSERT_EQ(bytes.SkipToNextLine(), window.SkipToNextLine());
+            }
+            ASSERT_EQ(S(b), S(a)) << round << " " << step;
+            ASSERT_EQ(bytes.Position(), window.Position()) << round << " " << step;
+            ASSERT_EQ(bytes.FieldDelimiter(), window.FieldDelimiter()) << round << " " << step;
+            ASSERT_EQ(bytes.LineCount() - 1, window.LineCount()) << round << " " << step;  // Open leaves 1
+            if (!bytes.IsEOF() && bytes.PeekChar() == '\xFF') {
+                bytes.ReadChar();  // a stray 0xFF stops the line skips; step over it
+                window.ReadChar();
+            }
+        }
+        EXPECT_TRUE(bytes.IsEOF());
+        EXPECT_TRUE(window.IsEOF());
+    }
+}
+
 TEST_F(TextFileTest, FixedColumnsAndLineCounting) {
     XTextFile f('\t', XString(), XString(), XString(), 0);
     f.OpenRead(Make("  ab\r\n\r\n\nxyz"));

@@ -15,6 +15,7 @@ uint32_t XRandom(uint32_t n)
     return static_cast<uint32_t>(std::rand()) % n;
 }
 
+#ifndef X_HANDHELD  // the handheld reads the device's clock (handheld/platform/xcommon/)
 uint32_t XTickCount()
 {
     const int64_t k2001 = 978307200;  // 2001-01-01T00:00:00Z in Unix seconds
@@ -25,6 +26,7 @@ uint32_t XTickCount()
         return 0xFFFFFFFFu;
     return static_cast<uint32_t>(seconds);
 }
+#endif
 
 void XAddDWORDs(uint32_t& low, uint32_t& high, uint32_t addLow, uint32_t addHigh)
 {

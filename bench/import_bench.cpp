@@ -1,0 +1,130 @@
+// Import reader benchmark: writes N generated attendance lines (one header,
+// then "student,date,period,code" lines with CR LF ends) into a scratch
+// folder, reads them through the importer's line reader with database
+// writes off, and reads the same bytes with a plain std::getline loop.
+// Prints lines per second for both and the ratio (importer time over
+// getline time; the goal is at most 3).
+//
+//   import_bench [count]    default: 1000000
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "qvuniversalimport.h"
+#include "ilog.h"
+#include "xexception.h"
+#include "xstack.h"
+#include "xtextfile.h"
+#include "xvector.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Counts the messages it is given (a clean read gives none).
+class CountingLog : public ILog {
+public:
+    void Start() override {}
+    void End() override {}
+    bool Started() override { return true; }
+    void Write(int, char const*) override { ++count; }
+    char const* WriteF(int, char const*, ...) override
+    {
+        ++count;
+        return "";
+    }
+    char const* WriteVA(int, char const*, va_list) override
+    {
+        ++count;
+        return "";
+    }
+    int count = 0;
+};
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+void WriteLines(std::string const& path, uint32_t count)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "AttStdRef,AttDate,AttPerRef,AttCodeRef\r\n";
+    static char const* const codes[] = {"A", "T", "E", "U", "P"};
+    char line[64];
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t day = 1 + (i / 3000) % 28;
+        int n = std::snprintf(line, sizeof line, "S%05u,202509%02u,P%u,%s\r\n", (i * 7919u) % 50000u, day,
+                              1 + i % 7, codes[i % 5]);
+        out.write(line, n);
+    }
+}
+
+double ReadWithImporter(std::string const& path)
+{
+    CountingLog log;
+    XVector schools;
+    QVUniversalImport importer(nullptr, &schools, nullptr, &log);
+    importer.WriteDB = false;
+    importer.ResetPragmas();
+    Clock::time_point start = Clock::now();
+    XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
+                                    XTextFile::kPlatformWindows);
+    importer.FileStack->Push(file);
+    importer.TextFile = file;
+    importer.ExpectHeader = true;
+    importer.ProcessImportFile(XFileSpec(path.c_str()));
+    delete static_cast<XTextFile*>(importer.FileStack->Pop());
+    importer.TextFile = nullptr;
+    double seconds = Seconds(start);
+    if (!importer.HadData || log.count != 0)
+        std::fprintf(stderr, "the importer did not read the data cleanly\n");
+    return seconds;
+}
+
+double ReadWithGetline(std::string const& path, uint64_t& bytes)
+{
+    Clock::time_point start = Clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    bytes = 0;
+    while (std::getline(in, line))
+        bytes += line.size();
+    return Seconds(start);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    uint32_t count = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 1000000u;
+    char folder[] = "/tmp/import_benchXXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    std::string path = std::string(folder) + "/att.QDE";
+    int status = 0;
+    try {
+        WriteLines(path, count);
+        uint64_t bytes = 0;
+        // One warm-up pass each, so both read from the page cache.
+        ReadWithGetline(path, bytes);
+        ReadWithImporter(path);
+        double getline = ReadWithGetline(path, bytes);
+        double importer = ReadWithImporter(path);
+        double lines = static_cast<double>(count) + 1;
+        std::printf("lines: %u (%.1f MB)\n", count + 1, static_cast<double>(bytes) / 1e6);
+        std::printf("importer: %12.0f lines/s\n", lines / importer);
+        std::printf("getline:  %12.0f lines/s\n", lines / getline);
+        std::printf("ratio:    %12.2f (importer time / getline time; goal at most 3)\n", importer / getline);
+    } catch (XException const& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 1;
+    }
+    std::filesystem::remove_all(folder);
+    return status;
+}

@@ -1,0 +1,54 @@
+// Stages of the import whose full form is not built yet. Each keeps the
+// line reader's contract: a directive reads the rest of its line, a header
+// line ends the expected header, a data line's values are read and a value counts as data, and sizing
+// counts nothing (the job bar then stays empty).
+#include "qvuniversalimport.h"
+#include "xtextfile.h"
+
+namespace {
+
+// Reads up to the line end without passing it.
+void DropRestOfLine(XTextFile* file)
+{
+    while (!file->IsEOF() && !file->IsLineEnd())
+        file->ReadChar();
+}
+
+}  // namespace
+
+void QVUniversalImport::ProcessPragma(char) { DropRestOfLine(TextFile); }
+
+void QVUniversalImport::ProcessAlias(char) { DropRestOfLine(TextFile); }
+
+void QVUniversalImport::ProcessColumn(char) { DropRestOfLine(TextFile); }
+
+void QVUniversalImport::ProcessCustomField(char, uint32_t) { DropRestOfLine(TextFile); }
+
+void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCustomFieldDefTable*, char const*)
+{
+    DropRestOfLine(TextFile);
+}
+
+void QVUniversalImport::ResetCustomFields() {}
+
+void QVUniversalImport::ProcessHeaderLine()
+{
+    DropRestOfLine(TextFile);
+    ExpectHeader = false;
+}
+
+void QVUniversalImport::ProcessDataLine()
+{
+    // The line's values, split at the column delimiter the header fixed.
+    XString value;
+    while (TextFile->GetNextColumnValue(value, 0)) {
+        if (value.Length() > 0)
+            HadData = true;
+        if (TextFile->IsEOF() || TextFile->IsLineEnd())
+            break;
+    }
+}
+
+uint32_t QVUniversalImport::CalcImportSchoolProgressSize(QVSchoolConf const*) { return 0; }
+
+uint32_t QVUniversalImport::CalcUpdateSchoolProgressSize(QVSchoolConf const*) { return 0; }

@@ -1,0 +1,314 @@
+// QVUniversalImport: the SIS importer. One object, made for one card update
+// (or one diagnostics run), reads every configured school's extract files in
+// the universal import format (*.QDE, *.QDI, update files *.QDU) into that
+// school's desktop database and then hands the school to the derived-table
+// builder. Everything runs on the caller's thread.
+//
+// Calling order: constructor -> GetImportUpdateCount -> ImportUpdateSchools
+// -> destructor (or constructor -> GenerateDiagnosticFile -> destructor).
+//
+// Ownership: the importer owns the objects its members mark "owned" and
+// deletes them in its destructor; everything else (the preferences, the
+// school list, the district database, the log, the progress object) is the
+// caller's and must outlive the call that uses it. Files pushed on FileStack
+// belong to whoever pushed them; after an exception the run deletes those
+// still on it once the error is logged.
+//
+// The importer's state is shared by every stage of the import (line reader,
+// header, data lines, store routines, builder hand-over), each in its own
+// source file; the members are therefore public.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "qvimpexception.h"
+#include "xdatetime.h"
+#include "xfilespec.h"
+#include "xstring.h"
+#include "xvector.h"
+
+class ILog;
+class QVCardUpdatePrefs;
+class QVDBSchool;
+class QVDBStaff;
+class QVDBStudent;
+class QVLDBDatabase;
+class QVLDBImportFileTable;
+class QVLDBOptimTableBuilder;
+class QVLDBSchoolDatabase;
+class QVSchoolConf;
+class XDBCustomFieldDefTable;
+class XDBRecord;
+class XDBTable;
+class XFile;
+class XPersonNameParser;
+class XProgress;
+class XStack;
+class XTextFile;
+
+class QVUniversalImport {
+public:
+    class QVImportFieldDef;
+    class QVImportFieldDefList;
+    class QVImportField;
+    class QVImportFieldList;
+    class QVKeyFieldPrefixes;
+    class QVLut;
+    class QVLutArray;
+    class QVImportProgressCalcedFileList;
+
+    // One update file to apply: the stamp of its pragma update and the file.
+    class QVUpdateFile {
+    public:
+        QVUpdateFile(XDateTime const& stamp, XFileSpec const& spec);
+        virtual ~QVUpdateFile();
+
+        XDateTime Stamp;
+        XFileSpec Spec;
+    };
+
+    // The update files of one school, ordered by stamp (earlier first; equal
+    // stamps in the order they were added). Owns its elements only through
+    // DeleteAll: the destructor frees the vector alone.
+    class QVUpdateFileArray : public XVector {
+    public:
+        QVUpdateFileArray();
+        ~QVUpdateFileArray() override;
+
+        QVUpdateFile* Get(uint32_t index) const { return static_cast<QVUpdateFile*>(XVector::Get(index)); }
+        void DeleteAll();
+        static int Compare(void const* a, void const* b);
+    };
+
+    // A store routine of a record kind: a member without arguments.
+    typedef void (QVUniversalImport::*StoreRoutineFunc)();
+
+    // Header delimiters by default: space, comma, semicolon, TAB, CR, LF.
+    static char const* const kDefaultDelims;
+    // The quote sets by default (byte for byte, paired by position).
+    static char const* const kOpenQuoteCharacters;
+    static char const* const kCloseQuoteCharacters;
+    static char const* const kOnlyStartOpenQuoteCharacters;
+
+    QVUniversalImport(QVCardUpdatePrefs const* cardPrefs, XVector const* schools, QVLDBDatabase* localDB,
+                      ILog* log);
+    virtual ~QVUniversalImport();
+    QVUniversalImport(QVUniversalImport const&) = delete;
+    QVUniversalImport& operator=(QVUniversalImport const&) = delete;
+
+    // ---- Import run ------------------------------------------------------
+    uint32_t GetImportUpdateCount(XProgress* progress);
+    void ImportUpdateSchools(XProgress* progress, uint32_t progressIncrement);
+    bool ShouldImportSchool(QVSchoolConf const* conf);
+    bool ShouldUpdateSchool(QVSchoolConf const* conf);
+    void ImportSchool(QVSchoolConf* conf);
+    void UpdateSchool(QVSchoolConf* conf);
+    void OpenBasicTables();
+    void PreProcessSchoolRecords();
+    void PostProcessSchoolRecords();
+    void ResetRetainedRecords();
+    void ResetPerTableDefinitions();
+    // Steps of the run: one top-level file read with fresh pragma state, the
+    // end-of-school notices of a full import, and the release of a school
+    // whose work ended with an exception.
+    void ReadTopLevelFile(XFileSpec const& spec);
+    void EndOfSchoolMessages(QVSchoolConf const* conf);
+    void AbandonSchool(std::unique_ptr<QVLDBSchoolDatabase>& school);
+    // Empties Luts (before every top-level file).
+    void EmptyLuts();
+
+    // ---- Imported-file records and update files --------------------------
+    void AddFileToImportList(XFileSpec const& spec, QVLDBImportFileTable* table);
+    // True as soon as one recorded file has changed.
+    bool IsFileUnchangedInImportList(XFileSpec const& folder, QVLDBImportFileTable* table);
+    bool AreAdditionalFilesOfType(XString const& ext, XString const& mask, XFileSpec const& folder,
+                                  QVLDBImportFileTable* table);
+    void BuildUpdateFileArray();
+    void OrderUpdateFile(XFileSpec const& spec);
+
+    // ---- Line reader, directives and include files -----------------------
+    void ProcessImportFile(XFileSpec const& spec);
+    bool ProcessNextLine();
+    void ProcessDirective();
+    void ProcessInclude(char delimiter, bool isInclude);
+    void FormatIncludeFileName(XString& name);
+    bool FileStackContainsSpec(XFileSpec const& spec) const;
+    // The location prefix "name, line: " of the file being read ("" outside
+    // a file); the text stays valid until the next call.
+    char const* FileLocation();
+    // The rest of a comment line: skipped, or copied to DiagFile after lead.
+    void SkipCommentLine(char const* lead);
+
+    // ---- Pragmas, headers, data lines, custom fields, sizing ---------------
+    // ResetPragmas is in qvimportpragmas.cpp; the others are placeholders in
+    // qvimportpending.cpp until their stages are built.
+    void ProcessPragma(char delimiter);
+    void ResetPragmas();
+    void ProcessAlias(char delimiter);
+    void ProcessColumn(char delimiter);
+    void ProcessCustomField(char delimiter, uint32_t kind);
+    void ProcessCustomTableField(char delimiter, int32_t fieldID, uint32_t kind, XDBCustomFieldDefTable* table,
+                                 char const* prefix);
+    void ResetCustomFields();
+    void ProcessHeaderLine();
+    void ProcessDataLine();
+    uint32_t CalcImportSchoolProgressSize(QVSchoolConf const* conf);
+    uint32_t CalcUpdateSchoolProgressSize(QVSchoolConf const* conf);
+
+    // Field dictionary and header entries
+    // (members of the field dictionary, header entries and lookup tables go
+    // in this block)
+    // The classes: qvimportfielddef.h (dictionary), qvimportfield.h
+    // (columns and concatenation pieces), qvlut.h (lookup tables).
+    class QVImportConcatField;
+    class QVImportConcatFieldList;
+    class QVLutItem;
+    // Empties the field dictionary and registers every standard name
+    // (qvimportfieldnames.cpp); sets VoidFieldDef and ConcatFieldDef.
+    void ResetFieldDefs();
+    // Registers up to five names (null: none) for the id.
+    void RegisterFieldNames(int32_t id, char const* name1, char const* name2, char const* name3, char const* name4,
+                            char const* name5);
+    // An empty name does nothing; a name ending in "#" also registers the
+    // name with "N" in place of the "#" and the name without it.
+    void RegisterComplexFieldName(int32_t id, XString const& name);
+    // Parses one header entry (trimmed in place; rewritten when aliased) and
+    // appends its column to Fields. Throws EQVImpError for a width over 255.
+    QVImportField* AddField(XString& entry);
+    // Cuts the next part of an entry at the cursor (advanced): its modifier
+    // character or 0, its text without quote characters, and whether it was
+    // quoted. False when the entry is used up.
+    bool GetFieldDescPart(char const*& cursor, char& modifier, XString& part, bool& quoted);
+    // Once the whole header is read: points every concatenation piece and
+    // companion at the column it names (by HeaderName, case-sensitively).
+    void ConcatenateHeader();
+    // End of field dictionary and header entries
+
+    // ---- State --------------------------------------------------------------
+    QVCardUpdatePrefs const* CardPrefs{};
+    XVector const* Schools{};  // of QVSchoolConf*
+    QVLDBDatabase* LocalDB{};
+    QVLDBSchoolDatabase* SchoolDB{};
+    XVector* BasicTables{};  // owned (the vector, not the tables)
+    QVLDBOptimTableBuilder* Builder{};  // owned
+    QVSchoolConf* SchoolConf{};
+    QVDBSchool* SchoolRec{};  // owned while set
+    bool UpdateRun{};
+    XProgress* Progress{};
+    ILog* Log{};
+    XStack* FileStack{};  // owned (not the files on it)
+    XTextFile* TextFile{};
+    XFile* DiagFile{};
+    QVLutArray* Luts{};  // owned
+    QVLut* Aliases{};    // owned
+    QVLut* Columns{};    // owned
+    XPersonNameParser* NameParser{};  // owned
+    QVImportFieldDef* VoidFieldDef{};
+    QVImportFieldDef* ConcatFieldDef{};
+    QVImportField* KeyField{};
+    QVKeyFieldPrefixes const* KeyPrefixes{};
+    QVImportField* SchoolKeyField{};
+    QVImportField* CalDateField{};
+    QVImportField* ContactField{};
+    QVImportField* ContactTypeField{};
+    QVImportField* GrdSecField{};
+    QVImportField* GrdBinField{};
+    QVImportField* AttStartField{};
+    QVImportField* AttEndField{};
+    QVImportField* AttDurationField{};
+    QVImportField* CndInField{};
+    QVImportField* CndOutField{};
+    QVImportField* CrsField{};
+    QVImportField* SecEndTermField{};
+    QVImportField* SecEndDayField{};
+    QVImportField* SecEndPerField{};
+    QVImportField* AttDateField{};
+    QVImportField* AttCodeField{};
+    QVImportField* AttReasonField{};
+    QVImportField* AttValueFields[9]{};
+    QVImportField* MedConditTypeField{};
+    QVImportField* MedHistField{};
+    QVImportField* MedHistTypeField{};
+    QVImportField* NoteField{};
+    QVImportField* BellTimeField{};
+    QVImportField* TumPerField{};
+    QVImportField* FeeKeyField{};
+    QVImportField* FeeAccountField{};
+    QVImportField* FeeCreditField{};
+    QVImportField* FeeDebitField{};
+    uint32_t CustomFieldDefOrdinal{};
+    StoreRoutineFunc StoreRoutine{};
+    XDBTable* PersonTable{};
+    bool CustomFieldsAssigned{};
+    XDBRecord* CustomFieldDef{};
+    XDBTable* CustomTable{};
+    XDBCustomFieldDefTable* CustomDefTable{};
+    XDBTable* LicPlateTable{};
+    XDBTable* MedConditTable{};
+    XDBRecord* PendingAddresses[3]{};
+    XDBTable* AddressTable{};
+    XDBTable* MedHistTable{};
+    XDBTable* NoteTable{};
+    uint32_t CustomValueType{};  // 0xFFFFFFFF = none
+    bool FullNameStored{};
+    bool AttByPeriod{};
+    bool AttByTimeSlot{};
+    bool AttBySection{};
+    bool AttHasValues{};
+    bool MedConditMultiType{};
+    bool HeaderUsable{};
+    bool FirstDataLine{};
+    bool ExtraValuesNoted{};
+    QVImportFieldDefList* FieldDefs{};  // owned
+    QVImportFieldList* Fields{};        // owned
+    QVImportProgressCalcedFileList* SizeCache{};  // owned
+    QVUpdateFileArray* UpdateFiles{};  // owned
+    uint32_t LastSizeMessageTick{};
+    bool HadData{};
+    bool HadStudentSections{};
+    bool AttUnlistedDateNoticed{};  // attendance on a date the calendar does not list
+    bool AttSkippedDateNoticed{};   // such a line skipped under attendancedoesntcreatedates
+    bool TumbleNoticed{};
+    bool HadStdCalRef{};
+    bool HadStaffCalRef{};
+    bool HadSecCalRef{};
+    bool HadNonDefaultCalendar{};
+    bool HadCndIn{};
+    bool HadCndInPerp{};
+    bool HadCndOut{};
+    bool HadCndOutTarget{};
+    bool CrsKeyInSecKey{};
+    bool TermsAreBins{};
+    bool GradesDontCreateSections{};
+    bool AttendanceDoesntCreateDates{};
+    bool PeriodAttHasDaily{};
+    XString DailyPeriodKey;
+    bool IsUpdateFile{};
+    XString DateFormat;
+    XString TimeFormat;
+    XString DateTimeFormat;
+    XString StartQuotes;
+    XString OpenQuotes;
+    XString CloseQuotes;
+    XString HeaderDelims;
+    XString SchoolKey;
+    bool ExpectHeader{};
+    bool HasLineFilters{};
+    bool WriteDB{};
+    bool HadStudPhotoId{};
+    bool HadStaffPhotoId{};
+    bool WarnedOnce[8]{};  // the once-per-header warnings, cleared with each header
+    uint32_t ImportedStudFields{};
+    uint32_t ImportedStaffFields{};
+    uint32_t ImportedSectionFields{};
+    uint32_t ImportedCndInFields{};
+    uint32_t ImportedCndOutFields{};
+    uint32_t ImportedMedFields{};
+    uint32_t ImportedNoteFields{};
+    QVDBStudent* RetainedStudent{};  // owned while set
+    QVDBStaff* RetainedStaff{};      // owned while set
+
+private:
+    XString m_location;  // the text FileLocation returns
+};

@@ -1,0 +1,149 @@
+#ifndef WCEINTERNAL_H
+#define WCEINTERNAL_H
+
+// The layer's own view of the simulated device, shared by its source files
+// and never included by code above the layer.
+//
+// Invariants:
+// 1. At most one device runs; every call made while none runs fails (files,
+//    registry, windows) or answers from the default profile and the real
+//    clock (system and locale queries, ticks, local time).
+// 2. A handle value is never given out twice in one process, so a closed
+//    handle or one of an earlier device is always recognised as stale.
+// 3. The clock and the handle table may be used from any thread (the RFID
+//    reader's watcher sleeps and opens its port); windows, the registry and
+//    the cards belong to the UI thread.
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "wcedevice.h"
+#include "wcefiles.h"
+#include "wcekernel.h"
+#include "wceprocess.h"
+#include "wceregistry.h"
+#include "wceuser.h"
+#include "wceuserstate.h"
+
+namespace wce {
+
+// --- Text ---
+std::string ToUtf8(std::u16string const& text);
+// False for text that is not well-formed UTF-16 (a lone surrogate).
+bool ToUtf8Checked(std::u16string const& text, std::string& out);
+// False for bytes that are not well-formed UTF-8.
+bool FromUtf8(std::string const& text, std::u16string& out);
+std::u16string FromUtf8Lossy(std::string const& text);
+std::u16string Text(WCHAR const* text);  // null gives ""
+char16_t AsciiUpper(char16_t c);
+bool EqualsNoCase(std::u16string const& a, std::u16string const& b);
+bool EqualsNoCase(std::string const& a, std::string const& b);
+// Copies text and its terminator into target of capacity units; false
+// (ERROR_INSUFFICIENT_BUFFER set) when it does not fit.
+bool CopyOut(std::u16string const& text, WCHAR* target, size_t capacity);
+
+// --- Handles ---
+struct KernelObject {
+    enum class Kind { File, Find, Process, Thread, Module, Key };
+    explicit KernelObject(Kind k) : kind(k) {}
+    virtual ~KernelObject() = default;
+    Kind kind;
+};
+
+HANDLE AddHandle(std::unique_ptr<KernelObject> object);
+// The object of a live handle of that kind, else null with
+// ERROR_INVALID_HANDLE set.
+KernelObject* FindHandle(HANDLE handle, KernelObject::Kind kind);
+template <class T>
+T* Find(HANDLE handle, KernelObject::Kind kind) {
+    return static_cast<T*>(FindHandle(handle, kind));
+}
+bool RemoveHandle(HANDLE handle);
+
+// --- Clock ---
+// Local wall-clock time as milliseconds since 1 January 1601.
+uint64_t LocalMilliseconds();
+uint64_t MillisecondsFromSystemTime(SYSTEMTIME const& time);
+SYSTEMTIME SystemTimeFromMilliseconds(uint64_t ms);
+// The local time of a host file time (seconds and nanoseconds since 1970).
+FILETIME FileTimeFromHost(int64_t seconds, long nanoseconds);
+
+// --- Cards and files ---
+struct Card {
+    std::u16string name;
+    std::string hostFolder;
+    bool readOnly = false;
+};
+
+// --- Registry ---
+struct RegistryValue {
+    std::u16string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+struct RegistryKey {
+    std::u16string name;
+    std::vector<RegistryValue> values;
+    std::vector<std::unique_ptr<RegistryKey>> subkeys;
+};
+struct RegistryRoot {
+    char const* fileName;  // inside registry/
+    RegistryKey top;
+    DWORD failError = 0;
+};
+// Reads both roots from the device's registry folder; throws WCEDeviceError
+// naming the file and line of text that does not parse.
+void LoadRegistry(RegistryRoot& root, std::string const& folder);
+// Replaces the root's file whole (a temporary file renamed over it).
+bool SaveRegistry(RegistryRoot const& root, std::string const& folder);
+
+struct Device {
+    WCEProfile profile;
+    std::string root;
+    bool temporaryRoot = false;
+    std::string filesFolder;
+    std::string registryFolder;
+
+    bool fakeClock = false;
+    uint64_t fakeLocalMs = 0;
+    DWORD fakeTicks = 0;
+
+    std::vector<Card> cards;  // in insertion order
+
+    RegistryRoot currentUser{"HKCU.txt", {}, 0};
+    RegistryRoot localMachine{"HKLM.txt", {}, 0};
+
+    UserState user;  // windows, queue and drawing
+    bool closeAtIdle = false;
+    bool closedAtIdle = false;
+
+    std::vector<std::string> processJournal;
+    std::vector<int> hostProcesses;
+};
+
+// The running device, or null.
+Device* CurrentDevice();
+// The running device's profile or the default one.
+WCEProfile const& CurrentProfile();
+// Guards the clock, the handle table, the queue and the journals.
+std::mutex& StateMutex();
+
+// Host processes that ended are reaped.
+void ReapHostProcesses();
+// The flash-card search of "note_prj.dll".
+HANDLE FindFirstFlashCard(WIN32_FIND_DATA* data);
+BOOL FindNextFlashCard(HANDLE search, WIN32_FIND_DATA* data);
+// Whether a device path names an existing file (not a folder).
+bool DeviceFileExists(std::u16string const& path);
+
+// Sends WM_DEVICECHANGE to each top-level window.
+void BroadcastDeviceChange(WPARAM event);
+// Frees the windows, classes, queue and drawing objects of a stopping device.
+void ClearWindows(Device& device);
+
+}  // namespace wce
+
+#endif
