@@ -133,6 +133,17 @@ TEST_F(QVLDBStudentSchedulesTest, ASectionOnAnotherCalendarGivesOnlyItsBeforeAnd
     // Sections come in section order: the after section, added first, is
     // not moved behind a regular section added later.
     EXPECT_EQ((std::vector<uint32_t>{after, regular}), TermSections(other, year));
+
+    // Were the second student on X, the regular section's term/day and
+    // date/time cells would not be his: only the after entries stay.
+    Edit<QVDBStudent>(db->m_STUD, other, [&](QVDBStudent& r) { r.PutCalendarIdx(x); });
+    builder->LoadCachedRecordSets();
+    builder->RecalcSchedulesAndAttendance();
+    builder->FreeCachedRecordSets();
+    EXPECT_EQ(std::vector<uint32_t>{after}, TermSections(other, xFall));
+    EXPECT_TRUE(TermSections(other, year).empty());
+    for (auto const& day : DailySections(other))
+        EXPECT_EQ(std::vector<uint32_t>{after}, day);
 }
 
 TEST_F(QVLDBStudentSchedulesTest, AggregatesCodeEachDateOfTheCalendar)

@@ -165,3 +165,35 @@ TEST_F(QVLDBAttendanceTest, TheUnexcusedAbsenceCodeIsFoundByAmountThenLetterThen
     EXPECT_STREQ("Unexcused Absent", made->GetName());
     EXPECT_EQ(100u, made->GetUInt32(QVDBAttCode::kAbsent));
 }
+
+TEST_F(QVLDBAttendanceTest, EachGenericCodeHasItsOwnSearches)
+{
+    struct Case {
+        uint32_t absent, tardy;
+        bool excused;
+        char const* letterCode; // found by its first letter
+        char const* made;       // made when no code fits
+    };
+    std::vector<Case> const cases = {
+        {100, N, false, "UX", "QUORVEL GENERIC UNEXCUSED ABSENCE"},
+        {100, N, true, "EA", "QUORVEL GENERIC EXCUSED ABSENCE"},
+        {100, N, true, "XA", "QUORVEL GENERIC EXCUSED ABSENCE"},
+        {0, 1, false, "LT", "QUORVEL GENERIC UNEXCUSED TARDY"},
+        {N, 2, true, "TE", "QUORVEL GENERIC EXCUSED TARDY"},
+    };
+    for (Case const& c : cases) {
+        for (bool withLetter : {true, false}) {
+            Fresh();
+            // A code of the other excuse and a lower-case letter never match.
+            AddCode("OTHER", "u", c.absent == 100 ? 100 : 0, c.absent == 100 ? 0 : 1, !c.excused);
+            uint32_t const letter = withLetter ? AddCode("LETTER", c.letterCode, 0, 0, !c.excused) : N;
+            uint32_t const fact = AddFact(db->m_STUD_ADTM, student, Day(2024, 9, 2), 0, c.absent, c.tardy, c.excused);
+            Run();
+            uint32_t const code = Fact(db->m_STUD_ADTM, fact)->GetAttCodeIdx();
+            if (withLetter)
+                EXPECT_EQ(letter, code) << c.letterCode;
+            else
+                EXPECT_STREQ(c.made, Read<QVDBAttCode>(db->m_ATTC, code)->GetAdminKey()) << c.letterCode;
+        }
+    }
+}

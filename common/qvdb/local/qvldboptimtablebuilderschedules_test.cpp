@@ -209,3 +209,17 @@ TEST_F(QVLDBSectionSchedulesTest, BinsFromLinksOrFromTheTermsDates)
     EXPECT_EQ((std::vector<uint32_t>{q1, q2}), List(Section(derived)->GetBins()));
     EXPECT_EQ((std::vector<uint32_t>{q1, q3}), List(Section(linked)->GetBins()));
 }
+
+TEST_F(QVLDBSectionSchedulesTest, AMeetingWithoutATermInACalendarWithoutARootTermHasNoTermDayCells)
+{
+    uint32_t const p1 = AddPeriod(0, "P1", "1");
+    uint32_t const s = AddSection("S");
+    AddMeeting(db->m_IMP_MEET, s, {N, N, p1, N});
+    Run(); // the calendar phase gives every calendar a root term
+    EXPECT_EQ(1u, Schedule(s)->GetTermDayMeetings().Count());
+    EditCalendar(0, [](QVDBCalendar& c) { c.PutRootTermIdx(N); });
+    builder->LoadCachedRecordSets();
+    builder->BuildSectionSchedules();
+    builder->FreeCachedRecordSets();
+    EXPECT_EQ(0u, Schedule(s)->GetTermDayMeetings().Count());
+}
