@@ -121,6 +121,17 @@ TEST_F(ImportHeaderTest, HeaderWithoutKeyOrOfBlankColumnsStoresNothing)
     EXPECT_TRUE(importer.HadData);
     EXPECT_FALSE(importer.ExpectHeader);
 
+    // A header of one column ends at its line end, which latches; its
+    // messages still name its own line.
+    for (char const* end : {"\n", "\r\n"}) {
+        log.lines.clear();
+        ReadText(std::string("StdLastName") + end + "Smith" + end + "*" + end + "NoteStdRef" + end + "1" + end);
+        EXPECT_EQ(Lines({"7 t.QDE, 1: Header does not contain a key field.",
+                         "8 t.QDE, 4: Must include a note key field when importing notes."}),
+                  log.lines);
+    }
+    EXPECT_TRUE(importer.stored.empty());
+
     // Only unknown names: no table, the next line is a header again.
     log.lines.clear();
     ReadText("Foo,Bar\nStdKey,StdLastName\n1,Smith\n");
