@@ -1,6 +1,5 @@
 // Stages of the import whose full form is not built yet. Each keeps the
-// line reader's contract: a directive reads the rest of its line, a header
-// line ends the expected header, a data line's values are read and a value counts as data, and sizing
+// line reader's contract: a directive reads the rest of its line, and sizing
 // counts nothing (the job bar then stays empty).
 #include "qvuniversalimport.h"
 #include "xtextfile.h"
