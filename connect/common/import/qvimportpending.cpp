@@ -25,24 +25,6 @@ void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCust
 
 void QVUniversalImport::ResetCustomFields() {}
 
-void QVUniversalImport::ProcessHeaderLine()
-{
-    DropRestOfLine(TextFile);
-    ExpectHeader = false;
-}
-
-void QVUniversalImport::ProcessDataLine()
-{
-    // The line's values, split at the column delimiter the header fixed.
-    XString value;
-    while (TextFile->GetNextColumnValue(value, 0)) {
-        if (value.Length() > 0)
-            HadData = true;
-        if (TextFile->IsEOF() || TextFile->IsLineEnd())
-            break;
-    }
-}
-
 uint32_t QVUniversalImport::CalcImportSchoolProgressSize(QVSchoolConf const*) { return 0; }
 
 uint32_t QVUniversalImport::CalcUpdateSchoolProgressSize(QVSchoolConf const*) { return 0; }

@@ -310,6 +310,41 @@ public:
     void ConcatenateHeader();
     // End of field dictionary and header entries
 
+    // Header lines, record kinds and data lines
+    // (qvimportheader.cpp: the header line, its key column and record kind,
+    // its checks, field groups and tables; qvimportrecordkinds.cpp: the key
+    // fields and the kind table; qvimportdataline.cpp: data lines and column
+    // values)
+    class QVRecordKind;
+    // The first column whose id is a key field's (later ones are reported
+    // and passed over), or null with a warning.
+    QVImportField* FindKeyField();
+    // Whether the column's id is a key field's; the first match of a header
+    // sets KeyPrefixes.
+    bool IsKeyField(QVImportField const* field);
+    // The first column of SchlKey, or null.
+    QVImportField* FindSchoolKeyField();
+    // True when every column is void (an empty header too).
+    bool AllHeadersBlank();
+    // Voids, with a warning, every column whose name is not of the key's kind.
+    void IgnoreMismatchedPrefixes();
+    // Opens the basic tables and those the header's columns write; closes
+    // every other table.
+    void OpenTablesByHeader();
+    // Warns when the header also has a column of the id besides the chosen
+    // attendance slot column.
+    void CheckAttendanceKeyCollision(QVImportField const* chosen, int32_t id);
+    // Reads the line's next value into the column; false when the line has
+    // no further value.
+    bool GetNextFieldValue(QVImportField* field);
+    // The value filters: true when the line is to be skipped.
+    bool ShouldIgnoreLine();
+    // The school-key filter, then the store routine.
+    void StoreDataLine();
+    QVRecordKind const* RecordKind{};  // the kind of the current header, or null
+    bool DataLineEnded{};  // the data line being read has no further value
+    // End of header lines, record kinds and data lines
+
     // ---- State --------------------------------------------------------------
     QVCardUpdatePrefs const* CardPrefs{};
     XVector const* Schools{};  // of QVSchoolConf*
