@@ -178,7 +178,7 @@ public:
 
     // Pragmas, value conversion, record lookups, aliases and columns
     // (qvimportpragmas.cpp, qvimportvalues.cpp, qvimportlookups.cpp,
-    // qvimportaliases.cpp, qvimportlutrecords.cpp)
+    // qvimportaliases.cpp)
     // Value-type codes of communication and custom values.
     static constexpr uint32_t kValueTypeNone = 0xFFFFFFFF;
     static constexpr uint32_t kValueTypePlain = 0;
