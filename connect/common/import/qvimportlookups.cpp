@@ -73,8 +73,10 @@ void QVUniversalImport::MarkRecordRead(XDBTable* table, XDBRecord* record)
         record->SetImportedEverNoMod();
         record->SetImportedNowNoMod();
     }
-    if (record->GetFlags() != before)
+    if (record->GetFlags() != before && record->GetRecordIdx() != kNone) {
         table->PutFlagsNoModChange(record);
+        ++FlagWrites;
+    }
 }
 
 // The plain find-or-create lookups: the table's find by key, then the mark.

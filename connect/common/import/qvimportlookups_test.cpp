@@ -125,8 +125,11 @@ TEST_F(ImportLookupTest, RecordsAreMarkedImportedOrUpdated)
         school->m_ROOM->PutFlagsNoModChange(stored.get());
     }
     EXPECT_FALSE(Stored<QVDBRoom>(school->m_ROOM, room)->IsImportedNow());
+    EXPECT_EQ(0u, importer.FlagWrites);  // a new record's flags go with it
     importer.GetRoomIdx(XString("R1"));
     EXPECT_TRUE(Stored<QVDBRoom>(school->m_ROOM, room)->IsImportedNow());
+    importer.GetRoomIdx(XString("R1"));
+    EXPECT_EQ(1u, importer.FlagWrites);
 
     importer.IsUpdateFile = true;
     uint32_t updated = importer.GetRoomIdx(XString("R2"));

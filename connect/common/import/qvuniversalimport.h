@@ -220,6 +220,8 @@ public:
     // else ImportedEver and ImportedNow. A stored record's flags word is
     // written only when a flag changes.
     void MarkRecordRead(XDBTable* table, XDBRecord* record);
+    // The flags words MarkRecordRead has written (a figure for the benchmark).
+    uint32_t FlagWrites{};
     // Find or create by SIS key, marked read; the caller owns the record. A
     // new record is not put unless noted.
     QVDBTerm* GetTerm(XString const& key);
