@@ -22,9 +22,9 @@ using Field = QVUniversalImport::QVImportField;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsLineEndChar(char c) { return c == '\r' || c == '\n'; }
+inline bool IsLineEndChar(char c) { return c == '\r' || c == '\n'; }
 
-bool AtLineEnd(XTextFile* file) { return file->IsEOF() || IsLineEndChar(file->PeekChar()); }
+inline bool AtLineEnd(XTextFile* file) { return file->IsEOF() || IsLineEndChar(file->PeekChar()); }
 
 XString const& EmptyText()
 {
@@ -158,17 +158,20 @@ void QVUniversalImport::QVImportFieldList::PutValueByFieldDef(QVImportFieldDef* 
 
 bool QVUniversalImport::GetNextFieldValue(QVImportField* field)
 {
-    if (DataLineEnded || AtLineEnd(TextFile)) {
-        DataLineEnded = true;
+    // A line end that delimits values ends the line with the value before
+    // it; any other line end stops the value reader itself.
+    if (DataLineEnded)
         return false;
-    }
     if (field->FixedWidth != 0) {
+        if (AtLineEnd(TextFile)) {
+            DataLineEnded = true;
+            return false;
+        }
         ReadFixedValue(TextFile, static_cast<uint32_t>(field->FixedWidth), field->RawValue);
     } else if (!TextFile->GetNextColumnValue(field->RawValue, 0)) {
         DataLineEnded = true;
         return false;
     } else if (IsLineEndChar(TextFile->FieldDelimiter())) {
-        // A line end that delimits values was read with this one.
         DataLineEnded = true;
     }
     field->PutRawValue(field->RawValue);
@@ -198,7 +201,7 @@ void QVUniversalImport::ProcessDataLine()
             while (field != nullptr && !field->ReadsData);
         }
 
-        if (field == nullptr) {
+        if (field == nullptr && !DataLineEnded && !AtLineEnd(TextFile)) {
             // Values past the last reading column are dropped.
             QVImportField scratch;
             while (GetNextFieldValue(&scratch)) {

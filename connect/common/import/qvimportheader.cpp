@@ -118,6 +118,15 @@ FieldGroupRow const kFieldGroups[] = {
     {&Importer::ImportedNoteFields, 0x4, NOTES, COLS1(510)},
 };
 
+#undef ANY
+#undef KEYS1
+#undef KEYS2
+#undef KEYS3
+#undef NOTES
+#undef COLS1
+#undef COLS2
+#undef HEADER
+
 bool RowApplies(Importer& im, FieldGroupRow const& row, int32_t key)
 {
     bool keyMatches = false;

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ilog.h"
+#include "qvcardupdateprefs.h"
+#include "qvconnectappinfo.h"
+#include "qvconnectcontroller.h"
+#include "qvdbschool.h"
 #include "qvimportfielddef.h"
 #include "qvimportlinetestsupport.h"
+#include "qvschoolconf.h"
+#include "qvtesthome.h"
+#include "xdbtable.h"
 
 namespace {
 
@@ -108,6 +120,17 @@ TEST_F(ImportHeaderTest, HeaderWithoutKeyOrOfBlankColumnsStoresNothing)
     EXPECT_TRUE(importer.stored.empty());
     EXPECT_TRUE(importer.HadData);
     EXPECT_FALSE(importer.ExpectHeader);
+
+    // A header of one column ends at its line end, which latches; its
+    // messages still name its own line.
+    for (char const* end : {"\n", "\r\n"}) {
+        log.lines.clear();
+        ReadText(std::string("StdLastName") + end + "Smith" + end + "*" + end + "NoteStdRef" + end + "1" + end);
+        EXPECT_EQ(Lines({"7 t.QDE, 1: Header does not contain a key field.",
+                         "8 t.QDE, 4: Must include a note key field when importing notes."}),
+                  log.lines);
+    }
+    EXPECT_TRUE(importer.stored.empty());
 
     // Only unknown names: no table, the next line is a header again.
     log.lines.clear();
@@ -286,6 +309,156 @@ TEST_F(ImportHeaderTest, EveryKindHasItsKeyFieldAndEveryKeyFieldAKind)
     EXPECT_FALSE(students.has_prefix(XString("S100")));
     EXPECT_FALSE(students.has_prefix(XString("TchKey")));
     EXPECT_TRUE(students.has_prefix(XString("stdlastname")));
+}
+
+}  // namespace
+
+namespace {
+
+// The tags of the school's open tables, sorted.
+std::vector<std::string> OpenTags(QVLDBSchoolDatabase& school)
+{
+    std::vector<std::string> tags;
+    XVector& open = school.GetOpenTables();
+    for (uint32_t i = 0; i < open.Count(); ++i)
+        tags.push_back(static_cast<XDBTable*>(open.Get(i))->GetTag());
+    std::sort(tags.begin(), tags.end());
+    return tags;
+}
+
+std::vector<std::string> const kBasicTags = {"BELL", "BELT", "BINS", "CALE", "CIDF", "CODF", "CDEF", "GDEF",
+                                             "IFIL", "PERD", "ROTD", "TERM", "TIMF", "TUMB", "TUMP", "UFIL"};
+
+TEST_F(ImportHeaderTest, HeaderOpensTheTablesItsColumnsWriteAndClosesOthers)
+{
+    struct Case {
+        char const* header;
+        std::vector<std::string> extra;
+    } const cases[] = {
+        {"StdKey,StdBirthdate,StdLicPlateN,StdGradeLevel,StdLockerNum", {"STUD", "STUD_LICP", "STUD_LOCK"}},
+        {"ConStdRef,ConKey,ConAddress1,ConComValue", {"SECT", "STAF", "STUD", "STUD_CONT", "STUD_CONT_ADDR",
+                                                     "STUD_CONT_CUST"}},
+        {"ConTchRef,ConKey,ConAddress1", {"STAF", "STAF_CONT", "STAF_CONT_ADDR"}},
+        {"AttStdRef,AttDate", {"ATTC", "ATTR", "CDAT", "STUD", "STUD_ATFR"}},
+        {"AttStdRef,AttDate,AttPerRef", {"ATTC", "ATTR", "CDAT", "STUD", "STUD_APER"}},
+        {"CndOutKey,CndOutTargetStdRef", {"CDIN", "CDIN_PERP", "CDIN_TYLK", "CDIN_TYPE", "CDOU", "CDOU_TYPE", "STAF",
+                                          "STUD"}},
+        {"CndOutKey,CndOutInRef,CndOutTargetStdRef", {"CDIN", "CDIN_TYLK", "CDIN_TYPE", "CDOU", "CDOU_TYPE", "STAF",
+                                                      "STUD"}},
+        {"SecKey,SecTermRef", {"CORS", "IMP_MEET", "SECT"}},
+        // A header without a key opens nothing and closes nothing.
+        {"Foo,StdLastName", {"CORS", "IMP_MEET", "SECT"}},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.header);
+        ReadText(std::string(c.header) + "\n");
+        std::vector<std::string> expected = kBasicTags;
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, OpenTags(*school));
+    }
+    importer.TermsAreBins = true;
+    ReadText("SecKey,SecTermRef\n");
+    std::vector<std::string> tags = OpenTags(*school);
+    EXPECT_EQ(1, std::count(tags.begin(), tags.end(), "SECT_BINS"));
+}
+
+// Every table that any column of any kind can need exists.
+TEST_F(ImportHeaderTest, EveryColumnOfEveryKindOpensExistingTables)
+{
+    for (uint32_t i = 0; i < kKeyFieldCount; ++i) {
+        QVUniversalImport::QVKeyFieldPrefixes const& row = kKeyFields[i];
+        std::string header = importer.FieldDefs->FindFirstByID(row.FieldID)->Name.Get();
+        for (uint32_t d = 0; d < importer.FieldDefs->Count(); ++d) {
+            QVUniversalImport::QVImportFieldDef* def = importer.FieldDefs->Get(d);
+            if (def->ID >= 0 && row.has_prefix(def->Name) && def->Name.StrChr(',') == nullptr)
+                header += "," + std::string(def->Name.Get());
+        }
+        SCOPED_TRACE(header);
+        ReadText(header + "\n");
+        EXPECT_GE(OpenTags(*school).size(), kBasicTags.size());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A school's full import through the run, with the connector's folders in a
+// scratch home.
+class ImportHeaderRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(root.File("prog"));
+        std::filesystem::create_directories(root.File("school"));
+        QVConnectAppInfo::ProgramFolder(XFileSpec((root.File("prog") + "/").c_str()));
+        controller.reset(new QVConnectController);
+        conf = new QVSchoolConf;
+        conf->SetSerial(XString("S1"));
+        conf->SetSiteName(XString("S1"));
+        conf->Import = true;
+        conf->SchoolNumber = "0042";
+        conf->SISImportFolder = XFileSpec((root.File("school") + "/").c_str());
+        schools.Append(conf);
+    }
+    void TearDown() override
+    {
+        delete conf;
+        schools.RemoveAll();
+        controller.reset();
+        QVConnectAppInfo::ProgramFolder(XFileSpec());
+    }
+
+    void Run(std::string const& bytes)
+    {
+        std::ofstream(root.File("school/t.QDE"), std::ios::binary) << bytes;
+        QVUniversalImport importer(&prefs, &schools, QVConnectController::LocalDB, &log);
+        if (importer.GetImportUpdateCount(nullptr) != 0)
+            importer.ImportUpdateSchools(nullptr, 1);
+    }
+
+    uint32_t StoredStudFields()
+    {
+        QVDBSchoolTable* table = QVConnectController::LocalDB->GetSchoolTable();
+        table->OpenRead(table->Index(QVDBSchoolTable::Idx::SCID));
+        std::unique_ptr<QVDBSchool> school(table->FindByID(XString("S1")));
+        table->Close();
+        return school ? school->GetImportedStudFields() : 0xFFFFFFFF;
+    }
+
+    std::vector<std::string> Warnings() const
+    {
+        std::vector<std::string> out;
+        for (auto const& line : log.lines)
+            if (std::stoi(line) == ILog::kWarning)
+                out.push_back(line);
+        return out;
+    }
+
+    QVTestHome home;
+    XTestFolder root{"qvimportheaderrun"};
+    std::unique_ptr<QVConnectController> controller;
+    QVCardUpdatePrefs prefs;
+    QVSchoolConf* conf = nullptr;
+    XVector schools;
+    XCaptureLog log;
+};
+
+TEST_F(ImportHeaderRunTest, FieldGroupsReachTheSchoolRecordAndConductFlagsItsWarnings)
+{
+    Run("StdKey,StdBirthdate,StdLicPlateN,StdGradeLevel,StdLockerNum\r\n1,20100101,X,5,12\r\n");
+    EXPECT_EQ(0x1818u, StoredStudFields());
+    EXPECT_TRUE(Warnings().empty());
+
+    // A new full import starts the masks afresh.
+    QVConnectController::PutForceRebuild(*conf, true);
+    log.lines.clear();
+    Run("CndOutKey,CndOutTypeRef\r\n1,DET\r\n");
+    EXPECT_EQ(std::vector<std::string>({"7 Had conduct incidents with no perpetrator.",
+                                        "7 Had conduct outcomes with no target."}),
+              Warnings());
+    EXPECT_EQ(0u, StoredStudFields());
 }
 
 }  // namespace

@@ -33,8 +33,11 @@ public:
     QVRecordingImporter(XVector const* schools, ILog* log) : QVUniversalImport(nullptr, schools, nullptr, log) {}
 
     // A store routine: the full values of the line's columns joined by "|".
+    // A line whose key value is refuse raises a warning instead.
     void Record()
     {
+        if (refuse.Length() != 0 && KeyField->GetFullValue() == refuse)
+            throw EQVImpWarning(XString("Refused ") + refuse);
         std::string line;
         for (QVImportField* field = Fields->First(); field != nullptr; field = Fields->Next(field)) {
             if (field != Fields->First())
@@ -47,6 +50,7 @@ public:
 
     std::vector<std::string> stored;
     char delimiter = 0;
+    XString refuse;
 };
 
 // Gives the kind of the key field id the recording routine while it lives.
