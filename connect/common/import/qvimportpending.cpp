@@ -15,12 +15,6 @@ void DropRestOfLine(XTextFile* file)
 
 }  // namespace
 
-void QVUniversalImport::ProcessPragma(char) { DropRestOfLine(TextFile); }
-
-void QVUniversalImport::ProcessAlias(char) { DropRestOfLine(TextFile); }
-
-void QVUniversalImport::ProcessColumn(char) { DropRestOfLine(TextFile); }
-
 void QVUniversalImport::ProcessCustomField(char, uint32_t) { DropRestOfLine(TextFile); }
 
 void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCustomFieldDefTable*, char const*)

@@ -359,7 +359,7 @@ QVUniversalImport::QVRecordKind kRecordKinds[] = {
     {502, " Conduct Outcome Notes", nullptr, LocateNote},
     {512, "Fee Accounts", nullptr, nullptr},
     {515, "Fees", nullptr, LocateFee},
-    {534, "Lookup Tables", nullptr, nullptr},
+    {534, "Lookup Tables", &QVUniversalImport::StoreLutFields, nullptr},
     {537, "Bell Schedules", nullptr, LocateBell},
     {542, "Tumbles", nullptr, LocateTumble},
     {546, "Custom Tables", nullptr, nullptr},
