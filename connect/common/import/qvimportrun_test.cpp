@@ -304,10 +304,8 @@ TEST_F(ImportRunTest, SampleSchoolReadsCleanly)
     QVSchoolConf* conf = AddSchool("S1");
     fs::copy(sample, Folder("S1"), fs::copy_options::recursive);
     EXPECT_EQ(4u, Run());
-    // Until the lookup-table kind stores its lines, the column that uses one
-    // warns about it; nothing else is a problem.
     for (auto const& problem : Problems())
-        EXPECT_NE(std::string::npos, problem.find("Tried to use as yet undefined lookup table")) << problem;
+        ADD_FAILURE() << problem;
     EXPECT_EQ(Lines({"attendance.QDI", "calendar_weekly.inc", "calendar_days.inc", "grades_0042.inc", "main.QDE"}),
               Recorded("S1", false));
     EXPECT_EQ(Lines({"upd1.QDU"}), Recorded("S1", true));

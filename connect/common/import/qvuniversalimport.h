@@ -161,8 +161,9 @@ public:
     void SkipCommentLine(char const* lead);
 
     // ---- Pragmas, headers, data lines, custom fields, sizing ---------------
-    // ResetPragmas is in qvimportpragmas.cpp; the others are placeholders in
-    // qvimportpending.cpp until their stages are built.
+    // Pragmas, #alias and #column are in qvimportpragmas.cpp and
+    // qvimportaliases.cpp; custom-field directives and sizing are placeholders
+    // in qvimportpending.cpp until their stages are built.
     void ProcessPragma(char delimiter);
     void ResetPragmas();
     void ProcessAlias(char delimiter);
