@@ -12,7 +12,8 @@
 // A destroyed or closed window unbinds its wrapper; every operation on the
 // native window first checks that it is still a live window and otherwise
 // does nothing (answering 0 or false). A wrapper never owns its data source,
-// popup list or font style.
+// popup list or font style. A wrapper deleted on its own leaves its parent
+// view's lists; a top-level window is deleted before the window above it.
 //
 // Drawing (xuiwindowdraw.cpp) goes through the window's DC field, set
 // between BeginDrawDC/EndDrawDC, BeginPaintDC/EndPaintDC or
@@ -133,10 +134,14 @@ public:
     // The window text, at most XUIWideBufferUnits - 1 units.
     XString& GetText(XString& out) const;
     // The first notice that is not empty: the pending page notice, the
-    // secondary notice; "" when neither holds one.
+    // secondary notice; "" when neither holds one. (The attached data
+    // source's message comes third once data sources carry one.)
     XString const& NoticeText() const;
 
     // --- Data and popups ---
+    // Attaches source (not owned; null detaches); a new source resets the
+    // load count last seen. (Joining the source's list of windows comes
+    // with the data sources.)
     void SetDataSource(XUIDataSource* source);
     XUIDataSource* DataSource() const { return m_dataSource; }
     // The popup list (an XUIListBox) this window opens for choices.
