@@ -65,6 +65,10 @@ TEST_F(XUICustom, AnswersOfTheCustomProcedure)
     EXPECT_EQ(Received()[0].message, XUIM_KEY);
     SetFocus(dialog);
     EXPECT_NE(top->FocusChild(), control);
+    // A toolkit message the control does not handle reaches DefWindowProc,
+    // whose discard hook frees its payload.
+    XUINotifyData const notify{1, 0, 0, nullptr};
+    EXPECT_EQ(control->SendData(XUIM_NOTIFY, &notify, sizeof notify), 0);
 }
 
 TEST_F(XUICustom, TapsCaptureFocusAndPostCommands)

@@ -131,5 +131,9 @@ TEST_F(XUIMetrics, ImagesDrawAndScale)
     image.Scale(8, 4);
     EXPECT_EQ(image.Size().x, 8);
     EXPECT_EQ(image.Size().y, 4);
+    image.SetBitmap(CreateCompatibleBitmap(dc, 5, 6));  // the old bitmap is freed
+    EXPECT_FALSE(image.IsIcon());
+    EXPECT_EQ(image.Size().x, 5);
+    EXPECT_EQ(image.Size().y, 6);
     ReleaseDC(item, dc);
 }

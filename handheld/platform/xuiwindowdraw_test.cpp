@@ -177,6 +177,9 @@ TEST_F(XUIDraw, TriangleAndColours)
     SetTextColor(dc, RGB(0, 0, 0));
     window->DrawLine(0, 100, 10, 100);
     EXPECT_EQ(GetPixel(dc, 5, 100), RGB(0, 0, 0));
+    window->DrawRaisedEdge(XUIRect(0, 120, 20, 140));
+    EXPECT_EQ(GetPixel(dc, 0, 120), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(GetPixel(dc, 19, 139), GetSysColor(COLOR_3DDKSHADOW));
 }
 
 TEST_F(XUIDraw, FontStylesAndDrawingDCs)
