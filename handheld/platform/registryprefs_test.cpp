@@ -111,6 +111,7 @@ TEST_F(RegistryPrefsTest, ChainAndDefaultsOnAnEmptyRegistry)
         EXPECT_EQ(Raw(root, u"A"), Dword(5));
         EXPECT_EQ(Raw(root, u"B"), Dword(2));
         EXPECT_EQ(Raw(root, u"S"), Sz(""));
+        EXPECT_EQ(Raw(root, u""), "(none)");  // the item without a name
     }
 }
 
