@@ -15,6 +15,7 @@
 #include "qvcarddbupdatertestsupport.h"
 #include "qvconnectappinfo.h"
 #include "qvconnectcontroller.h"
+#include "qvconnectrun.h"
 #include "qvdbperiod.h"
 #include "qvdbschool.h"
 #include "qvdbstudent.h"
@@ -23,6 +24,7 @@
 #include "qvtesthome.h"
 #include "qvvendor.h"
 #include "xcapturelog.h"
+#include "xcommandline.h"
 #include "xexception.h"
 #include "xmounts.h"
 #include "xsystem.h"
@@ -268,6 +270,36 @@ TEST_F(QVCardDBUpdaterTest, LockedCardIsLeftUntouchedAndFailsTheRun)
     EXPECT_TRUE(fs::exists(TempDB() + "S1/STUD.TBL"));
     EXPECT_EQ(0, m_log.Count("card locked"));  // the caller reports it
     EXPECT_EQ(nullptr, QVConnectController::Progress);
+}
+
+// Tarsel's card update flow reports the locked card once, as an error, and
+// a plain run then exits with 1.
+TEST_F(QVCardDBUpdaterTest, LockedCardFailsTheCardUpdateFlow)
+{
+    std::string const in = Folder("in") + "/";
+    std::ofstream(in + "QVPrefs.xml") << "<QVConnectPrefsFile>\r\n<QVConnectPrefs AutoUpdateEnabled=\"0\" "
+                                         "LogLevel=\"5\"/>\r\n</QVConnectPrefsFile>\r\n";
+    std::string const card = Folder("card");
+    Folder("card/XVOLWRIT.TST");
+    CardMount mount(card + "/");
+    XMountsSetSource(&mount);
+    std::vector<std::string> args = {"Tarsel", "-i" + in, "-n0042", "-o" + card + "/", "-psample"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    XCommandLine commandLine(static_cast<int>(argv.size()), argv.data());
+    CaptureStdout();
+    m_controller->RunCommandLine(commandLine);
+    std::string const out = GetCapturedStdout();
+    XMountsSetSource(nullptr);
+
+    std::string const line = "[Error] Can't update card: card locked.\n";
+    size_t const at = out.find(line);
+    EXPECT_NE(std::string::npos, at) << out;
+    EXPECT_EQ(std::string::npos, out.find(line, at + 1)) << out;
+    EXPECT_EQ(1, QVConnectRun::ExitStatus(false));
+    EXPECT_EQ(std::vector<std::string>{"XVOLWRIT.TST"}, FilesBelow(card));
+    QVConnectRun::ResetOutcome();
 }
 
 TEST_F(QVCardDBUpdaterTest, CancelDuringTheImportEndsTheRunWithTheCancelMessage)
