@@ -205,7 +205,7 @@ void WriteExtract(std::string const& path, uint32_t students)
     f.End();
     f.Line("PerKey", "PerCode", "PerName", "PerStartTime", "PerEndTime", "PerHasAtt", "PerCalRef", "PerOrder");
     for (uint32_t p = 1; p <= kPeriods; ++p) {
-        char start[8], end[8];
+        char start[16], end[16];
         uint32_t const minute = 8 * 60 + (p - 1) * 55;
         std::snprintf(start, sizeof start, "%02u:%02u", minute / 60, minute % 60);
         std::snprintf(end, sizeof end, "%02u:%02u", (minute + 50) / 60, (minute + 50) % 60);
