@@ -20,7 +20,9 @@
 // Source files: the run and the report files here and in qvldbverifier.cpp;
 // one source per check: ...calendars.cpp, ...schedules.cpp (with the person
 // schedule grids that the attendance check shares), ...grades.cpp,
-// ...attendance.cpp, ...conduct.cpp, ...explicitdef.cpp.
+// ...attendance.cpp, ...conduct.cpp, ...explicitdef.cpp; the name and code
+// lookups that the schedule and attendance checks share in
+// qvldbverifierlookups.*.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +47,6 @@ class QVLDBVerifierLookups;
 class QVDBCndIn;
 class XDBIndexSearch;
 class XDBMultiUInt32Array;
-class XDBMultiUInt32ArrayElement;
 class XDBOwnedRecordTable;
 class XDBTable;
 class XDBUInt32Array;

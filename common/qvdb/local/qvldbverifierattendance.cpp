@@ -43,6 +43,39 @@ struct AttCodes {
     bool Has(uint32_t c) const { return c < codes.size() && exists[c]; }
 };
 
+// The visible facts of one student in index order (date, then slot or time
+// frame), walked once alongside the calendar's dates: a student's report
+// reads each of its facts once instead of searching the index per date.
+class FactCursor {
+public:
+    FactCursor(XDBIndexSearch& search, QVDBStudentAtt const& key) : m_Search(search), m_Key(key)
+    {
+        m_Current.reset(search.FindFirstVisibleCustom(&key, XDBRecord::CompareOwner));
+    }
+
+    // The next fact dated d, passing over earlier ones; null when no fact
+    // of d is left. The fact stays valid until the next call.
+    QVDBStudentAtt const* Next(uint32_t d)
+    {
+        while (m_Current && Date() < d)
+            Step();
+        if (!m_Current || Date() != d)
+            return nullptr;
+        m_Given = std::move(m_Current);
+        Step();
+        return static_cast<QVDBStudentAtt const*>(m_Given.get());
+    }
+
+private:
+    uint32_t Date() const { return m_Current->GetUInt32(QVDBStudentAtt::kDate); }
+    void Step() { m_Current.reset(m_Search.FindNextVisibleCustom(&m_Key, XDBRecord::CompareOwner)); }
+
+    XDBIndexSearch& m_Search;
+    QVDBStudentAtt const& m_Key;
+    std::unique_ptr<XDBRecord> m_Current;
+    std::unique_ptr<XDBRecord> m_Given;
+};
+
 } // namespace
 
 void QVLDBVerifier::CheckStudentAttendance(XFileSpec const& verifyFolder)
@@ -140,14 +173,12 @@ void QVLDBVerifier::CheckStudentAttendanceOf(XFileSpec const& folder, uint32_t s
     WriteAttTimeSlotHeaders(calendar.get(), "Date    ");
 
     std::vector<uint32_t> frameCodes(TF);
+    FactCursor dateTimeFacts(dateTimeSearch, key);
+    FactCursor timeFrameFacts(timeFrameSearch, key);
     for (uint32_t d = start; d <= end; ++d) {
-        key.PutUInt32(QVDBStudentAtt::kDate, d);
         report.PutNextWord(XDate(d).ToString("YYYYMMDD"));
         uint32_t k = 0;
-        for (std::unique_ptr<XDBRecord> found(
-                 dateTimeSearch.FindFirstVisibleCustom(&key, QVDBStudentAtt::CompareStudentDate));
-             found; found.reset(dateTimeSearch.FindNextVisibleCustom(&key, QVDBStudentAtt::CompareStudentDate))) {
-            auto const* fact = static_cast<QVDBStudentAtt const*>(found.get());
+        while (QVDBStudentAtt const* fact = dateTimeFacts.Next(d)) {
             uint32_t const slot = fact->GetTimeFrameIdx();
             // A slot outside the calendar's grid (the builder hides such
             // facts), or a second fact for a column already written.
@@ -182,10 +213,7 @@ void QVLDBVerifier::CheckStudentAttendanceOf(XFileSpec const& folder, uint32_t s
 
         if (TF != 0) {
             std::fill(frameCodes.begin(), frameCodes.end(), kNone);
-            for (std::unique_ptr<XDBRecord> found(
-                     timeFrameSearch.FindFirstVisibleCustom(&key, QVDBStudentAtt::CompareStudentDate));
-                 found; found.reset(timeFrameSearch.FindNextVisibleCustom(&key, QVDBStudentAtt::CompareStudentDate))) {
-                auto const* fact = static_cast<QVDBStudentAtt const*>(found.get());
+            while (QVDBStudentAtt const* fact = timeFrameFacts.Next(d)) {
                 uint32_t u = 0;
                 while (u < TF && timeFrames.Get(u) != fact->GetTimeFrameIdx())
                     ++u;

@@ -17,12 +17,14 @@
 #include "qvdbtimeframe.h"
 #include "qvdbtumble.h"
 #include "qvldbschooldatabase.h"
+#include "qvldbverifierlookups.h"
 #include "xdbindex.h"
 #include "xtextfile.h"
 
-namespace {
+using QVLDBVerifierText::Number;
+using QVLDBVerifierText::Unsigned;
 
-XString Number(uint32_t value) { return XString(static_cast<long long>(value)); }
+namespace {
 
 // The AdminKey of record idx of a table of keyed records, "" when none.
 template <class Rec, class Table>
@@ -174,7 +176,7 @@ void QVLDBVerifier::WriteCalDates(XTextFile& report, QVDBCalendar* calendar)
             if (date->GetBellIdx() != entry[2])
                 complaint += XString(" Bell doesn't match entry in calendar: ") + Number(entry[2]);
             if (attValue != entry[3])
-                complaint += XString(" Att value doesn't match entry in calendar: ") + Number(entry[3]);
+                complaint += XString(" Att value doesn't match entry in calendar: ") + Unsigned(entry[3]);
         } else {
             complaint = "Date assigned to calendar was not in calendar.";
         }

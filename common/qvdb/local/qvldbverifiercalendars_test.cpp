@@ -67,6 +67,7 @@ TEST_F(QVLDBVerifierCalendarsTest, TheReportListsTheModelAndComplainsAboutEachDi
     uint32_t const period = AddPeriod(cal, "P1", "1");
     EditDate(cal, Day(2024, 9, 3), [&](QVDBCalDate& d) {
         d.PutTumbleIdx(tumble);
+        d.PutBellIdx(5);
         d.PutRotDayIdx(day);
     });
     EditCalendar(cal, [&](QVDBCalendar& c) {
@@ -92,7 +93,8 @@ TEST_F(QVLDBVerifierCalendarsTest, TheReportListsTheModelAndComplainsAboutEachDi
         "Bins\r\n\r\nKey\tCode\tName\r\n\r\n"
         "Calendar Dates\r\n\r\nDate\tTumble\tBell\tRot Day\tAtt Val\tDesc\r\n"
         "2024/09/02\t\t\t\t1.0000\t\r\n"
-        "2024/09/03\tTB\t\tA\t1.0000\t Tumble doesn't match entry in calendar: 4294967295\r\n";
+        "2024/09/03\tTB\t\tA\t1.0000\t Tumble doesn't match entry in calendar: -1"
+        " Bell doesn't match entry in calendar: -1\r\n";
     EXPECT_EQ(report, expected);
     EXPECT_FALSE(Exists("Calendars/QV-Default.txt"));
 }
@@ -105,4 +107,24 @@ TEST_F(QVLDBVerifierCalendarsTest, InvisibleDatesAreLeftOutAndTheRecordLimitStop
     EXPECT_FALSE(Verify("C", "2"));
     EXPECT_TRUE(Exists("Calendars/C1.txt"));
     EXPECT_FALSE(Exists("Calendars/C2.txt"));
+}
+
+TEST_F(QVLDBVerifierCalendarsTest, ACalendarThatTheBuilderBuiltPassesTheDateCheck)
+{
+    AddRotDay(0, "A");
+    AddRotDay(0, "B");
+    AddPeriod(0, "P1", "1");
+    AddPeriod(0, "P2", "2");
+    AddTerm(0, "Fall", Day(2024, 9, 2), Day(2024, 9, 6));
+    AddCalDate(0, Day(2024, 9, 2), 1.0f);
+    AddCalDate(0, Day(2024, 9, 4), 0.5f);
+    AddCalDate(0, Day(2024, 9, 6), 1.0f);
+    Run();
+    AddStudent("S1");
+
+    EXPECT_FALSE(Verify("CS"));
+    std::string const report = Report("Calendars/QV-Default.txt");
+    EXPECT_NE(report.find("Start date: 2024/09/02\r\nEnd date: 2024/09/06\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("2024/09/04\t\t\t\t0.5000\t\r\n"), std::string::npos) << report;
+    EXPECT_NE(Report("Student Scheds/S1.txt").find("Calendar contains 5 Days"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "qvldbschooldatabase.h"
+#include "qvldbverifierlookups.h"
 #include "xdate.h"
 #include "xdbindex.h"
 #include "xdbownedrecord.h"
@@ -208,9 +209,9 @@ void QVLDBVerifier::WriteCndType(XTextFile& report, QVDBCndType const* type)
     report.PutNextWord(type->GetCode());
     report.PutNextWord(type->GetName());
     report.PutNextWord(type->GetIsPositive() ? "Yes" : "No");
-    report.PutNextWord(XString(static_cast<long long>(type->GetSeverity())));
+    report.PutNextWord(QVLDBVerifierText::Number(type->GetSeverity()));
     report.PutNextWord(type->GetCategory());
-    report.PutNextWord(XString(static_cast<long long>(type->GetMerits())));
-    report.PutNextWord(XString(static_cast<long long>(type->GetDemerits())));
+    report.PutNextWord(QVLDBVerifierText::Number(type->GetMerits()));
+    report.PutNextWord(QVLDBVerifierText::Number(type->GetDemerits()));
     report.PutNewLine();
 }

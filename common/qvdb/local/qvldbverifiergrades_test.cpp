@@ -50,24 +50,29 @@ TEST_F(QVLDBVerifierGradesTest, RowsBySectionAndBinWithNumbersLettersAndTheFirst
     def->PutImportKey("Q1");
     def->PutTitle("Q1");
     uint32_t const q1 = Store(db->m_GDEF, def);
+    auto* late = new XDBCustomFieldDef(db.get());
+    late->PutImportKey("Z9");
+    late->PutTitle("Z9");
+    uint32_t const z9 = Store(db->m_GDEF, late);
     auto* letter = new XDBLookupRec(db.get());
     letter->PutKey("AP");
     letter->PutName("A plus");
     uint32_t const aPlus = Store(db->m_GSCR, letter);
 
     AddScore(s1, y, b1, QVLDBSchoolDatabase::kExcAbsGradeDefIdx, 3.0f);
+    AddScore(s1, y, b1, z9, 7.25f);
     AddScore(s1, x, b1, q1, 85.5f);
     AddScore(s1, x, b1, q1, 70.0f);
     AddScore(s1, x, b2, q1, 0, aPlus);
 
     EXPECT_FALSE(Verify("G"));
-    // The first row ends at the Q1 column: EAbs was not met yet, but it
-    // sorts before Q1.
+    // The X rows end at the Q1 column, the last one met by then (EAbs was
+    // not met yet, but it sorts before Q1); Z9, met later, widens Y's row.
     EXPECT_EQ(Report("Student Grades/S1.txt"), "Grades for LastS1, First (S1)\r\n\r\n\r\n"
-                                               "Section\tBin\tEAbs\tQ1\r\n"
+                                               "Section\tBin\tEAbs\tQ1\tZ9\r\n"
                                                "X (X)\tB1 (B1)\t\t85.5000\r\n"
                                                "\tB2 (B2)\t\tA plus\r\n"
-                                               "Y (Y)\tB1 (B1)\t3.0000\t\r\n");
+                                               "Y (Y)\tB1 (B1)\t3.0000\t\t7.2500\r\n");
     EXPECT_EQ(Report("Student Grades/S2.txt"), "Grades for LastS2, First (S2)\r\n\r\n\r\nSection\tBin\r\n");
 }
 

@@ -18,8 +18,11 @@ class XDBTable;
 
 namespace QVLDBVerifierText {
 
-// Counts, offsets and record numbers print unsigned.
-inline XString Number(uint32_t value) { return XString(static_cast<long long>(value)); }
+// Numbers in reports are written as the system's text type writes an
+// unsigned 32-bit word: as a signed number, so none (0xFFFFFFFF) reads -1.
+inline XString Number(uint32_t value) { return XString(static_cast<unsigned long>(value)); }
+// The few values that the reports print as unsigned numbers.
+inline XString Unsigned(uint32_t value) { return XString(static_cast<long long>(value)); }
 
 } // namespace QVLDBVerifierText
 

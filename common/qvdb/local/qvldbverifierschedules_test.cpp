@@ -190,7 +190,7 @@ TEST_F(QVLDBVerifierSchedulesTest, TheDateTimeGridShowsDaysBellsTumblesAndRooms)
                                  "\r\nTumbles\r\n\r\n"
                                  "\r\nTumble\r\nSlot\tPeriod\r\n0\t1\r\n1\t2\r\n\r\n"
                                  "\r\nTumble\r\nKey\tOrder\tOrdinal\tPeriod\r\n"
-                                 "1\t4294967295\t4294967295\t1\r\n2\t4294967295\t4294967295\t2\r\n\r\n";
+                                 "1\t-1\t-1\t1\r\n2\t-1\t-1\t2\r\n\r\n";
     size_t const at = report.find("\r\nDate/Time Schedule:");
     ASSERT_NE(at, std::string::npos) << report;
     EXPECT_EQ(report.substr(at), expected);
