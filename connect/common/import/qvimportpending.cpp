@@ -16,12 +16,6 @@ void DropRestOfLine(XTextFile* file)
 
 }  // namespace
 
-void QVUniversalImport::ProcessPragma(char) { DropRestOfLine(TextFile); }
-
-void QVUniversalImport::ProcessAlias(char) { DropRestOfLine(TextFile); }
-
-void QVUniversalImport::ProcessColumn(char) { DropRestOfLine(TextFile); }
-
 void QVUniversalImport::ProcessCustomField(char, uint32_t) { DropRestOfLine(TextFile); }
 
 void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCustomFieldDefTable*, char const*)
@@ -30,24 +24,6 @@ void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCust
 }
 
 void QVUniversalImport::ResetCustomFields() {}
-
-void QVUniversalImport::ProcessHeaderLine()
-{
-    DropRestOfLine(TextFile);
-    ExpectHeader = false;
-}
-
-void QVUniversalImport::ProcessDataLine()
-{
-    // The line's values, split at the column delimiter the header fixed.
-    XString value;
-    while (TextFile->GetNextColumnValue(value, 0)) {
-        if (value.Length() > 0)
-            HadData = true;
-        if (TextFile->IsEOF() || TextFile->IsLineEnd())
-            break;
-    }
-}
 
 uint32_t QVUniversalImport::CalcImportSchoolProgressSize(QVSchoolConf const*) { return 0; }
 
