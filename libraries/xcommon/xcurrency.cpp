@@ -6,27 +6,30 @@
 #include <cstring>
 #include <string>
 
+#ifndef X_HANDHELD  // the handheld formats through the device (handheld/platform/xcommon/)
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <monetary.h>
+#endif
 
 #include "xstrutil.h"
 
 namespace {
 
+// "[-]whole.ffff": the sign once, in front, for every negative amount
+// (-12.5 is "-12.5000", -0.5 is "-0.5000").
 std::string DecimalText(int64_t value)
 {
-    char rem[32];
-    std::snprintf(rem, sizeof rem, "%lld", static_cast<long long>(value % 10000));
-    std::string frac(rem);
-    if (frac.size() < 4)
-        frac.insert(0, 4 - frac.size(), '0');
-    char whole[32];
-    std::snprintf(whole, sizeof whole, "%lld", static_cast<long long>(value / 10000));
-    return std::string(whole) + "." + frac;
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%llu.%04llu", value < 0 ? "-" : "",
+                  static_cast<unsigned long long>(magnitude / 10000),
+                  static_cast<unsigned long long>(magnitude % 10000));
+    return text;
 }
 
+#ifndef X_HANDHELD
 // Reads "[-]digits[.digits]" (at least one digit, white space around it
 // allowed) the same way in every locale.
 bool ReadPlainDecimal(char const* s, double& value)
@@ -79,6 +82,7 @@ bool ToLatin1(char const* codeset, std::string const& in, std::string& out)
         out.assign(buf.data(), buf.size() - dstLeft);
     return ok;
 }
+#endif
 
 } // namespace
 
@@ -171,6 +175,7 @@ XString XCurrency::ToLocalizedString() const
     return Localize(ToString());
 }
 
+#ifndef X_HANDHELD
 XString XCurrency::Localize(XString const& text)
 {
     double amount;
@@ -194,3 +199,4 @@ XString XCurrency::Localize(XString const& text)
         return XString();
     return XString(result.c_str());
 }
+#endif

@@ -79,6 +79,13 @@ TEST(XCurrency, TextForms)
     }
 }
 
+TEST(XCurrency, NegativeAmountsKeepOneSign)
+{
+    EXPECT_STREQ(XCurrency(int64_t(-125000)).ToDecimalString().Get(), "-12.5000");
+    EXPECT_STREQ(XCurrency(int64_t(-5000)).ToString().Get(), "-0.50");
+    EXPECT_STREQ(XCurrency(int64_t(-30000)).ToString().Get(), "-3.00");
+}
+
 TEST(XCurrency, ComparisonIsSigned)
 {
     XCurrency a(int64_t(-5)), b(int64_t(5));

@@ -118,6 +118,7 @@ char XDate::WeekDayNames[7][20];
 XDateConverterSettings XDate::DefaultSettings;
 bool XDate::LocaleLoaded = XDate::LoadLocaleNames();
 
+#ifndef X_HANDHELD  // the handheld reads the device's locale (handheld/platform/xcommon/)
 bool XDate::LoadLocaleNames()
 {
     static char const* const months[12] = {"January", "February", "March",     "April",   "May",      "June",
@@ -129,6 +130,7 @@ bool XDate::LoadLocaleNames()
         std::snprintf(WeekDayNames[i], sizeof WeekDayNames[i], "%s", days[i]);
     return true;
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Calendar conversion
@@ -282,6 +284,7 @@ int32_t XDate::ToTimeT() const
     return int32_t(uint32_t((int64_t(m_Day) - kUnixEpochDay) * 86400));
 }
 
+#ifndef X_HANDHELD  // the handheld converts SYSTEMTIME and reads the device's locale (handheld/platform/xcommon/)
 XDate& XDate::FromTimeTMStruct(void const* p)
 {
     struct tm const* t = static_cast<struct tm const*>(p);
@@ -302,6 +305,7 @@ char const* XDate::SystemFormat(bool)
 {
     return "YYYY/MM/DD";
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Arithmetic

@@ -55,8 +55,15 @@ public:
     static XDate Today();
     XDate& FromTimeT(int32_t const* seconds);
     int32_t ToTimeT() const;
+    // The system's time structure: struct tm on the desktop, SYSTEMTIME on
+    // the handheld (where the day of week is set too, and the time fields
+    // are zeroed when asked).
     XDate& FromTimeTMStruct(void const* tm);
     void ToTimeTMStruct(void* tm) const;
+#ifdef X_HANDHELD
+    void ToTimeTMStruct(void* tm, bool zeroTime) const;
+#endif
+    // The locale's short or long date pattern.
     static char const* SystemFormat(bool shortForm);
 
     // Arithmetic on raw day numbers.
@@ -98,6 +105,8 @@ public:
     XString ToSqlite() const;
     bool FromSqlite(char const* text);
 
+    // Fills the month and day names (the handheld also rereads the locale's
+    // date and time formats).
     static bool LoadLocaleNames();
 
     static XDateConverterSettings DefaultSettings;

@@ -119,6 +119,7 @@ XDateTime XDateTime::Now()
 }
 #endif
 
+#ifndef X_HANDHELD  // struct tm: the handheld's system structure is SYSTEMTIME
 XDateTime& XDateTime::FromTimeT(int32_t const* seconds)
 {
     time_t t = *seconds;
@@ -126,6 +127,7 @@ XDateTime& XDateTime::FromTimeT(int32_t const* seconds)
     localtime_r(&t, &local);
     return FromTimeTMStruct(&local);
 }
+#endif
 
 int32_t XDateTime::ToTimeT() const
 {
@@ -145,6 +147,7 @@ void XDateTime::ToTimeTMStruct(void* tm) const
     m_Time.ToTimeTMStruct(tm);
 }
 
+#ifndef X_HANDHELD  // struct tm: the handheld's system structure is SYSTEMTIME
 XDateTime& XDateTime::ToGMT()
 {
     time_t t = ToTimeT();
@@ -152,6 +155,7 @@ XDateTime& XDateTime::ToGMT()
     gmtime_r(&t, &utc);
     return FromTimeTMStruct(&utc);
 }
+#endif
 
 XDateTime& XDateTime::FromUnixEpoch(uint64_t)
 {

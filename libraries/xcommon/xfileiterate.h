@@ -8,6 +8,11 @@
 // byte order, so it is the same on every run (the packer and the importer
 // work in this order). Symbolic links are listed as files and never entered.
 // Entries whose path would pass the 512-character limit are skipped.
+//
+// The handheld build lists in the system's order through its directory
+// search: the mask is the system's wildcard pattern, sub-folders come back
+// only with flag 0x10 and never when their name begins with ".", a missing
+// folder gives no entry, and First/Next fill the system's attribute bits.
 #pragma once
 
 #include <cstdint>
@@ -52,4 +57,8 @@ private:
     bool m_open;
     std::vector<std::string> m_names;  // sorted; folders end with "/"
     size_t m_index;
+#ifdef X_HANDHELD
+    bool Deliver(void* found, XFileSpec& entry, uint32_t* attributes);
+    void* m_search;  // the system's directory search while one runs
+#endif
 };

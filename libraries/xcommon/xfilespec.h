@@ -4,10 +4,11 @@
 // program). A value type: copying a spec copies the path.
 //
 // Invariants:
-//  1. The path holds at most kMaxPath (512) characters. Every operation that
-//     would make it longer throws XException and leaves the spec unchanged.
-//  2. A folder's path ends with "/"; a file's path ends with its name. The
-//     empty path is the null spec.
+//  1. The path holds at most kMaxPath (512; 260 on the handheld) characters.
+//     Every operation that would make it longer throws XException and leaves
+//     the spec unchanged.
+//  2. A folder's path ends with "/" ("\" on the handheld); a file's path ends
+//     with its name. The empty path is the null spec.
 //  3. The file name pointer points into this spec's own path (or is null for
 //     a folder or the null spec), so copying recomputes it.
 //
@@ -29,7 +30,12 @@ class XVector;
 
 class XFileSpec {
 public:
+#ifdef X_HANDHELD
+    // The handheld's paths: at most 260 characters, "\" separators.
+    enum { kMaxPath = 260 };
+#else
     enum { kMaxPath = 512 };
+#endif
     enum : uint32_t { kAnyCode = 0x3F3F3F3F };  // '????'
 
     // Special-folder lookup, as the callers name it.

@@ -132,6 +132,16 @@ public:
     // Deletes every XString held in the vector and empties it.
     static void DeleteArray(XVector& vector);
 
+#ifdef X_HANDHELD
+    // UTF-16 at the system boundary (code page 0 is the system's). WinToWChar
+    // converts the whole text and its terminator into target, which holds
+    // capacity units, and throws "XString::WinToWChar error" with the system
+    // error code when it cannot. WCharToWin assigns the narrow form of a
+    // UTF-16 text (length in units, -1 for a terminated text); null gives "".
+    char16_t* WinToWChar(char16_t* target, uint32_t capacity, uint32_t codePage = 0) const;
+    XString& WCharToWin(char16_t const* text, int32_t length = -1, uint32_t codePage = 0);
+#endif
+
 private:
     void Assign(char const* text, uint32_t n);
     void Append(char const* text, uint32_t n);
@@ -140,3 +150,12 @@ private:
     uint32_t m_length;
     char* m_text;
 };
+
+#ifdef X_HANDHELD
+// The same conversions into plain buffers. XWCharToStr writes at most
+// capacity - 1 bytes and the terminator (a null text gives ""); XStrToWChar
+// throws as WinToWChar does, and a null text gives "" when capacity is not 0.
+char* XWCharToStr(char* target, uint32_t capacity, char16_t const* text, int32_t length = -1,
+                  uint32_t codePage = 0);
+char16_t* XStrToWChar(char16_t* target, char const* text, uint32_t capacity, uint32_t codePage = 0);
+#endif

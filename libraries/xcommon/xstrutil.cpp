@@ -243,11 +243,33 @@ double XAtoF(char const* text)
     return text ? std::strtod(text, nullptr) : 0.0;
 }
 
+#ifdef X_HANDHELD
+char* XItoA(int32_t value, char* buffer, int radix)
+{
+    if (radix == 10 || radix < 2 || radix > 36) {
+        std::sprintf(buffer, "%d", value);
+        return buffer;
+    }
+    char digits[33];
+    int n = 0;
+    uint32_t v = static_cast<uint32_t>(value);
+    do {
+        uint32_t d = v % uint32_t(radix);
+        digits[n++] = static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
+        v /= uint32_t(radix);
+    } while (v != 0);
+    for (int i = 0; i < n; ++i)
+        buffer[i] = digits[n - 1 - i];
+    buffer[n] = 0;
+    return buffer;
+}
+#else
 char* XItoA(int32_t value, char* buffer, int)
 {
     std::sprintf(buffer, "%d", value);
     return buffer;
 }
+#endif
 
 char* XI64toA(int64_t value, char* buffer)
 {

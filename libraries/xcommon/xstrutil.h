@@ -75,7 +75,8 @@ int32_t XAtoI(char const* text);
 // atof in the C locale; 0 for text that is not a number.
 double XAtoF(char const* text);
 
-// Decimal text of value ("%d"); radix is ignored.
+// Text of value: decimal ("%d") on the desktop, where radix is ignored; the
+// handheld honours radix 2 to 36 (10 signed, the others unsigned digits).
 char* XItoA(int32_t value, char* buffer, int radix);
 char* XI64toA(int64_t value, char* buffer);
 // Fixed-point text with the given number of decimals.

@@ -19,6 +19,22 @@ public:
         kOSMacX = 12,
         kOSLinux = 22
     };
+#ifdef X_HANDHELD
+    // The handheld's codes; 21 (Smartphone 2005) has no name of its own.
+    enum {
+        kOSWindowsMobile = 13,
+        kOSWindowsMobile2002 = 14,
+        kOSWindowsMobile2003 = 15,
+        kOSWindowsMobile2003SE = 16,
+        kOSWindowsMobile2005 = 17,
+        kOSSmartphone = 18,
+        kOSSmartphone2002 = 19,
+        kOSSmartphone2003 = 20,
+        kOSSmartphone2005 = 21
+    };
+    // Codes 18 to 21: the device has no touch screen.
+    static bool IsSmartphone();
+#endif
 
     static bool IsLittleEndian();
     static int32_t DetectOSType();
@@ -50,4 +66,8 @@ public:
 
 private:
     static int32_t s_osType;
+#ifdef X_HANDHELD
+    // The simulated device the kept type belongs to (WCEDevice::StartCount).
+    static uint32_t s_osTypeDevice;
+#endif
 };

@@ -267,10 +267,12 @@ bool XTime::FromSqlite(char const* text)
     return FromString("HH:NN:SS.LLL", text);
 }
 
+#ifndef X_HANDHELD  // the handheld reads the device's locale (handheld/platform/xcommon/)
 char const* XTime::SystemFormat()
 {
     return "HH:NN AA";
 }
+#endif
 
 XTime& XTime::FromTimeT(int32_t const* seconds)
 {
@@ -286,6 +288,7 @@ int32_t XTime::ToTimeT() const
     return int32_t(m_Ms / 1000u);
 }
 
+#ifndef X_HANDHELD  // the handheld converts SYSTEMTIME (handheld/platform/xcommon/)
 XTime& XTime::FromTimeTMStruct(void const* p)
 {
     struct tm const* t = static_cast<struct tm const*>(p);
@@ -301,6 +304,7 @@ void XTime::ToTimeTMStruct(void* p) const
     t->tm_min = m;
     t->tm_sec = s;
 }
+#endif
 
 #ifndef X_HANDHELD  // the handheld reads the device's clock (handheld/platform/xcommon/)
 XTime XTime::Now()

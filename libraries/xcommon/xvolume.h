@@ -18,6 +18,17 @@ public:
     XVolume();                                  // the root file system
     explicit XVolume(XFileSpec const& path);    // the volume that holds the path
     explicit XVolume(int16_t reference);
+#ifdef X_HANDHELD
+    // The handheld's volumes: kind 0 is the documents folder, 1, 2, ... the
+    // storage cards in the system's order, 99 the default volume (its root
+    // "\D\0" never exists); a volume made from a path has the code of
+    // the path's first character as its kind and the path up to its second
+    // "\" as its root. The kind is kept as the reference.
+    enum { kKindDocuments = 0, kKindDefault = 99 };
+    enum { kEnumerateCards = 1, kEnumerateDocuments = 2 };
+    explicit XVolume(char const* path);
+    int32_t Kind() const { return m_reference; }
+#endif
     XVolume(XVolume const& other);
     XVolume& operator=(XVolume const& other);
     bool operator==(XVolume const& other) const;

@@ -18,6 +18,7 @@ void ClearHandles();
 namespace {
 
 std::unique_ptr<wce::Device> g_device;
+uint32_t g_startCount = 0;
 
 std::map<DWORD, std::u16string> EnglishUS()
 {
@@ -182,6 +183,7 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     device->closeAtIdle = options.closeAtIdle;
     std::lock_guard<std::mutex> lock(wce::StateMutex());
     g_device = std::move(device);
+    ++g_startCount;
 }
 
 void WCEDevice::StartFromEnvironment()
@@ -216,6 +218,11 @@ void WCEDevice::Stop()
 bool WCEDevice::Running()
 {
     return g_device != nullptr;
+}
+
+uint32_t WCEDevice::StartCount()
+{
+    return g_startCount;
 }
 
 std::string WCEDevice::Root()

@@ -71,9 +71,14 @@ struct WCEProfile {
     bool hasNoteProj = true;
     std::vector<BYTE> presetID = {0x00, 0x11, 0x22, 0x33};
     std::vector<BYTE> platformID = {0xAB, 0xCD};
+    // Not empty: KernelIoControl answers this block exactly as it stands (a
+    // damaged block, for tests) instead of one built from the two IDs.
+    std::vector<BYTE> deviceIDBlock;
     // GetUniqueDeviceID exists when this is not empty; its answer is derived
     // from these bytes and the caller's application data.
     std::vector<BYTE> uniqueIDSeed;
+    // Not empty: GetUniqueDeviceID exists and answers exactly these bytes.
+    std::vector<BYTE> uniqueID;
 
     // Programs that count as installed, by device path, and device programs
     // that are also started on the host (device path → host program).
@@ -117,6 +122,9 @@ public:
     static void StartFromEnvironment();
     static void Stop();
     static bool Running();
+    // How many devices this process has started: facts a program computes
+    // once (the OS type) are kept per device under this number.
+    static uint32_t StartCount();
 
     // The host folder of the device root.
     static std::string Root();

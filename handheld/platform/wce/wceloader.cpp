@@ -1,6 +1,7 @@
 // The run-time loader: the two system libraries the handheld code looks up by
 // name, and the routines they export.
 
+#include <algorithm>
 #include <cstring>
 
 #include "wceinternal.h"
@@ -33,6 +34,20 @@ BOOL KernelIoControl(DWORD code, void*, DWORD, void* output, DWORD outputSize, D
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (!p.deviceIDBlock.empty()) {
+        // The preset block, whatever its words say; its first word is the size
+        // a caller is told when its buffer is smaller.
+        DWORD const preset = DWORD(p.deviceIDBlock.size());
+        if (outputSize < preset) {
+            std::memcpy(block, p.deviceIDBlock.data(), std::min<size_t>(sizeof(DWORD), preset));
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        std::memcpy(block, p.deviceIDBlock.data(), preset);
+        if (returned)
+            *returned = preset;
+        return TRUE;
+    }
     if (outputSize < size) {
         // The caller learns the size it needs from the first word.
         PutWord(block, 0, size);
@@ -51,14 +66,17 @@ BOOL KernelIoControl(DWORD code, void*, DWORD, void* output, DWORD outputSize, D
     return TRUE;
 }
 
-// A 20-byte identifier that depends on the device's seed and the caller's
-// application data, so two applications see different identifiers.
+// The profile's preset identifier, or a 20-byte one that depends on the
+// device's seed and the caller's application data, so two applications see
+// different identifiers.
 HRESULT GetUniqueDeviceID(BYTE const* applicationData, DWORD applicationDataSize, DWORD version, BYTE* output,
                           DWORD* outputSize)
 {
-    constexpr DWORD kSize = 20;
     if (version != 1 || outputSize == nullptr || (applicationData == nullptr && applicationDataSize > 0))
         return E_INVALIDARG;
+    WCEProfile const& p = wce::CurrentProfile();
+    // A preset answer, else 20 bytes derived from the seed.
+    DWORD const kSize = p.uniqueID.empty() ? 20 : DWORD(p.uniqueID.size());
     if (output == nullptr) {
         *outputSize = kSize;
         return S_OK;
@@ -67,7 +85,11 @@ HRESULT GetUniqueDeviceID(BYTE const* applicationData, DWORD applicationDataSize
         *outputSize = kSize;
         return E_INSUFFICIENT_BUFFER_HR;
     }
-    WCEProfile const& p = wce::CurrentProfile();
+    *outputSize = kSize;
+    if (!p.uniqueID.empty()) {
+        std::memcpy(output, p.uniqueID.data(), kSize);
+        return S_OK;
+    }
     uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
     auto mix = [&h](BYTE b) {
         h ^= b;
@@ -81,7 +103,6 @@ HRESULT GetUniqueDeviceID(BYTE const* applicationData, DWORD applicationDataSize
         mix(BYTE(i));
         output[i] = BYTE(h >> 56);
     }
-    *outputSize = kSize;
     return S_OK;
 }
 
@@ -122,7 +143,8 @@ FARPROC GetProcAddress(HMODULE module, WCHAR const* name)
     if (m->library == Library::CoreDll) {
         if (routine == u"KernelIoControl")
             return reinterpret_cast<FARPROC>(&KernelIoControl);
-        if (routine == u"GetUniqueDeviceID" && !wce::CurrentProfile().uniqueIDSeed.empty())
+        WCEProfile const& p = wce::CurrentProfile();
+        if (routine == u"GetUniqueDeviceID" && !(p.uniqueIDSeed.empty() && p.uniqueID.empty()))
             return reinterpret_cast<FARPROC>(&GetUniqueDeviceID);
     } else {
         if (routine == u"FindFirstFlashCard")
