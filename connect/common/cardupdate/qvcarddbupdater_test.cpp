@@ -223,7 +223,8 @@ TEST_F(QVCardDBUpdaterTest, RequestedVerificationRunsInTheSameRunAndAnOldRequest
     beta->VerifyChecks = "E";
     beta->VerifyLimit = "0";
     {
-        // A period that only a section named: not defined explicitly.
+        // The period P9 that the section below names and no Periods table
+        // lists: a record never defined explicitly.
         std::unique_ptr<QVDBSchoolDatabase> db(Local().LoadSchoolDB(XString("A1")));
         db->m_PERD->OpenReadWrite();
         QVDBPeriod period(db.get());
@@ -234,15 +235,9 @@ TEST_F(QVCardDBUpdaterTest, RequestedVerificationRunsInTheSameRunAndAnOldRequest
         db->m_PERD->Put(&period);
         db->m_PERD->Close();
     }
-    // The request that the import's verify pragma leaves, made after the
-    // run cleared the old ones.
-    m_log.hook = [alpha](std::string const& text) {
-        if (text == "Preparing update...") {
-            alpha->VerifyRequested = true;
-            alpha->VerifyChecks = "E";
-            alpha->VerifyLimit = "0";
-        }
-    };
+    // The import asks for the check; the school's new file makes it import.
+    std::ofstream(alpha->SISImportFolder.Path() + std::string("main.QDE"))
+        << "#pragma verify E 0\r\nSecKey,SecName,SecPerRef\r\nX1,Math,P9\r\n*\r\n";
 
     Execute(Folder("card"), false);
 
@@ -250,6 +245,7 @@ TEST_F(QVCardDBUpdaterTest, RequestedVerificationRunsInTheSameRunAndAnOldRequest
     EXPECT_EQ(1, m_log.Count("Verifier found"));
     EXPECT_TRUE(fs::exists(alpha->SISImportFolder.Path() + std::string("Verify/ExplicitDef/~WPeriod.txt")));
     EXPECT_FALSE(fs::exists(beta->SISImportFolder.Path() + std::string("Verify")));
+    EXPECT_TRUE(alpha->VerifyRequested);  // until the next run
     EXPECT_FALSE(beta->VerifyRequested);
     EXPECT_STREQ("E", beta->VerifyChecks.Get());
 }
