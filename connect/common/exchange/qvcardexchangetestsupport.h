@@ -311,9 +311,15 @@ protected:
         auto card = OpenCard();
         QVDBSchoolTable* table = card->GetSchoolTable();
         table->OpenRead();
-        std::unique_ptr<QVDBSchool> record(table->FindByID(XString(id)));
+        for (uint32_t i = 0; i < table->Count(); i++) {
+            std::unique_ptr<QVDBSchool> record(table->Get(i));
+            if (record && std::string(record->GetID()) == id) {
+                table->Close();
+                return record;
+            }
+        }
         table->Close();
-        return record;
+        return nullptr;
     }
     // Every switch of the card preferences set to on.
     void AllSwitchesOn()
