@@ -4,7 +4,8 @@
 // lockout settings into INFO.TBL, copies every school whose Import switch is
 // set from the desktop database into a card school database through the 76
 // table links under the user's privacy switches, writes each school's card
-// SCHL record, and ends with the district person index "qvdistrictindex".
+// SCHL record and its vendor's entry in "QVVendor.xml", and ends with the
+// district person index "qvdistrictindex".
 //
 // Every 32-bit word of every card file is written most significant byte
 // first on any host (the card district database's swap flag is set from the

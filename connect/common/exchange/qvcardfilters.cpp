@@ -20,12 +20,12 @@
 
 #include "qvcarddataexchange.h"
 #include "qvcardtableopen.h"
+#include "qvdblocker.h"
+#include "qvdbschooldatabase.h"
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "qvdbstudentaggr.h"
 #include "qvdbstudentbinscore.h"
-#include "qvdblocker.h"
-#include "qvdbschooldatabase.h"
 #include "qvldbschooldatabase.h"
 #include "xdbcustomfield.h"
 #include "xdbcustomfielddef.h"
@@ -80,8 +80,8 @@ PersonRow const kStudentRows[] = {
 #define QV_TEXT(sw, field) {&QVCardUpdatePrefs::sw, PersonRow::kText, QVDBStaff::k##field, 0}
 #define QV_ALWAYS_WORD(field, value) {nullptr, PersonRow::kWord, QVDBStaff::k##field, value}
 
-// The staff steps in order. The handheld shows no staff conduct, so every
-// staff member reaches the card with the neutral severity.
+// The staff steps in order. Staff conduct never reaches the card: every
+// staff member carries the neutral conduct severity 2.
 PersonRow const kStaffRows[] = {
     QV_HIDE_INACTIVE(IncludeStaffInactive),
     QV_WORD(IncludeStaffDemogs, BirthDate, QVDB_NONE),
