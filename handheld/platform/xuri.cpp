@@ -193,7 +193,8 @@ XString XURI::ToString() const
             wroteSegment = true;
         }
     }
-    if (parameters.Count() != 0 && !wroteSegment)
+    // Without a segment, the parser would take "host?query" as the host.
+    if (host.Length() != 0 && parameters.Count() != 0 && !wroteSegment)
         out += "/";
     for (uint32_t i = 0; i < parameters.Count(); ++i) {
         XURIParameter const& p = Parameter(i);

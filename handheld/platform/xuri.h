@@ -14,9 +14,9 @@
 // names and typed search texts survive; parsing splits the text at the
 // delimiters first and decodes each part afterwards (a "%" without two hex
 // digits stays). A text without "%" parses exactly as it always did, so
-// addresses stored earlier read the same. An address with a query and no
-// written segment gets a "/" before the "?": without it the parser takes
-// "module?k=v" as the host. Empty segments are not written, so segment
+// addresses stored earlier read the same. An address with a host, a query
+// and no written segment gets a "/" before the "?": without it the parser
+// takes "module?k=v" as the host. Empty segments are not written, so segment
 // numbers after an empty segment shift by one after a round trip.
 //
 // Getters take a default and an optional differs flag, set to whether the
