@@ -4,7 +4,9 @@
 // switch between from the column header, each an XUIColumnField deleted
 // with the column. The field list is itself a small data source whose rows
 // are the fields (each row's text, for any column index, is the field's
-// name), so a popup list can show it.
+// name), so a popup list can show it through a run of row fetches. It holds
+// no column object of its own (that column would need a field list in
+// turn), so GetCellText reads "" from it.
 
 #include <cstdint>
 

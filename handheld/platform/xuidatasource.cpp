@@ -353,8 +353,6 @@ XString& XUIDataSource::GetCellText(int32_t row, int32_t column, XString& out)
 
 int32_t XUIDataSource::FindRow(int32_t column, char const* text)
 {
-    if (Column(column) == nullptr)
-        return -1;
     XString const wanted(text);
     XUICell cell;
     cell.Reset();

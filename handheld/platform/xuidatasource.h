@@ -158,11 +158,12 @@ public:
     int32_t SortFieldIndex() const { return m_sortFieldIndex; }
 
     // --- Cells ---
-    // The text of one cell ("" for none, and for a column outside the
-    // source), copied before the run ends.
+    // The text of one cell ("" for none), copied before the run ends. A
+    // column without a column object (outside 0..ColumnCount-1) reads as ""
+    // without fetching anything.
     XString& GetCellText(int32_t row, int32_t column, XString& out);
-    // The first row whose text in column equals text exactly; -1 when none
-    // (or the column is outside the source). One run over all rows.
+    // The first row whose text in column equals text exactly (a cell
+    // without text counts as ""); -1 when none. One run over all rows.
     int32_t FindRow(int32_t column, char const* text);
     // The width, in the measurer's font, of 28 October 2888 in the locale's
     // short date format: the width of date columns.

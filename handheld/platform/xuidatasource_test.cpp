@@ -290,7 +290,8 @@ TEST_F(XUIDataSources, ColumnsTheirFieldsAndTheSortColumn)
     EXPECT_EQ(choice->CurrentField()->Column(), choice);
     EXPECT_EQ(choice->Fields().RowCount(), 2);
     XString text;
-    EXPECT_STREQ(choice->Fields().GetCellText(1, 0, text).Get(), "");  // the field list has no column objects
+    EXPECT_STREQ(choice->Fields().GetCellText(1, 0, text).Get(), "");  // no column object of its own
+    EXPECT_EQ(choice->Fields().FindRow(0, "Last"), 1);
     XUICellArray cells(1);
     choice->Fields().GetRow(1, 1, cells.Indexes(), cells.Cells());
     EXPECT_STREQ(cells.Cells()[0].text, "Last");
@@ -400,8 +401,6 @@ TEST_F(XUIDataSources, CellTextsAndFindingRows)
     EXPECT_EQ(list.begins, 7);
     EXPECT_EQ(list.ends, 7);
     EXPECT_EQ(list.rowsFetched, 2 + 1 + 4 + 5 + 5);
-    EXPECT_EQ(list.FindRow(7, "Ann"), -1);
-    EXPECT_EQ(list.begins, 7);
 }
 
 TEST_F(XUIDataSources, CellArraysAndTheDateColumnSample)
