@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xmemory.h"
+#include "xuidatasource.h"
 #include "xuinotices.h"
 #include "xuitext.h"
 #include "xuiview.h"
@@ -292,14 +293,21 @@ XString const& XUIWindow::NoticeText() const
 {
     if (XUIPendingNotice().Length() != 0)
         return XUIPendingNotice();
-    return XUISecondaryNotice();
+    if (XUISecondaryNotice().Length() != 0 || m_dataSource == nullptr)
+        return XUISecondaryNotice();
+    return m_dataSource->Message();
 }
 
 void XUIWindow::SetDataSource(XUIDataSource* source)
 {
-    if (source != m_dataSource)
-        m_seenLoadCount = 0;
+    if (source == m_dataSource)
+        return;
+    if (m_dataSource != nullptr)
+        m_dataSource->DetachWindow(this);
+    m_seenLoadCount = 0;
     m_dataSource = source;
+    if (source != nullptr)
+        source->AttachWindow(this);
 }
 
 // --- Messages ---

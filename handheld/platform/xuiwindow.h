@@ -134,16 +134,22 @@ public:
     // The window text, at most XUIWideBufferUnits - 1 units.
     XString& GetText(XString& out) const;
     // The first notice that is not empty: the pending page notice, the
-    // secondary notice; "" when neither holds one. (The attached data
-    // source's message comes third once data sources carry one.)
+    // secondary notice, the attached data source's message; "" when none
+    // holds one.
     XString const& NoticeText() const;
 
     // --- Data and popups ---
-    // Attaches source (not owned; null detaches); a new source resets the
-    // load count last seen. (Joining the source's list of windows comes
-    // with the data sources.)
+    // Attaches source (not owned; null detaches): the window leaves the
+    // previous source's list of windows and joins the new one's; a new
+    // source resets the load count last seen.
     void SetDataSource(XUIDataSource* source);
     XUIDataSource* DataSource() const { return m_dataSource; }
+    // The source's load count when this window last laid itself out, for
+    // XUIDataSource::Reloaded.
+    uint32_t& SeenLoadCount() { return m_seenLoadCount; }
+    // Called by a source being destroyed: forgets it without touching its
+    // list.
+    void DataSourceGone() { m_dataSource = nullptr; }
     // The popup list (an XUIListBox) this window opens for choices.
     void SetPopupList(XUIWindow* list) { m_popupList = list; }
     XUIWindow* PopupList() const { return m_popupList; }
