@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "iprogress.h"
 #include "qvcarddataexchange.h"
 #include "qvcardupdateprefs.h"
@@ -61,12 +62,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+using bench::Clock;
+using bench::Seconds;
 
 class SilentBar : public IProgress {
 public:
