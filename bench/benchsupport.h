@@ -1,5 +1,5 @@
 // Helpers shared by the benchmark programs: the clock they time with and the
-// log they hand to the code under measure.
+// log and progress they hand to the code under measure.
 #pragma once
 
 #include <chrono>
@@ -8,7 +8,9 @@
 #include <string>
 
 #include "ilog.h"
+#include "iprogress.h"
 #include "xcapturelog.h"
+#include "xprogress.h"
 
 namespace bench {
 
@@ -39,6 +41,30 @@ public:
 
 private:
     int m_printFrom;
+};
+
+// A bar that shows nothing; a bench derives from it to watch what it needs.
+class QuietBar : public IProgress {
+public:
+    explicit QuietBar(IProgress* parent) : IProgress(parent) {}
+
+protected:
+    void DoText(char const*) override {}
+    void DoPosition(uint32_t) override {}
+    void DoSize(uint32_t) override {}
+};
+
+// A progress with a total and a job bar of the given kinds, which it owns.
+template <class TotalBar = QuietBar, class JobBar = QuietBar>
+class Progress : public XProgress {
+public:
+    Progress() : XProgress(0), total(this), job(&total)
+    {
+        m_totalNode = &total;
+        m_jobNode = &job;
+    }
+    TotalBar total;
+    JobBar job;
 };
 
 }  // namespace bench

@@ -81,9 +81,9 @@ struct Clocks {
 };
 
 // A silent bar; the total bar notes when the builder begins.
-class QuietBar : public IProgress {
+class BuildWatchBar : public bench::QuietBar {
 public:
-    explicit QuietBar(IProgress* parent) : IProgress(parent) {}
+    explicit BuildWatchBar(IProgress* parent) : QuietBar(parent) {}
     bool buildStarted = false;
     Clocks buildStart{};
 
@@ -95,19 +95,6 @@ protected:
             buildStart = Clocks::Now();
         }
     }
-    void DoPosition(uint32_t) override {}
-    void DoSize(uint32_t) override {}
-};
-
-class QuietProgress : public XProgress {
-public:
-    QuietProgress() : XProgress(0), total(this), job(&total)
-    {
-        m_totalNode = &total;
-        m_jobNode = &job;
-    }
-    QuietBar total;
-    QuietBar job;
 };
 
 // One extract file: values joined by ",", lines ended by CR LF, each table
@@ -298,7 +285,7 @@ int main(int argc, char** argv)
 
         QVCardUpdatePrefs cardPrefs;
         bench::Log log;
-        QuietProgress progress;
+        bench::Progress<BuildWatchBar, BuildWatchBar> progress;
         progress.SetLog(&log);
         QVCardDataExchange exchange(&QVConnectController::Prefs, &cardPrefs, &QVConnectController::Schools,
                                     &QVConnectController::Vendors);
