@@ -11,7 +11,6 @@
 // are cut at the builder's job texts; the peak memory of each is measured
 // from a reset of the process's high-water mark (/proc/self/clear_refs).
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "qvdbcaldate.h"
 #include "qvdbcalendar.h"
 #include "qvdbmeeting.h"
@@ -43,7 +43,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Seconds;
 
 // The process's peak resident memory in kB since the last reset.
 long PeakKB()
@@ -72,7 +73,7 @@ public:
     {
         if (m_name.empty())
             return;
-        double const seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+        double const seconds = Seconds(m_start);
         std::printf("%-52s %9.3f s %9ld kB\n", m_name.c_str(), seconds, PeakKB());
         m_name.clear();
     }
@@ -93,26 +94,8 @@ private:
     Clock::time_point m_start;
 };
 
-class QuietBar : public IProgress {
-public:
-    explicit QuietBar(IProgress* parent) : IProgress(parent) {}
-
-protected:
-    void DoText(char const*) override {}
-    void DoPosition(uint32_t) override {}
-    void DoSize(uint32_t) override {}
-};
-
-class BenchProgress : public XProgress {
-public:
-    BenchProgress() : XProgress(0), total(this), job(&total)
-    {
-        m_totalNode = &total;
-        m_jobNode = &job;
-    }
-    QuietBar total;
-    PhaseBar job;
-
+// Text, position and size given to the progress itself are dropped.
+class BenchProgress : public bench::Progress<bench::QuietBar, PhaseBar> {
 protected:
     void DoText(char const*) override {}
     void DoPosition(uint32_t) override {}
@@ -297,8 +280,8 @@ int main(int argc, char** argv)
         ResetPeak();
         auto const start = Clock::now();
         Generate(db.get(), n);
-        std::printf("%-52s %9.3f s %9ld kB\n", "Generating the school (in place of an import)",
-                    std::chrono::duration<double>(Clock::now() - start).count(), PeakKB());
+        std::printf("%-52s %9.3f s %9ld kB\n", "Generating the school (in place of an import)", Seconds(start),
+                    PeakKB());
         std::printf("facts: %u by period, %u by section\n", db->m_STUD_APER->GetCountEvenClosed(),
                     db->m_STUD_ASEC->GetCountEvenClosed());
 
@@ -307,7 +290,7 @@ int main(int argc, char** argv)
         auto const build = Clock::now();
         builder.BuildTables(&progress, nullptr, db.get(), 1, nullptr);
         progress.job.Close();
-        std::printf("%-52s %9.3f s\n", "Whole build", std::chrono::duration<double>(Clock::now() - build).count());
+        std::printf("%-52s %9.3f s\n", "Whole build", Seconds(build));
         std::printf("date/time facts: %u, term schedules: %u, aggregates: %u\n",
                     db->m_STUD_ADTM->GetCountEvenClosed(), db->m_STUD_TSCH->GetCountEvenClosed(),
                     db->m_STUD_AGGR->GetCountEvenClosed());

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "ilog.h"
+#include "benchsupport.h"
 #include "iprogress.h"
 #include "packedpacker.h"
 #include "qvcarddataexchange.h"
@@ -80,44 +80,10 @@ struct Clocks {
     }
 };
 
-// Counts the errors of the run (level 8 and up) and keeps the first.
-class CountingLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int level, char const* text) override
-    {
-        if (level < kError)
-            return;
-        if (errors++ == 0)
-            first = text;
-    }
-    char const* WriteF(int level, char const* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        char const* text = WriteVA(level, format, args);
-        va_end(args);
-        return text;
-    }
-    char const* WriteVA(int level, char const* format, va_list args) override
-    {
-        vsnprintf(m_buffer, sizeof m_buffer, format, args);
-        Write(level, m_buffer);
-        return m_buffer;
-    }
-    int errors = 0;
-    std::string first;
-
-private:
-    char m_buffer[1024];
-};
-
 // A silent bar; the total bar notes when the builder begins.
-class QuietBar : public IProgress {
+class BuildWatchBar : public bench::QuietBar {
 public:
-    explicit QuietBar(IProgress* parent) : IProgress(parent) {}
+    explicit BuildWatchBar(IProgress* parent) : QuietBar(parent) {}
     bool buildStarted = false;
     Clocks buildStart{};
 
@@ -129,19 +95,6 @@ protected:
             buildStart = Clocks::Now();
         }
     }
-    void DoPosition(uint32_t) override {}
-    void DoSize(uint32_t) override {}
-};
-
-class QuietProgress : public XProgress {
-public:
-    QuietProgress() : XProgress(0), total(this), job(&total)
-    {
-        m_totalNode = &total;
-        m_jobNode = &job;
-    }
-    QuietBar total;
-    QuietBar job;
 };
 
 // One extract file: values joined by ",", lines ended by CR LF, each table
@@ -331,8 +284,8 @@ int main(int argc, char** argv)
         QVConnectController::Schools.Add(school);
 
         QVCardUpdatePrefs cardPrefs;
-        CountingLog log;
-        QuietProgress progress;
+        bench::Log log;
+        bench::Progress<BuildWatchBar, BuildWatchBar> progress;
         progress.SetLog(&log);
         QVCardDataExchange exchange(&QVConnectController::Prefs, &cardPrefs, &QVConnectController::Schools,
                                     &QVConnectController::Vendors);
@@ -379,7 +332,7 @@ int main(int argc, char** argv)
         Row("total", total);
         std::printf("goal: total under 10 s on one core\n");
         if (log.errors != 0)
-            std::printf("errors: %d, the first: %s\n", log.errors, log.first.c_str());
+            std::printf("errors: %d, the first: %s\n", log.errors, log.firstError.c_str());
     } catch (XException const& e) {
         std::fprintf(stderr, "%s\n", e.what());
         status = 1;

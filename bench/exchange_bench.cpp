@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "benchsupport.h"
 #include "iprogress.h"
 #include "qvcarddataexchange.h"
 #include "qvcardupdateprefs.h"
@@ -61,35 +62,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-class SilentBar : public IProgress {
-public:
-    explicit SilentBar(IProgress* parent) : IProgress(parent) {}
-
-protected:
-    void DoText(char const*) override {}
-    void DoPosition(uint32_t) override {}
-    void DoSize(uint32_t) override {}
-};
-
-class SilentProgress : public XProgress {
-public:
-    SilentProgress() : XProgress(0), m_total(this), m_job(&m_total)
-    {
-        m_totalNode = &m_total;
-        m_jobNode = &m_job;
-    }
-
-private:
-    SilentBar m_total;
-    SilentBar m_job;
-};
+using bench::Clock;
+using bench::Seconds;
 
 // The card's engine, counting the bytes it enciphers.
 class CountingEngine : public XRijndaelEngine {
@@ -350,7 +324,7 @@ int main(int argc, char** argv)
             fs::remove_all(folder + "/TempDB");
             fs::create_directories(folder + "/TempDB");
             CountingEngine engine;
-            SilentProgress progress;
+            bench::Progress<> progress;
             QVCardDataExchange exchange(&appPrefs, &cardPrefs, &schools, &vendors);
             exchange.UseEngine(&engine);
             Clock::time_point const start = Clock::now();

@@ -17,9 +17,9 @@
 #include <fstream>
 #include <string>
 
+#include "benchsupport.h"
 #include "qvimportfield.h"
 #include "qvuniversalimport.h"
-#include "ilog.h"
 #include "xexception.h"
 #include "xstack.h"
 #include "xtextfile.h"
@@ -27,29 +27,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Counts the messages it is given (a clean read gives none).
-class CountingLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int, char const*) override { ++count; }
-    char const* WriteF(int, char const*, ...) override
-    {
-        ++count;
-        return "";
-    }
-    char const* WriteVA(int, char const*, va_list) override
-    {
-        ++count;
-        return "";
-    }
-    int count = 0;
-};
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 // Writes the lines; returns the last one's values joined by "|".
 std::string WriteLines(std::string const& path, uint32_t count)
@@ -89,7 +68,7 @@ std::string ColumnValues(QVUniversalImport const& importer)
 
 double ReadWithImporter(std::string const& path, std::string const& lastLine)
 {
-    CountingLog log;
+    bench::Log log;
     XVector schools;
     QVUniversalImport importer(nullptr, &schools, nullptr, &log);
     importer.WriteDB = false;

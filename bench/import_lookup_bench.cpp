@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "ilog.h"
+#include "benchsupport.h"
 #include "qvdbstudent.h"
 #include "qvldbdatabase.h"
 #include "qvldbschooldatabase.h"
@@ -29,28 +29,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class CountingLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int, char const*) override { ++count; }
-    char const* WriteF(int, char const*, ...) override
-    {
-        ++count;
-        return "";
-    }
-    char const* WriteVA(int, char const*, va_list) override
-    {
-        ++count;
-        return "";
-    }
-    int count = 0;
-};
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using bench::Clock;
+using bench::Seconds;
 
 XString StudentKey(uint32_t n)
 {
@@ -73,7 +53,7 @@ void Run(std::string const& folder, uint32_t students, uint32_t lines)
     std::unique_ptr<QVLDBSchoolDatabase> school(
         static_cast<QVLDBSchoolDatabase*>(district.LoadSchoolDB(XString("S1"))));
     school->Reset(nullptr);
-    CountingLog log;
+    bench::Log log;
     XVector schools;
     QVUniversalImport importer(nullptr, &schools, nullptr, &log);
     importer.ResetPragmas();

@@ -7,7 +7,6 @@
 // afterwards.
 
 #include <chrono>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ilog.h"
+#include "benchsupport.h"
 #include "qvcardupdateprefs.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
@@ -31,36 +30,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Prints warnings and errors; drops the rest.
-class BenchLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int level, char const* text) override
-    {
-        if (level >= kWarning)
-            fprintf(stderr, "%s\n", text);
-    }
-    char const* WriteF(int level, char const* format, ...) override
-    {
-        va_list args;
-        va_start(args, format);
-        char const* text = WriteVA(level, format, args);
-        va_end(args);
-        return text;
-    }
-    char const* WriteVA(int level, char const* format, va_list args) override
-    {
-        vsnprintf(m_buffer, sizeof m_buffer, format, args);
-        Write(level, m_buffer);
-        return m_buffer;
-    }
-
-private:
-    char m_buffer[1024];
-};
 
 // A 640 x 480 picture with some structure, different for each n.
 std::vector<uint8_t> MakeJPEG(uint32_t n)
@@ -79,11 +48,6 @@ std::vector<uint8_t> MakeJPEG(uint32_t n)
     std::vector<uint8_t> jpeg;
     QVPicEncodeJPEG(image, jpeg, nullptr);
     return jpeg;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 int Run(uint32_t count, std::string const& root)
@@ -122,16 +86,16 @@ int Run(uint32_t count, std::string const& root)
     school->StudPhotoImportFolder = XFileSpec((root + "/photos/").c_str());
     schools.Append(school);
     QVCardUpdatePrefs prefs;
-    BenchLog log;
+    bench::Log log(ILog::kWarning);  // prints warnings and errors
 
     printf("photo_bench: %u students, 640 x 480 JPEGs, cropped\n", count);
     char const* const runs[] = {"first run", "unchanged rerun"};
     for (char const* what : runs) {
         QVPicImporter importer(&district, schools, prefs, &log);
         XProgress progress(0);
-        auto const started = std::chrono::steady_clock::now();
+        auto const started = bench::Clock::now();
         importer.Execute(&progress, 1);
-        double const seconds = Seconds(started);
+        double const seconds = bench::Seconds(started);
         printf("%-16s %8.3f s  %9.1f photos/s\n", what, seconds, seconds > 0 ? count / seconds : 0.0);
     }
     QVSchoolConf::DeleteAll(schools);

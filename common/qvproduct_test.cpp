@@ -2,27 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
-#include "qvconnectappinfo.h"
-#include "xtestfolder.h"
+#include "qvcataloguetestsupport.h"
 
 namespace {
 
-class QVProductTest : public ::testing::Test {
+class QVProductTest : public QVCatalogueTest<QVProduct> {
 protected:
-    void SetUp() override { QVConnectAppInfo::WebSite(XString("http://catalogue.test")); }
-    void TearDown() override { QVProduct::DeleteAll(m_list); }
-
-    XFileSpec Write(char const* name, std::string const& text) {
-        std::ofstream(m_folder.File(name), std::ios::binary) << text;
-        return XFileSpec(m_folder.File(name).c_str());
-    }
-    QVProduct* At(uint32_t i) const { return static_cast<QVProduct*>(m_list.Get(i)); }
-
-    XTestFolder m_folder{"qvproduct"};
-    XVector m_list{5};
+    QVProductTest() : QVCatalogueTest("http://catalogue.test", "qvproduct", "QVProduct.xml") {}
 };
 
 }  // namespace
@@ -30,16 +18,14 @@ protected:
 TEST_F(QVProductTest, FileBytesAndRoundTrip) {
     QVProduct::LoadDefault(m_list, "QVCONMAC", "Daruvaz Mac", "7.6.5.0", "http://old.host/updates/page.html",
                            "release/7.6.5", "Daruvaz.dmg", "Guide.pdf");
-    XFileSpec file(m_folder.File("QVProduct.xml").c_str());
-    QVProduct::SaveToFile(m_list, file);
     EXPECT_EQ("<QVProductFile>\r\n"
               "<QVProduct ID=\"QVCONMAC\" Name=\"Daruvaz Mac\" Version=\"7.6.5.0\" DownloadURL=\"/updates/page.html\" "
               "DownloadFolderName=\"release/7.6.5\" DownloadFileName=\"Daruvaz.dmg\" UserGuideFileName=\"Guide.pdf\"/>\r\n"
               "</QVProductFile>\r\n",
-              XTestReadFile(m_folder.File("QVProduct.xml")));
+              Save());
 
     // Reading keeps every field; the address becomes the web site plus its path.
-    QVProduct::LoadFromFile(m_list, file);
+    QVProduct::LoadFromFile(m_list, File());
     ASSERT_EQ(1u, m_list.Count());
     QVProduct const& p = *At(0);
     EXPECT_STREQ("QVCONMAC", p.ID.Get());
@@ -52,8 +38,7 @@ TEST_F(QVProductTest, FileBytesAndRoundTrip) {
 }
 
 TEST_F(QVProductTest, ReadingJoinsPathsAndKeepsDuplicates) {
-    XFileSpec file = Write("QVProduct.xml",
-                           "<QVProductFile>\r\n"
+    XFileSpec file = Write("<QVProductFile>\r\n"
                            "<QVProduct UserGuideFileName=\"g\" DownloadURL=\"a/b.html\" ID=\"X\" Unknown=\"u\"/>\r\n"
                            "<Other ID=\"skipped\"/>\r\n"
                            "<QVProduct ID=\"X\" Name=\"Second\" DownloadURL=\"/a/b.html\"/>\r\n"
@@ -74,7 +59,7 @@ TEST_F(QVProductTest, ReadingJoinsPathsAndKeepsDuplicates) {
 TEST_F(QVProductTest, AnotherRootLoadsNothing) {
     QVProduct::LoadDefaults(m_list);
     EXPECT_EQ(2u, m_list.Count());
-    XFileSpec file = Write("QVProduct.xml", "<QVSISFile>\r\n<QVProduct ID=\"X\"/>\r\n</QVSISFile>\r\n");
+    XFileSpec file = Write("<QVSISFile>\r\n<QVProduct ID=\"X\"/>\r\n</QVSISFile>\r\n");
     QVProduct::LoadFromFile(m_list, file);
     EXPECT_EQ(0u, m_list.Count());
 }

@@ -2,27 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
-#include "qvconnectappinfo.h"
-#include "xtestfolder.h"
+#include "qvcataloguetestsupport.h"
 
 namespace {
 
-class QVSISTest : public ::testing::Test {
+class QVSISTest : public QVCatalogueTest<QVSIS> {
 protected:
-    void SetUp() override { QVConnectAppInfo::WebSite(XString("http://catalogue.test/")); }
-    void TearDown() override { QVSIS::DeleteAll(m_list); }
-
-    XFileSpec Write(std::string const& text) {
-        std::ofstream(m_folder.File("QVSIS.xml"), std::ios::binary) << text;
-        return XFileSpec(m_folder.File("QVSIS.xml").c_str());
-    }
-    QVSIS* At(uint32_t i) const { return static_cast<QVSIS*>(m_list.Get(i)); }
-
-    XTestFolder m_folder{"qvsis"};
-    XVector m_list{5};
+    QVSISTest() : QVCatalogueTest("http://catalogue.test/", "qvsis", "QVSIS.xml") {}
 };
 
 }  // namespace
@@ -59,16 +47,14 @@ TEST_F(QVSISTest, BuiltInCatalogue) {
 TEST_F(QVSISTest, FileBytesAndRoundTripOfEveryCharacter) {
     QVSIS::LoadDefault(m_list, "A&B", "Say \"hi\" <now>\r\nit's", "1.2.0.3", "http://x/SIS/a.html", "f", "i.zip",
                        "", false);
-    XFileSpec file(m_folder.File("QVSIS.xml").c_str());
-    QVSIS::SaveToFile(m_list, file);
     EXPECT_EQ("<QVSISFile>\r\n"
               "<QVSIS ID=\"A&amp;B\" Name=\"Say &quot;hi&quot; &lt;now&gt;&cr;&lf;it&apos;s\" Version=\"1.2.0.3\" "
               "DownloadURL=\"/SIS/a.html\" DownloadFolderName=\"f\" DownloadFileName=\"i.zip\" SplashText=\"\" "
               "NeedSchoolNumber=\"0\"/>\r\n"
               "</QVSISFile>\r\n",
-              XTestReadFile(m_folder.File("QVSIS.xml")));
+              Save());
 
-    QVSIS::LoadFromFile(m_list, file);
+    QVSIS::LoadFromFile(m_list, File());
     ASSERT_EQ(1u, m_list.Count());
     EXPECT_STREQ("A&B", At(0)->ID.Get());
     EXPECT_STREQ("Say \"hi\" <now>\r\nit's", At(0)->Name.Get());
@@ -97,8 +83,7 @@ TEST_F(QVSISTest, ReadingAttributes) {
     EXPECT_EQ(nullptr, QVSIS::FindOther(m_list));
 
     // Written back, the address is its path with the leading "/".
-    QVSIS::SaveToFile(m_list, file);
-    EXPECT_NE(std::string::npos, XTestReadFile(m_folder.File("QVSIS.xml")).find("DownloadURL=\"/SIS/a.html\""));
+    EXPECT_NE(std::string::npos, Save().find("DownloadURL=\"/SIS/a.html\""));
 }
 
 TEST_F(QVSISTest, EnsureOther) {

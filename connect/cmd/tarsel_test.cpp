@@ -13,12 +13,9 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "qvdbschool.h"
@@ -26,6 +23,7 @@
 #include "qvschoolconf.h"
 #include "qvuser.h"
 #include "qvvendor.h"
+#include "tarseltestsupport.h"
 #include "xdatetime.h"
 #include "xexception.h"
 #include "xhttp.h"
@@ -77,7 +75,7 @@ protected:
     {
         m_program = m_root.File("prog");
         fs::create_directories(m_program);
-        fs::copy_file(TARSEL_PROGRAM, ProgramFile("Tarsel"));
+        fs::copy_file(TarselProgram(), ProgramFile("Tarsel"));
     }
     // A stand-in service that writes its process ID, its arguments and its
     // parent's command line to "service.txt", then runs until stopped (or
@@ -109,30 +107,16 @@ protected:
 
     Result Run(std::vector<std::string> const& switches)
     {
-        std::string const program = m_program.empty() ? std::string(TARSEL_PROGRAM) : ProgramFile("Tarsel");
+        std::string const program = m_program.empty() ? TarselProgram() : ProgramFile("Tarsel");
         std::vector<std::string> args = {program};
         args.insert(args.end(), switches.begin(), switches.end());
         std::vector<std::string> env = {"HOME=" + m_root.File("home"), "XDG_DATA_HOME=" + m_root.File("data"),
                                         "XDG_CONFIG_HOME=" + m_root.File("config"), "PATH=/usr/bin:/bin"};
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
         std::string const outFile = m_root.File("stdout.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = 0;
-        int const error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+        int error = 0;
+        int const status = RunProgram(args, env, outFile, &error);
         EXPECT_EQ(0, error);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(outFile)};
+        return Result{status, Read(outFile)};
     }
 
     static QVSchoolConf* School(char const* name, char const* serial, bool checked)

@@ -16,6 +16,20 @@ bool IsBreak(char c)
     return c == ' ' || c == '-';
 }
 
+// Controls blend with their dialog: they draw on the background colour of
+// the top-level window's DC (top; none when null). Puts that colour on dc
+// and returns the DC's own, to be put back.
+COLORREF UseTopLevelBackground(HDC dc, HWND top)
+{
+    COLORREF background = GetBkColor(dc);
+    if (top) {
+        HDC topDC = GetDC(top);
+        background = GetBkColor(topDC);
+        ReleaseDC(top, topDC);
+    }
+    return SetBkColor(dc, background);
+}
+
 }  // namespace
 
 // --- DCs ---
@@ -36,15 +50,7 @@ bool XUIWindow::BeginDrawDC()
 {
     if (m_dc != nullptr || !IsLive() || (m_dc = GetDC(m_window)) == nullptr)
         return false;
-    // Controls blend with their dialog: they draw on the background colour
-    // of the top-level window's DC; the DC's own is kept to be put back.
-    COLORREF background = GetBkColor(m_dc);
-    if (HWND top = TopLevelHandle()) {
-        HDC topDC = GetDC(top);
-        background = GetBkColor(topDC);
-        ReleaseDC(top, topDC);
-    }
-    m_colors.background = SetBkColor(m_dc, background);
+    m_colors.background = UseTopLevelBackground(m_dc, TopLevelHandle());
     SelectFont();
     return true;
 }
@@ -63,13 +69,7 @@ bool XUIWindow::BeginPaintDC(PAINTSTRUCT& paint)
 {
     if (m_dc != nullptr || !IsLive() || (m_dc = BeginPaint(m_window, &paint)) == nullptr)
         return false;
-    COLORREF background = GetBkColor(m_dc);
-    if (HWND top = TopLevelHandle()) {
-        HDC topDC = GetDC(top);
-        background = GetBkColor(topDC);
-        ReleaseDC(top, topDC);
-    }
-    m_colors.background = SetBkColor(m_dc, background);
+    m_colors.background = UseTopLevelBackground(m_dc, TopLevelHandle());
     SelectFont();
     return true;
 }

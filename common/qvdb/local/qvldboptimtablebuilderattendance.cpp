@@ -52,6 +52,37 @@ Records StudentFacts(QVDBStudentAttTable* facts, uint32_t student)
     return ReadOwned(facts, facts->Index(QVDBStudentAttTable::Idx::STDT), student, true);
 }
 
+// The frame of phases 7 and 8: nothing when source has no records; else the
+// date/time facts' import flags reset, the students and calendars opened for
+// reading, open() opening the phase's own tables, the date/time facts opened
+// for writing; then forStudent(i, student, calendar) for each student with a
+// calendar and step() after each student; then every table closed and the
+// date/time facts' import flags resolved.
+template <class Open, class Step, class ForStudent>
+void ForEachStudentIntoDateTimeFacts(QVLDBSchoolDatabase* db, QVDBStudentAttTable* source, Open const& open,
+                                     Step const& step, ForStudent const& forStudent)
+{
+    if (source->GetCountEvenClosed() == 0)
+        return;
+    db->PreProcessImportedTable(db->m_STUD_ADTM);
+    db->m_STUD->OpenRead();
+    db->m_CALE->OpenRead();
+    open();
+    db->m_STUD_ADTM->OpenReadWrite();
+    CalendarCache calendars(db->m_CALE);
+
+    uint32_t const count = db->m_STUD->Count();
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<QVDBStudent> student(db->m_STUD->Get(i));
+        QVDBCalendar const* calendar = student ? calendars.Get(student->GetCalendarIdx()) : nullptr;
+        if (calendar)
+            forStudent(i, student.get(), calendar);
+        step();
+    }
+    db->CloseAllTables();
+    db->PostProcessImportedTable(db->m_STUD_ADTM);
+}
+
 } // namespace
 
 void QVLDBOptimTableBuilder::CopyToDateTimeFact(QVDBStudentAtt const* source, uint32_t student, uint32_t date,
@@ -71,79 +102,58 @@ void QVLDBOptimTableBuilder::RecalcStudentPeriodAttendance()
 {
     QVLDBSchoolDatabase* db = m_SchoolDB;
     QVDBStudentAttTable* periodFacts = db->m_STUD_APER;
-    if (periodFacts->GetCountEvenClosed() == 0)
-        return;
-    db->PreProcessImportedTable(db->m_STUD_ADTM);
-    db->m_STUD->OpenRead();
-    db->m_CALE->OpenRead();
-    periodFacts->OpenRead(periodFacts->Index(QVDBStudentAttTable::Idx::STDT));
-    db->m_STUD_ADTM->OpenReadWrite();
-    CalendarCache calendars(db->m_CALE);
-
-    uint32_t const count = db->m_STUD->Count();
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<QVDBStudent> student(db->m_STUD->Get(i));
-        QVDBCalendar const* calendar = student ? calendars.Get(student->GetCalendarIdx()) : nullptr;
-        if (calendar) {
-            bool const warn = calendar->GetHasDateTimeSchedule();
-            bool const explicitly = student->IsDefinedExplicit();
-            XString const suffix = XString(" for student ") + student->GetAdminKey() + " " + GetCalendarName(calendar);
-            QVDBCalDateArray const& dates = calendar->GetCalDates();
-            uint32_t lastDate = kNone;
-            for (auto const& record : StudentFacts(periodFacts, i)) {
-                auto const* fact = static_cast<QVDBStudentAtt const*>(record.get());
-                uint32_t const date = fact->GetUInt32(QVDBStudentAtt::kDate);
-                uint32_t const k = date - calendar->GetUInt32(QVDBCalendar::kCalStartDate);
-                if (!InCalendarRange(calendar, date) || k >= dates.Count()) {
-                    if (warn && date != lastDate)
-                        LogWarningExplicit(explicitly, XString("Period attendance date ") + DateText(date) +
-                                                           " is out of range" + suffix);
-                } else if (auto const* tumble = static_cast<QVDBTumble const*>(m_TumbleSet.GetNth(dates.Get(k)[1]))) {
-                    uint32_t const period = fact->GetTimeFrameIdx();
-                    QVDBOrderedUInt32Array const& slots = tumble->GetPeriods();
-                    bool matched = false;
-                    for (uint32_t s = 0; s < slots.Count(); ++s) {
-                        if (slots.Get(s) == period) {
-                            CopyToDateTimeFact(fact, i, date, s);
-                            matched = true;
-                        }
+    auto open = [&] { periodFacts->OpenRead(periodFacts->Index(QVDBStudentAttTable::Idx::STDT)); };
+    auto step = [this] { JobStep(); };
+    ForEachStudentIntoDateTimeFacts(db, periodFacts, open, step, [&](uint32_t i, QVDBStudent* student,
+                                                                      QVDBCalendar const* calendar) {
+        bool const warn = calendar->GetHasDateTimeSchedule();
+        bool const explicitly = student->IsDefinedExplicit();
+        XString const suffix = XString(" for student ") + student->GetAdminKey() + " " + GetCalendarName(calendar);
+        QVDBCalDateArray const& dates = calendar->GetCalDates();
+        uint32_t lastDate = kNone;
+        for (auto const& record : StudentFacts(periodFacts, i)) {
+            auto const* fact = static_cast<QVDBStudentAtt const*>(record.get());
+            uint32_t const date = fact->GetUInt32(QVDBStudentAtt::kDate);
+            uint32_t const k = date - calendar->GetUInt32(QVDBCalendar::kCalStartDate);
+            if (!InCalendarRange(calendar, date) || k >= dates.Count()) {
+                if (warn && date != lastDate)
+                    LogWarningExplicit(explicitly, XString("Period attendance date ") + DateText(date) +
+                                                       " is out of range" + suffix);
+            } else if (auto const* tumble = static_cast<QVDBTumble const*>(m_TumbleSet.GetNth(dates.Get(k)[1]))) {
+                uint32_t const period = fact->GetTimeFrameIdx();
+                QVDBOrderedUInt32Array const& slots = tumble->GetPeriods();
+                bool matched = false;
+                for (uint32_t s = 0; s < slots.Count(); ++s) {
+                    if (slots.Get(s) == period) {
+                        CopyToDateTimeFact(fact, i, date, s);
+                        matched = true;
                     }
-                    if (!matched && warn)
-                        LogWarningExplicit(explicitly, XString("Period attendance period ") + GetPeriodName(period) +
-                                                           " has no tumble entry on " + DateText(date) + suffix);
-                } else if (warn && date != lastDate) {
-                    LogWarningExplicit(explicitly, XString("Period attendance date ") + DateText(date) + " has no tumble" + suffix);
                 }
-                lastDate = date;
+                if (!matched && warn)
+                    LogWarningExplicit(explicitly, XString("Period attendance period ") + GetPeriodName(period) +
+                                                       " has no tumble entry on " + DateText(date) + suffix);
+            } else if (warn && date != lastDate) {
+                LogWarningExplicit(explicitly, XString("Period attendance date ") + DateText(date) + " has no tumble" + suffix);
             }
+            lastDate = date;
         }
-        JobStep();
-    }
-    db->CloseAllTables();
-    db->PostProcessImportedTable(db->m_STUD_ADTM);
+    });
 }
 
 void QVLDBOptimTableBuilder::RecalcStudentSectionAttendance()
 {
     QVLDBSchoolDatabase* db = m_SchoolDB;
     QVDBStudentAttTable* sectionFacts = db->m_STUD_ASEC;
-    if (sectionFacts->GetCountEvenClosed() == 0)
-        return;
-    db->PreProcessImportedTable(db->m_STUD_ADTM);
-    db->m_SECT_SCHE->OpenRead();
-    db->m_STUD->OpenRead();
-    db->m_CALE->OpenRead();
     XDBIndex* const sttd = sectionFacts->Index(QVDBStudentAttTable::Idx::STTD);
-    sectionFacts->OpenRead(sttd);
-    db->m_STUD_SECT->OpenRead(db->m_STUD_SECT->GetOwnerRecordIndex());
-    db->m_STUD_ADTM->OpenReadWrite();
-    CalendarCache calendars(db->m_CALE);
-
-    uint32_t const count = db->m_STUD->Count();
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<QVDBStudent> student(db->m_STUD->Get(i));
-        QVDBCalendar const* calendar = student ? calendars.Get(student->GetCalendarIdx()) : nullptr;
-        if (calendar && calendar->GetHasDateTimeSchedule()) {
+    auto open = [&] {
+        db->m_SECT_SCHE->OpenRead();
+        sectionFacts->OpenRead(sttd);
+        db->m_STUD_SECT->OpenRead(db->m_STUD_SECT->GetOwnerRecordIndex());
+    };
+    auto step = [this] { JobStep(); };
+    ForEachStudentIntoDateTimeFacts(db, sectionFacts, open, step, [&](uint32_t i, QVDBStudent* student,
+                                                                       QVDBCalendar const* calendar) {
+        if (calendar->GetHasDateTimeSchedule()) {
             uint32_t const slots = calendar->GetTimeSlotCount();
             uint32_t const start = calendar->GetUInt32(QVDBCalendar::kCalStartDate);
             for (auto const& link : QVLDBBuilderScan::ReadLinksOf(db->m_STUD_SECT, i, true)) {
@@ -179,10 +189,7 @@ void QVLDBOptimTableBuilder::RecalcStudentSectionAttendance()
                 }
             }
         }
-        JobStep();
-    }
-    db->CloseAllTables();
-    db->PostProcessImportedTable(db->m_STUD_ADTM);
+    });
 }
 
 // ---------------------------------------------------------------------------

@@ -28,6 +28,24 @@
 using QVLDBBuilderRecords::Number;
 using QVLDBBuilderRecords::TumbleCache;
 
+namespace {
+
+// Runs recalc on each calendar record and writes back the ones it changed.
+template <class Recalc>
+void RecalcEachCalendar(QVDBCalendarTable* calendars, Recalc const& recalc)
+{
+    uint32_t const count = calendars->Count();
+    for (uint32_t i = 0; i < count; ++i) {
+        std::unique_ptr<QVDBCalendar> calendar(calendars->Get(i));
+        if (!calendar)
+            continue;
+        recalc(calendar.get());
+        calendars->PutIfRawDifferent(calendar.get());
+    }
+}
+
+} // namespace
+
 void QVLDBOptimTableBuilder::RecalcCalendars()
 {
     QVLDBSchoolDatabase* db = m_SchoolDB;
@@ -49,39 +67,27 @@ void QVLDBOptimTableBuilder::RecalcCalendars()
     for (uint32_t i = 0; i < db->m_TERM->Count(); ++i)
         m_PhaseTerms.emplace_back(db->m_TERM->Get(i));
 
-    QVDBCalendarTable* calendars = db->m_CALE;
-    uint32_t const count = calendars->Count();
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<QVDBCalendar> calendar(calendars->Get(i));
-        if (!calendar)
-            continue;
-        RecalcCalendarTerms(calendar.get());
-        RecalcCalendarBins(calendar.get());
-        RecalcCalendarPeriods(calendar.get());
-        RecalcCalendarRotDays(calendar.get());
-        RecalcCalendarTimeFrames(calendar.get());
-        RecalcCalendarDateTimeRange(calendar.get());
-        BuildCalendarDateTimeSchedParams(calendar.get());
-        CheckCalendarPeriodTimeSlotMatching(calendar.get());
-        SanityCheckCalendarParams(calendar.get());
-        calendars->PutIfRawDifferent(calendar.get());
-    }
+    RecalcEachCalendar(db->m_CALE, [this](QVDBCalendar* calendar) {
+        RecalcCalendarTerms(calendar);
+        RecalcCalendarBins(calendar);
+        RecalcCalendarPeriods(calendar);
+        RecalcCalendarRotDays(calendar);
+        RecalcCalendarTimeFrames(calendar);
+        RecalcCalendarDateTimeRange(calendar);
+        BuildCalendarDateTimeSchedParams(calendar);
+        CheckCalendarPeriodTimeSlotMatching(calendar);
+        SanityCheckCalendarParams(calendar);
+    });
     db->CloseAllTables();
 }
 
 void QVLDBOptimTableBuilder::RecalcPeriodsAndTimeFrames(QVLDBSchoolDatabase* db)
 {
     m_SchoolDB = db;
-    QVDBCalendarTable* calendars = db->m_CALE;
-    uint32_t const count = calendars->Count();
-    for (uint32_t i = 0; i < count; ++i) {
-        std::unique_ptr<QVDBCalendar> calendar(calendars->Get(i));
-        if (!calendar)
-            continue;
-        RecalcCalendarPeriods(calendar.get());
-        RecalcCalendarTimeFrames(calendar.get());
-        calendars->PutIfRawDifferent(calendar.get());
-    }
+    RecalcEachCalendar(db->m_CALE, [this](QVDBCalendar* calendar) {
+        RecalcCalendarPeriods(calendar);
+        RecalcCalendarTimeFrames(calendar);
+    });
 }
 
 uint32_t QVLDBOptimTableBuilder::CountVisibleSchedParamRecords(XDBIndex* index, uint32_t& calendarIdx)
