@@ -154,8 +154,10 @@ void QVUniversalImport::ProcessCustomField(char delimiter, uint32_t kind)
 void QVUniversalImport::ProcessCustomTableField(char delimiter, int32_t fieldID, uint32_t kind,
                                                 XDBCustomFieldDefTable* table, char const* prefix)
 {
+    // A field needs a name and a title: an entry without a label would pass
+    // for a standard name and outlive its file.
     XString words[3];
-    if (ReadCustomFieldWords(delimiter, words, true) < 2)
+    if (ReadCustomFieldWords(delimiter, words, true) < 2 || words[0].Length() == 0 || words[1].Length() == 0)
         return;
     uint32_t valueType = kind == kFieldTypeGrade ? TranslateGradeFieldValueType(words[2])
                                                  : CustomFieldValueTypeFromValue(words[2]);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -331,6 +333,26 @@ TEST_F(ImportCustomFieldTest, DeclaredColumnsStoreTheirValuesByDefinition)
     ASSERT_NE(nullptr, sectionValue);
     EXPECT_STREQ("(555) 123-4567", sectionValue->GetValue());
     EXPECT_EQ(1u, sectionValue->GetValueType());
+}
+
+TEST_F(ImportCustomFieldTest, DiagnosticFileGetsTheDirectivesAndEmptyTitlesDeclareNothing)
+{
+    XFile diag;
+    diag.Open(XFileSpec(Path("diag.txt").c_str()), XFile::kWrite);
+    custom.DiagFile = &diag;
+    ReadCustom("#custombasicfield Allergy \"ALLERGIES\"\r\n"
+               "#custommedfield Asthma\r\n"
+               "#customcndinfield\tWeapon\t\"\"\tmoney\r\n");
+    custom.DiagFile = nullptr;
+    diag.Close();
+    std::ifstream in(Path("diag.txt"), std::ios::binary);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ("#custombasicfield \"Allergy\" \"ALLERGIES\"\r\n"
+              "#custommedfield \"Asthma\"\r\n"
+              "#customcndinfield\t\"Weapon\"\t\"\"\t\"money\"\r\n",
+              written);
+    EXPECT_EQ(nullptr, Entry("CNDINWEAPON"));
+    EXPECT_EQ(nullptr, Definition(school->m_CIDF, "Weapon"));
 }
 
 }  // namespace
