@@ -121,7 +121,7 @@ void QVUniversalImport::StoreFeeAccountFields()
         else if (field->FieldDef->ID == kFeeAccountName)
             account->PutName(CaseAsProperName(field->GetFullValue()));
     }
-    PutStoredRecord(accounts, account.get());
+    PutRecord(accounts, account.get());
 }
 
 void QVUniversalImport::StoreFeeFields()
@@ -169,14 +169,14 @@ void QVUniversalImport::StoreFeeFields()
             // A new fee is stored first, so a target naming the fee itself
             // finds it instead of making a second fee under its key.
             if (IsNew(fee.get()))
-                PutStoredRecord(fees, fee.get());
+                PutRecord(fees, fee.get());
             std::unique_ptr<QVDBFee> target(fees->FindOrNewByOwnerAccountAdminKey(owner, account, targetKey));
             MarkRecordRead(fees, target.get());
             if (target->GetUInt32(QVDBFee::kCredit) == kNone)
                 target->PutCredit(XCurrency());
             if (target->GetUInt32(QVDBFee::kDebit) == kNone)
                 target->PutDebit(XCurrency());
-            PutStoredRecord(fees, target.get());
+            PutRecord(fees, target.get());
             fee->PutTargetFeeIdx(target->GetRecordIdx());
             break;
         }
@@ -211,5 +211,5 @@ void QVUniversalImport::StoreFeeFields()
             break;
         }
     }
-    PutStoredRecord(fees, fee.get());
+    PutRecord(fees, fee.get());
 }

@@ -78,7 +78,7 @@ XDBCustomField* FindCondition(Importer& im, XDBCustomFieldTable* table, uint32_t
     XDBCustomFieldDefTable* types = im.SchoolDB->m_MECT;
     std::unique_ptr<XDBCustomFieldDef> type(types->FindOrNewByImportKey(typeKey.Get()));
     im.MarkRecordRead(types, type.get());
-    Importer::PutStoredRecord(types, type.get());
+    Importer::PutRecord(types, type.get());
     XDBCustomField* condition = table->FindOrNewByOwnerFieldDef(owner, type->GetRecordIdx());
     condition->SetDefinedExplicit();
     im.MarkRecordRead(table, condition);
@@ -101,13 +101,6 @@ uint32_t QVUniversalImport::WordTableValue(XString const& value, QVWordValue con
         Log->WarningF(warning, FileLocation(), value.Get());
     }
     return otherValue;
-}
-
-void QVUniversalImport::PutStoredRecord(XDBTable* table, XDBRecord* record)
-{
-    if (record->GetRecordIdx() == XDBTable::kNoRecord)
-        record->SetModified();
-    table->Put(record);
 }
 
 bool QVUniversalImport::IsBlankPersonKey(XString const& key, bool staff)
@@ -150,7 +143,7 @@ void QVUniversalImport::StoreMedConditTypeFields()
             break;
         }
     }
-    PutStoredRecord(types, type.get());
+    PutRecord(types, type.get());
 }
 
 void QVUniversalImport::StoreMedConditFields()
@@ -184,7 +177,7 @@ void QVUniversalImport::StoreMedConditFields()
             if (!MedConditMultiType || field == MedConditTypeField)
                 break;
             if (condition)
-                PutStoredRecord(table, condition.get());
+                PutRecord(table, condition.get());
             condition.reset();
             XString typeKey = field->GetFullValue();
             if (typeKey.Length() != 0)
@@ -196,7 +189,7 @@ void QVUniversalImport::StoreMedConditFields()
         }
     }
     if (condition)
-        PutStoredRecord(table, condition.get());
+        PutRecord(table, condition.get());
 }
 
 void QVUniversalImport::StoreMedHistTypeFields()
@@ -222,7 +215,7 @@ void QVUniversalImport::StoreMedHistTypeFields()
     }
     if (type->GetCategory() == kNone)
         type->PutCategory(0);
-    PutStoredRecord(SchoolDB->m_MEHT, type.get());
+    PutRecord(SchoolDB->m_MEHT, type.get());
 }
 
 void QVUniversalImport::StoreMedHistFields()
@@ -243,7 +236,7 @@ void QVUniversalImport::StoreMedHistFields()
     std::unique_ptr<XDBLookupRec> type;
     if (MedHistTypeField != nullptr) {
         type.reset(GetMedHistType(MedHistTypeField->GetFullValue()));
-        PutStoredRecord(SchoolDB->m_MEHT, type.get());
+        PutRecord(SchoolDB->m_MEHT, type.get());
         entry->PutHistTypeIdx(type->GetRecordIdx());
     }
 
@@ -284,7 +277,7 @@ void QVUniversalImport::StoreMedHistFields()
     if (type) {
         if (type->GetCategory() == kNone)
             type->PutCategory(0);
-        PutStoredRecord(SchoolDB->m_MEHT, type.get());
+        PutRecord(SchoolDB->m_MEHT, type.get());
     }
-    PutStoredRecord(table, entry.get());
+    PutRecord(table, entry.get());
 }
