@@ -133,8 +133,9 @@ TEST_F(ImportMedicalTest, HistoryEntriesAreKeyedByTheirDateTimeAsWritten)
 {
     ReadText("MedHistStdRef,MedHistDateTime,MedHistTypeRef,MedHistTypeCategory,MedHistNote\r\n"
              "5,20250110 08:00:00 AM,FLU,exam,first\r\n"
-             "5,20250110 08:00:00 am,FLU,,second\r\n"
-             "5,N/A,FLU,Checkup,third\r\n");
+             "5,20250110 08:00:00 am,FLU,Exam,second\r\n"
+             "5,N/A,CHK,Checkup,third\r\n"
+             "5,N/A,CHK,Other,fourth\r\n");
     auto entries = All<QVDBHistory>(school->m_STUD_MEDH);
     ASSERT_EQ(2u, entries.size());
     EXPECT_STREQ("20250110 08:00:00 Am", entries[0]->GetAdminKey());
@@ -142,16 +143,19 @@ TEST_F(ImportMedicalTest, HistoryEntriesAreKeyedByTheirDateTimeAsWritten)
     EXPECT_EQ(XTime(8u * 3600000u), entries[0]->GetTime());
     EXPECT_STREQ("second", entries[0]->GetDesc());
     EXPECT_TRUE(entries[0]->IsDefinedExplicit());
+    EXPECT_TRUE(entries[0]->IsImportedNow());
     // An unreadable date-time leaves the entry undated.
     EXPECT_STREQ("N/A", entries[1]->GetAdminKey());
     EXPECT_TRUE(entries[1]->GetDate().IsNull());
+    EXPECT_STREQ("fourth", entries[1]->GetDesc());
 
     auto types = All<XDBLookupRec>(school->m_MEHT);
-    ASSERT_EQ(1u, types.size());
+    ASSERT_EQ(2u, types.size());
     EXPECT_STREQ("FLU", types[0]->GetKey());
+    EXPECT_EQ(1u, types[0]->GetCategory());
     EXPECT_EQ(0u, entries[0]->GetHistTypeIdx());
-    // The last line's category wins: unknown, so none.
-    EXPECT_EQ(0u, types[0]->GetCategory());
+    EXPECT_EQ(0u, types[1]->GetCategory());
+    EXPECT_EQ(1u, entries[1]->GetHistTypeIdx());
     EXPECT_EQ(Lines({"7 t.QDE, 4: Unrecognized medical history category: Checkup, assuming NONE."}), Problems());
 }
 
