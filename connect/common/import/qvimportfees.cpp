@@ -166,9 +166,9 @@ void QVUniversalImport::StoreFeeFields()
                 fee->PutTargetFeeIdx(kNone);
                 break;
             }
-            // A new fee is stored first, so a target naming the fee itself
-            // finds it instead of making a second fee under its key.
-            if (IsNew(fee.get()))
+            // A new fee naming itself is stored first, so the target finds
+            // it instead of making a second fee under its key.
+            if (IsNew(fee.get()) && targetKey.CompareCI(feeKey) == 0)
                 PutRecord(fees, fee.get());
             std::unique_ptr<QVDBFee> target(fees->FindOrNewByOwnerAccountAdminKey(owner, account, targetKey));
             MarkRecordRead(fees, target.get());
