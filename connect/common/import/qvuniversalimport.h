@@ -569,4 +569,46 @@ public:
 
 private:
     XString m_location;  // the text FileLocation returns
+
+    // Medical and fee importers
+    // (qvimportmedical.cpp: condition types, conditions, history types and
+    // history entries of students and staff; qvimportfees.cpp: fee accounts
+    // and students' fees)
+public:
+    void StoreMedConditTypeFields();
+    void StoreMedConditFields();
+    void StoreMedHistTypeFields();
+    void StoreMedHistFields();
+    void StoreFeeAccountFields();
+    void StoreFeeFields();
+    // Medical severities (0 normal, 1 alert, 2 life-threatening), history
+    // categories (0 none, 1 examination, 2 immunisation, 3 treatment) and fee
+    // categories (0 default, 1 activity, 2 athletic, 3 class, 4 enrollment,
+    // 5 lunch, 7 transit) from the words of the import format, compared
+    // without regard to case. An unknown word gives the kind's fallback and
+    // its warning, once per header.
+    uint32_t SeverityFromString(XString const& value);
+    uint32_t MedHistTypeCategoryFromName(XString const& value);
+    uint32_t FeeCategoryFromString(XString const& value);
+    // The WarnedOnce latches of those three warnings (each kind gives only
+    // one of them).
+    static constexpr uint32_t kWarnedMedSeverity = 1;
+    static constexpr uint32_t kWarnedMedHistCategory = 2;
+    static constexpr uint32_t kWarnedFeeCategory = 3;
+    // One word of a word table and its number.
+    struct QVWordValue {
+        char const* Word;
+        uint32_t Value;
+    };
+    // The number of the first word equal to the value (without regard to
+    // case); emptyValue for an empty value; otherwise otherValue, and the
+    // warning (arguments: the location prefix and the value) unless the latch
+    // is already set.
+    uint32_t WordTableValue(XString const& value, QVWordValue const* words, uint32_t count, uint32_t emptyValue,
+                            uint32_t otherValue, uint32_t latch, char const* warning);
+    // A person reference left empty would make a person with an empty key:
+    // true, with the info "<prefix>Blank student key used, line not stored."
+    // ("staff" when staff is set), when the key is empty.
+    bool IsBlankPersonKey(XString const& key, bool staff);
+    // End of medical and fee importers
 };
