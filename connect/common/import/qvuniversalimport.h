@@ -474,4 +474,36 @@ public:
 
 private:
     XString m_location;  // the text FileLocation returns
+
+public:
+    // Grade and attendance importers
+    // (qvimportgrades.cpp, qvimportattendance.cpp)
+    // Store routines of the kinds Grades, Grading Scores, Attendance Codes,
+    // Attendance Reasons and Attendance.
+    void StoreAttCodeFields();
+    void StoreAttReasonFields();
+    void StoreAttendanceFields();
+    // The amounts of the line's value columns (AttValueFields): the largest
+    // absence and tardy amounts and whether the line counts as excused. The
+    // reason is not used (callers pass none).
+    void TranslateAttendanceValues(QVDBAttReason* reason, bool& excused, float& absent, uint32_t& tardy,
+                                   bool& hasAbsence, bool& hasTardy);
+    // The calendar of an attendance line, kept while consecutive lines share
+    // it (dropped with the retained student); throws EQVImpWarning when the
+    // record cannot be read.
+    QVDBCalendar* AttendanceCalendar(uint32_t calendarIdx);
+    // Writes the kept calendar when a line changed it.
+    void PutAttendanceCalendar();
+    // Finds or creates the line's calendar date, with its notices; false
+    // when the line is to be dropped (the pragma attendancedoesntcreatedates).
+    bool StoreAttendanceDate(QVDBCalendar* calendar, XDate const& date);
+    // The distance between two ordinals: 0 when either is missing or the
+    // end lies before the start (with a note naming the label and values).
+    uint32_t AttOrdinalDuration(uint32_t startOrdinal, uint32_t endOrdinal, char const* label,
+                                XString const& startValue, XString const& endValue);
+    struct AttCalendarDeleter {
+        void operator()(QVDBCalendar* calendar) const;
+    };
+    std::unique_ptr<QVDBCalendar, AttCalendarDeleter> AttCalendar;  // owned
+    // End of grade and attendance importers
 };
