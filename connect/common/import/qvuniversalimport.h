@@ -575,6 +575,8 @@ public:
     // (qvimportgrades.cpp, qvimportattendance.cpp)
     // Store routines of the kinds Grades, Grading Scores, Attendance Codes,
     // Attendance Reasons and Attendance.
+    void StoreGradeFields();
+    void StoreGradeScoreFields();
     void StoreAttCodeFields();
     void StoreAttReasonFields();
     void StoreAttendanceFields();
@@ -600,5 +602,21 @@ public:
         void operator()(QVDBCalendar* calendar) const;
     };
     std::unique_ptr<QVDBCalendar, AttCalendarDeleter> AttCalendar;  // owned
+    // The once-per-header flag of the numeric GrdScoreKey warning (only
+    // Grading Scores headers use it).
+    static constexpr uint32_t kWarnedNumericScoreKey = 0;
+    // A grade line: the student, section and bin it names and its pending
+    // grade kind and score.
+    struct GradeLine;
+    // Retains the student, links it to the section and the section to the
+    // bin; false when the line is dropped (a blank student key, or under
+    // gradesdontcreatesections a section or link this import has not read).
+    bool StartGradeLine(GradeLine& line);
+    // A column of a fixed grade definition (absences, tardies, a declared
+    // grade column): its score, stored at once.
+    void StoreFixedGrade(GradeLine& line, QVImportField* field);
+    // GrdKind: the definition of the kind (made, with its import column, when
+    // new) and its pending score.
+    void StartGradeKind(GradeLine& line, XString const& value);
     // End of grade and attendance importers
 };
