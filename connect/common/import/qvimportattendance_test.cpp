@@ -195,6 +195,21 @@ TEST_F(ImportAttendanceTest, TimeSlotRangesAndTheSlotCount)
     }
 }
 
+TEST_F(ImportAttendanceTest, TheKeptCalendarFollowsItsLinesAndIsReadAgainAfterAHeader)
+{
+    SetCalendar([](QVDBCalendar& cal) { cal.PutImportedTimeSlotCount(4); });
+    ReadText("AttStdRef,AttDate,AttTimeSlot,AttAbs\n5,20250110,5,1\n6,20250110,7,1\n6,20250110,2,1\n"
+             "*\nAttStdRef,AttDate,AttTimeSlot,AttAbs\n5,20250111,3,1\n");
+    EXPECT_EQ(8u, Calendar()->GetImportedTimeSlotCount());
+
+    // A change made between two headers is not overwritten by the next one.
+    SetCalendar([](QVDBCalendar& cal) { cal.PutImportedTimeSlotCount(20); });
+    ReadText("AttStdRef,AttDate,AttTimeSlot,AttAbs\n5,20250112,9,1\n");
+    EXPECT_EQ(20u, Calendar()->GetImportedTimeSlotCount());
+    OpenAll();
+    EXPECT_EQ(5u, school->m_STUD_ADTM->Count());
+}
+
 TEST_F(ImportAttendanceTest, BadSlotsEndTheLineAfterTheCalendarDate)
 {
     struct Case {
