@@ -385,13 +385,14 @@ def main_file(sched):
 
     # Medical
     f.table(["MedConditTypeKey", "MedConditTypeName", "MedConditTypeSeverity"],
-            [["ASTH", "Asthma", 1], ["PEAN", "Peanut Allergy", 2], ["DIAB", "Diabetes", 1], ["GLAS", "Wears Glasses", 0]])
+            [["ASTH", "Asthma", "ALERT"], ["PEAN", "Peanut Allergy", "LIFE"], ["DIAB", "Diabetes", "ALERT"],
+             ["GLAS", "Wears Glasses", "NORMAL"]])
     f.table(["MedConditStdRef", "MedConditTypeRef", "MedConditNote"],
             [[st[0], rnd.choice(["ASTH", "PEAN", "DIAB", "GLAS"]), "On file with the nurse"]
              for st in rnd.sample(STUDENTS, 40)])
     f.table(["MedHistTypeKey", "MedHistTypeName", "MedHistTypeCategory"],
-            [["VIS", "Vision Screening", "Screening"], ["HEAR", "Hearing Screening", "Screening"],
-             ["NURSE", "Nurse Visit", "Visit"]])
+            [["VIS", "Vision Screening", "EXAM"], ["HEAR", "Hearing Screening", "EXAM"],
+             ["NURSE", "Nurse Visit", "TREAT"]])
     f.table(["MedHistStdRef", "MedHistKey", "MedHistDate", "MedHistTypeRef", "MedHistNote"],
             [[st[0], "MH%04d" % (i + 1), ymd(rnd.choice(SCHOOL_DAYS[:100])), rnd.choice(["VIS", "HEAR", "NURSE"]),
               rnd.choice(["Passed", "Referred for follow-up", "Rested and returned to class"])]
@@ -404,7 +405,7 @@ def main_file(sched):
         note_rows.append([st[0], "N%04d" % (i + 1), ymd(rnd.choice(SCHOOL_DAYS[:120])),
                           rnd.choice(["Progress", "Parent Meeting", "Reminder"]),
                           '"Met with family, plan agreed"' if i % 5 == 0 else "Follow up next week",
-                          1 + (i % 7 == 0), author[0]])
+                          "ALERT" if i % 7 == 0 else "NORMAL", author[0]])
     f.table(["NoteStdRef", "NoteKey", "NoteDate", "NoteTitle", "NoteContent", "NoteSeverity", "NoteAuthorStaffRef"],
             note_rows)
 

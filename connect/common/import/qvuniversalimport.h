@@ -611,4 +611,54 @@ public:
     // ("staff" when staff is set), when the key is empty.
     bool IsBlankPersonKey(XString const& key, bool staff);
     // End of medical and fee importers
+
+public:
+    // Grade and attendance importers
+    // (qvimportgrades.cpp, qvimportattendance.cpp)
+    // Store routines of the kinds Grades, Grading Scores, Attendance Codes,
+    // Attendance Reasons and Attendance.
+    void StoreGradeFields();
+    void StoreGradeScoreFields();
+    void StoreAttCodeFields();
+    void StoreAttReasonFields();
+    void StoreAttendanceFields();
+    // The amounts of the line's value columns (AttValueFields): the largest
+    // absence and tardy amounts and whether the line counts as excused. The
+    // reason is not used (callers pass none).
+    void TranslateAttendanceValues(QVDBAttReason* reason, bool& excused, float& absent, uint32_t& tardy,
+                                   bool& hasAbsence, bool& hasTardy);
+    // The calendar of an attendance line, kept while consecutive lines share
+    // it (dropped with the retained student); throws EQVImpWarning when the
+    // record cannot be read.
+    QVDBCalendar* AttendanceCalendar(uint32_t calendarIdx);
+    // Writes the kept calendar when a line changed it.
+    void PutAttendanceCalendar();
+    // Finds or creates the line's calendar date, with its notices; false
+    // when the line is to be dropped (the pragma attendancedoesntcreatedates).
+    bool StoreAttendanceDate(QVDBCalendar* calendar, XDate const& date);
+    // The distance between two ordinals: 0 when either is missing or the
+    // end lies before the start (with a note naming the label and values).
+    uint32_t AttOrdinalDuration(uint32_t startOrdinal, uint32_t endOrdinal, char const* label,
+                                XString const& startValue, XString const& endValue);
+    struct AttCalendarDeleter {
+        void operator()(QVDBCalendar* calendar) const;
+    };
+    std::unique_ptr<QVDBCalendar, AttCalendarDeleter> AttCalendar;  // owned
+    // The once-per-header flag of the numeric GrdScoreKey warning (only
+    // Grading Scores headers use it).
+    static constexpr uint32_t kWarnedNumericScoreKey = 0;
+    // A grade line: the student, section and bin it names and its pending
+    // grade kind and score.
+    struct GradeLine;
+    // Retains the student, links it to the section and the section to the
+    // bin; false when the line is dropped (a blank student key, or under
+    // gradesdontcreatesections a section or link this import has not read).
+    bool StartGradeLine(GradeLine& line);
+    // A column of a fixed grade definition (absences, tardies, a declared
+    // grade column): its score, stored at once.
+    void StoreFixedGrade(GradeLine& line, QVImportField* field);
+    // GrdKind: the definition of the kind (made, with its import column, when
+    // new) and its pending score.
+    void StartGradeKind(GradeLine& line, XString const& value);
+    // End of grade and attendance importers
 };
