@@ -54,30 +54,17 @@ void XFile::Open(XFileSpec const& spec, int mode, bool buffered)
             m_layer->Close(m_handle);
         else
             fclose(Stream());
-        m_handle = nullptr;
     }
-    delete[] m_buffer;
-    m_buffer = nullptr;
-    m_windowStart = m_windowEnd = kNoWindow;
+    Forget();
     m_mode = mode;
     m_spec = spec;
-    m_layered = false;
-    m_layer = nullptr;
     m_lastWasWrite = false;
     m_size = 0;
     m_position = 0;
 
-    IFileLayer* layer = s_file_layer;
-    if (layer != nullptr && mode == kRead && spec.HasRootFolder(layer->RootFolder())) {
-        void* handle = layer->Open(spec, mode);
-        if (handle != nullptr) {
-            m_handle = handle;
-            m_layer = layer;
-            m_layered = true;
-            m_error = 0;
-        }
-    }
-    if (!m_layered) {
+    if (OpenFromLayer(spec, mode)) {
+        m_error = 0;
+    } else {
         if (buffered)
             m_buffer = new unsigned char[kBufferSize];
         if (mode != kRead) {
@@ -95,9 +82,7 @@ void XFile::Open(XFileSpec const& spec, int mode, bool buffered)
         std::string withCloseOnExec = std::string(how) + "e";
         m_handle = fopen(spec.Path(), withCloseOnExec.c_str());
         if (m_handle == nullptr) {
-            m_mode = 0;
-            delete[] m_buffer;
-            m_buffer = nullptr;
+            Forget();
             XException::ThrowFHelper(0, "Could not open file: %s", spec.Path());
         }
     }
@@ -119,13 +104,7 @@ void XFile::Close()
                 m_error = ErrnoOr(EIO);
         }
     }
-    m_handle = nullptr;
-    m_layered = false;
-    m_layer = nullptr;
-    delete[] m_buffer;
-    m_buffer = nullptr;
-    m_windowStart = m_windowEnd = kNoWindow;
-    m_mode = 0;
+    Forget();
     if (m_error != 0)
         XException::ThrowFHelper(m_error, "Error closing file: %s", m_spec.Path());
 }

@@ -128,6 +128,11 @@ public:
 private:
     static constexpr uint32_t kNoWindow = 0xFFFFFFFF;  // no read window held
 
+    // Opens through the installed layer when it serves the spec; false
+    // when the system must open it.
+    bool OpenFromLayer(XFileSpec const& spec, int mode);
+    // Forgets the (closed) handle, the buffer, the window and the mode.
+    void Forget();
     void WriteStep(void const* bytes, uint32_t n);
     void SeekTo(int64_t target);
     void StreamSeek(int64_t target);

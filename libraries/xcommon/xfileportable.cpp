@@ -50,6 +50,36 @@ void XFile::CreateIfNotExist(XFileSpec& spec)
 }
 
 // ---------------------------------------------------------------------------
+// Open and close
+
+// A read-only open below the installed layer's root goes to the layer when
+// it holds the file.
+bool XFile::OpenFromLayer(XFileSpec const& spec, int mode)
+{
+    IFileLayer* layer = s_file_layer;
+    if (layer == nullptr || mode != kRead || !spec.HasRootFolder(layer->RootFolder()))
+        return false;
+    void* handle = layer->Open(spec, mode);
+    if (handle == nullptr)
+        return false;
+    m_handle = handle;
+    m_layer = layer;
+    m_layered = true;
+    return true;
+}
+
+void XFile::Forget()
+{
+    m_handle = nullptr;
+    m_layered = false;
+    m_layer = nullptr;
+    delete[] m_buffer;
+    m_buffer = nullptr;
+    m_windowStart = m_windowEnd = kNoWindow;
+    m_mode = 0;
+}
+
+// ---------------------------------------------------------------------------
 // Size and position
 
 // Lengthens only: a file that already holds n bytes keeps every byte (the

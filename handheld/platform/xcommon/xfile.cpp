@@ -37,16 +37,9 @@ void XFile::Open(XFileSpec const& spec, int mode, bool buffered)
     m_spec = spec;
     m_error = 0;
 
-    IFileLayer* layer = s_file_layer;
-    if (layer != nullptr && mode == kRead && spec.HasRootFolder(layer->RootFolder())) {
-        void* handle = layer->Open(spec, mode);
-        if (handle != nullptr) {
-            m_handle = handle;
-            m_layer = layer;
-            m_layered = true;
-            m_size = layer->Size(handle);
-            return;
-        }
+    if (OpenFromLayer(spec, mode)) {
+        m_size = m_layer->Size(m_handle);
+        return;
     }
     if (buffered)
         m_buffer = new unsigned char[kBufferSize];
@@ -84,13 +77,7 @@ void XFile::Close()
         else
             CloseHandle(Handle(m_handle));
     }
-    m_handle = nullptr;
-    m_layered = false;
-    m_layer = nullptr;
-    delete[] m_buffer;
-    m_buffer = nullptr;
-    m_windowStart = m_windowEnd = kNoWindow;
-    m_mode = 0;
+    Forget();
     m_size = 0;
     m_position = 0;
 }
