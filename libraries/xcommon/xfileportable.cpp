@@ -12,6 +12,20 @@
 
 #include "xexception.h"
 
+namespace {
+
+// A value read in the machine's byte order; bytes past the end stay 0.
+template <class T>
+T ReadRaw(XFile& file)
+{
+    T value = 0;
+    uint32_t n = sizeof value;
+    file.Read(&value, n);
+    return value;
+}
+
+}  // namespace
+
 IFileLayer* XFile::s_file_layer = nullptr;
 
 XFile::XFile()
@@ -169,10 +183,7 @@ void XFile::Read(void* buffer, uint32_t& count)
 
 char XFile::ReadChar()
 {
-    char c = 0;
-    uint32_t n = 1;
-    Read(&c, n);
-    return c;
+    return ReadRaw<char>(*this);
 }
 
 uint8_t XFile::ReadByte()
@@ -194,10 +205,7 @@ bool XFile::ReadBool()
 
 uint32_t XFile::ReadUInt32()
 {
-    uint32_t value = 0;
-    uint32_t n = 4;
-    Read(&value, n);
-    return value;
+    return ReadRaw<uint32_t>(*this);
 }
 
 int32_t XFile::ReadLongLE()
