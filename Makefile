@@ -1,6 +1,6 @@
 # The two set-up commands of a fresh Debian machine:
-#   make run   builds everything and runs the connector's configuration update on the
-#              bundled demo configuration (samples/demo)
+#   make run   builds everything and writes a card from the bundled sample school
+#              (samples/school) into build/card
 #   make test  builds everything and runs every test
 # Both install the Debian packages that are missing first.
 
@@ -34,16 +34,19 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The configuration update (-u) on the demo configuration of samples/demo,
-# copied into the build folder first (the run rewrites its QVConfig.xml);
-# the application data go to $(BUILD)/demo/share, never the home folder.
-# The demo preferences switch the catalogue auto-update off.
-DEMO := $(abspath $(BUILD))/demo
+# One card update of the sample school (samples/school, school number 0042)
+# with the card password "sample": the school is copied into the build
+# folder first (the run adds its own files beside the import files), the
+# card is written to $(BUILD)/card/ and the application data go to
+# $(BUILD)/sample/share, never the home folder. The demo preferences beside
+# the copy switch the catalogue auto-update off.
+SAMPLE := $(abspath $(BUILD))/sample
 
 run: build
-	rm -rf $(DEMO) && mkdir -p $(DEMO)/config $(DEMO)/share
-	cp samples/demo/QVConfig.xml samples/demo/QVPrefs.xml $(DEMO)/config/
-	XDG_DATA_HOME=$(DEMO)/share $(BUILD)/connect/cmd/Tarsel -u$(DEMO)/config/ -i$(DEMO)/config/
+	rm -rf $(SAMPLE) && mkdir -p $(SAMPLE)/share
+	cp -R samples/school $(SAMPLE)/school
+	cp samples/demo/QVPrefs.xml $(SAMPLE)/school/
+	XDG_DATA_HOME=$(SAMPLE)/share $(BUILD)/connect/cmd/Tarsel -i$(SAMPLE)/school/ -n0042 -o$(abspath $(BUILD))/card/ -psample
 
 clean:
 	rm -rf $(BUILD) build-asan

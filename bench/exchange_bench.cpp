@@ -1,10 +1,15 @@
 // Card data exchange benchmark: builds one desktop school through the school
-// model (250 staff, 1,400 sections and, per student, 7 enrolments, 28
-// grades, 100 attendance facts, 2 contacts, a term and a daily schedule and
-// 7 aggregates), then runs the card data exchange over it twice, in the
-// clear and enciphered, with every privacy switch on. For each run it prints
-// the records copied per second; for the enciphered run also the megabytes
-// the engine enciphered, as counted by the engine itself. Last it times the
+// model (250 staff with 5 custom fields each, 1,400 sections, 20 custom-field
+// definitions and, per student, 7 enrolments, 28 grades, 100 attendance
+// facts, 2 contacts, 5 custom fields, a locker, a term and a daily schedule
+// and 7 aggregates; two students in three have a photo, one in ten is
+// inactive), then runs the card data exchange over it three times: in the
+// clear and enciphered with every privacy switch on, and in the clear with
+// the switches off that filter fields and records without withholding a
+// table the school fills (so that every filter does its most work on the
+// same records). For each run it prints the records copied per second; for
+// the enciphered run also the megabytes the engine enciphered, as counted by
+// the engine itself. Last it times the
 // card's engine against nettle's raw AES-128-ECB over the same buffers, once
 // in 1 MiB buffers and once in 128-byte ones (the size of a typical record).
 //
@@ -43,6 +48,9 @@
 #include "qvdbstudentsched.h"
 #include "qvldbdatabase.h"
 #include "qvschoolconf.h"
+#include "qvdblocker.h"
+#include "xdbcustomfield.h"
+#include "xdbcustomfielddef.h"
 #include "xdbtable.h"
 #include "xexception.h"
 #include "xfilespec.h"
@@ -129,7 +137,19 @@ void BuildSchool(QVDBSchoolDatabase& db, uint32_t students)
         r.PutLastName(Text("Staffer%u", i % 97).c_str());
         r.PutIDNumber(Text("E%06u", i).c_str());
         r.PutSex(1 + i % 2);
+        r.PutSSN(Text("%09u", 100000000 + i).c_str());
         r.SetDefinedExplicit();
+    });
+    uint32_t const definitions = 20;
+    PutRecords<XDBCustomFieldDef>(db, db.m_CDEF, definitions, [](XDBCustomFieldDef& r, uint32_t i) {
+        r.PutImportKey(Text("FIELD%u", i).c_str());
+        r.PutTitle(Text("Field %u", i).c_str());
+        r.PutFieldType(i % 5);
+    });
+    PutRecords<XDBCustomField>(db, db.m_STAF_CUST, 5 * staff, [&](XDBCustomField& r, uint32_t i) {
+        r.PutOwnerIdx(i / 5);
+        r.PutFieldDefIdx(i % definitions);
+        r.PutValue(Text("value %u", i).c_str());
     });
     PutRecords<QVDBSection>(db, db.m_SECT, sections, [](QVDBSection& r, uint32_t i) {
         r.PutAdminKey(Text("SEC%05u", i).c_str());
@@ -147,7 +167,23 @@ void BuildSchool(QVDBSchoolDatabase& db, uint32_t students)
         r.PutIDNumber(Text("%08u", 10000000 + i).c_str());
         r.PutGradeLevel(Text("%02u", 9 + i % 4).c_str());
         r.PutSex(i % 3);
+        r.PutPhotoIdx(i % 3 == 2 ? 0xFFFFFFFFu : i);
+        r.PutActive(i % 10 != 9);
+        r.PutBirthDate(XDate(140000 + i % 2000));
+        r.PutStateID(Text("ST%07u", i).c_str());
+        r.PutBusIn(Text("Bus %u", i % 40).c_str());
+        r.PutSSN(Text("%09u", 200000000 + i).c_str());
         r.SetDefinedExplicit();
+    });
+    PutRecords<XDBCustomField>(db, db.m_STUD_CUST, 5 * students, [&](XDBCustomField& r, uint32_t i) {
+        r.PutOwnerIdx(i / 5);
+        r.PutFieldDefIdx(i % definitions);
+        r.PutValue(Text("value %u", i).c_str());
+    });
+    PutRecords<QVDBLocker>(db, db.m_STUD_LOCK, students, [](QVDBLocker& r, uint32_t i) {
+        r.PutOwnerIdx(i);
+        r.PutLockerNum(Text("L%05u", i).c_str());
+        r.PutCombo(Text("%02u-17-33", i % 40).c_str());
     });
     PutRecords<QVDBPersonSection>(db, db.m_STUD_SECT, 7 * students, [&](QVDBPersonSection& r, uint32_t i) {
         r.PutOwnerIdx(i / 7);
@@ -290,7 +326,27 @@ int main(int argc, char** argv)
         schools.Append(school);
 
         std::printf("\n%-10s %10s %14s %12s\n", "card", "seconds", "records/s", "MB enciphered");
-        for (bool encrypt : {false, true}) {
+        struct Run {
+            char const* name;
+            bool encrypt;
+            bool filtered;
+        };
+        for (Run const run : {Run{"clear", false, false}, Run{"encrypted", true, false}, Run{"filtered", false, true}}) {
+            bool const encrypt = run.encrypt;
+            if (run.filtered) {
+                // Every switch whose filter changes fields or records of a
+                // table the school fills, and that withholds no such table.
+                for (bool QVCardUpdatePrefs::*include :
+                     {&QVCardUpdatePrefs::IncludeStudBus, &QVCardUpdatePrefs::IncludeStudCom,
+                      &QVCardUpdatePrefs::IncludeStudDemogs, &QVCardUpdatePrefs::IncludeStudInactive,
+                      &QVCardUpdatePrefs::IncludeStudLockerCombo, &QVCardUpdatePrefs::IncludeStudLunch,
+                      &QVCardUpdatePrefs::IncludeStudMedical, &QVCardUpdatePrefs::IncludeStudNotes,
+                      &QVCardUpdatePrefs::IncludeStudSchoolInfo, &QVCardUpdatePrefs::IncludeStudSSN,
+                      &QVCardUpdatePrefs::IncludeStaffCom, &QVCardUpdatePrefs::IncludeStaffInactive,
+                      &QVCardUpdatePrefs::IncludeStaffMedical, &QVCardUpdatePrefs::IncludeStaffSchoolInfo,
+                      &QVCardUpdatePrefs::IncludeStaffSSN})
+                    cardPrefs.*include = false;
+            }
             fs::remove_all(folder + "/TempDB");
             fs::create_directories(folder + "/TempDB");
             CountingEngine engine;
@@ -301,7 +357,7 @@ int main(int argc, char** argv)
             exchange.ExchangeSchools(&progress, &local, XFileSpec((folder + "/TempDB/").c_str()),
                                      XString("bench-password"), encrypt, 42);
             double const seconds = Seconds(start);
-            std::printf("%-10s %10.2f %14.0f %12.1f\n", encrypt ? "encrypted" : "clear", seconds,
+            std::printf("%-10s %10.2f %14.0f %12.1f\n", run.name, seconds,
                         double(records) / seconds, double(engine.Bytes()) / 1e6);
         }
         QVSchoolConf::DeleteAll(schools);

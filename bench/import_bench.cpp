@@ -1,9 +1,10 @@
 // Import reader benchmark: writes N generated attendance lines (one header,
 // then "student,date,period,code" lines with CR LF ends) into a scratch
-// folder, reads them through the importer's line reader with database
-// writes off, and reads the same bytes with a plain std::getline loop.
-// Prints lines per second for both and the ratio (importer time over
-// getline time; the goal is at most 3).
+// folder, reads them through the importer with database writes off (the
+// header chooses the attendance kind and its columns; every line is split
+// into them; no store routine runs), and reads the same bytes with a plain
+// std::getline loop. Prints lines per second for both and the ratio
+// (importer time over getline time; the goal is at most 3).
 //
 //   import_bench [count]    default: 1000000
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "qvimportfield.h"
 #include "qvuniversalimport.h"
 #include "ilog.h"
 #include "xexception.h"
@@ -49,21 +51,43 @@ public:
 
 double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-void WriteLines(std::string const& path, uint32_t count)
+// Writes the lines; returns the last one's values joined by "|".
+std::string WriteLines(std::string const& path, uint32_t count)
 {
     std::ofstream out(path, std::ios::binary);
-    out << "AttStdRef,AttDate,AttPerRef,AttCodeRef\r\n";
+    out << "AttStdRef,AttDate,AttPerRef,AttAttCodeRef\r\n";
     static char const* const codes[] = {"A", "T", "E", "U", "P"};
     char line[64];
+    std::string last;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t day = 1 + (i / 3000) % 28;
         int n = std::snprintf(line, sizeof line, "S%05u,202509%02u,P%u,%s\r\n", (i * 7919u) % 50000u, day,
                               1 + i % 7, codes[i % 5]);
         out.write(line, n);
+        if (i + 1 == count) {
+            last.assign(line, static_cast<size_t>(n) - 2);
+            for (char& c : last)
+                if (c == ',')
+                    c = '|';
+        }
     }
+    return last;
 }
 
-double ReadWithImporter(std::string const& path)
+// The values in the header's columns, joined by "|".
+std::string ColumnValues(QVUniversalImport const& importer)
+{
+    std::string values;
+    QVUniversalImport::QVImportFieldList const* fields = importer.Fields;
+    for (QVUniversalImport::QVImportField* field = fields->First(); field != nullptr; field = fields->Next(field)) {
+        if (field != fields->First())
+            values += "|";
+        values += field->RawValue.Get();
+    }
+    return values;
+}
+
+double ReadWithImporter(std::string const& path, std::string const& lastLine)
 {
     CountingLog log;
     XVector schools;
@@ -80,7 +104,7 @@ double ReadWithImporter(std::string const& path)
     delete static_cast<XTextFile*>(importer.FileStack->Pop());
     importer.TextFile = nullptr;
     double seconds = Seconds(start);
-    if (!importer.HadData || log.count != 0)
+    if (!importer.HadData || log.count != 0 || importer.KeyField == nullptr || ColumnValues(importer) != lastLine)
         std::fprintf(stderr, "the importer did not read the data cleanly\n");
     return seconds;
 }
@@ -109,13 +133,13 @@ int main(int argc, char** argv)
     std::string path = std::string(folder) + "/att.QDE";
     int status = 0;
     try {
-        WriteLines(path, count);
+        std::string last = WriteLines(path, count);
         uint64_t bytes = 0;
         // One warm-up pass each, so both read from the page cache.
         ReadWithGetline(path, bytes);
-        ReadWithImporter(path);
+        ReadWithImporter(path, last);
         double getline = ReadWithGetline(path, bytes);
-        double importer = ReadWithImporter(path);
+        double importer = ReadWithImporter(path, last);
         double lines = static_cast<double>(count) + 1;
         std::printf("lines: %u (%.1f MB)\n", count + 1, static_cast<double>(bytes) / 1e6);
         std::printf("importer: %12.0f lines/s\n", lines / importer);

@@ -61,16 +61,16 @@ void XRijndaelEngine::EncryptInPlace(void* data, uint32_t size) const
 {
     if (data == nullptr)
         return;
-    uint8_t* block = static_cast<uint8_t*>(data);
-    for (uint32_t n = size / kBlockSize; n != 0; n--, block += kBlockSize)
-        rijndaelEncrypt(&m_encryptKey, block, block);
+    // Electronic codebook: the whole run of blocks in one call gives the
+    // bytes of one call per block; a tail shorter than a block stays clear.
+    uint8_t* blocks = static_cast<uint8_t*>(data);
+    rijndaelEncryptBlocks(&m_encryptKey, size / kBlockSize, blocks, blocks);
 }
 
 void XRijndaelEngine::DecryptInPlace(void* data, uint32_t size) const
 {
     if (data == nullptr)
         return;
-    uint8_t* block = static_cast<uint8_t*>(data);
-    for (uint32_t n = size / kBlockSize; n != 0; n--, block += kBlockSize)
-        rijndaelDecrypt(&m_decryptKey, block, block);
+    uint8_t* blocks = static_cast<uint8_t*>(data);
+    rijndaelDecryptBlocks(&m_decryptKey, size / kBlockSize, blocks, blocks);
 }

@@ -32,6 +32,17 @@ void rijndaelDecrypt(const RijndaelSchedule* schedule, const uint8_t in[16], uin
     aes128_decrypt(&schedule->ctx, AES_BLOCK_SIZE, out, in);
 }
 
+void rijndaelEncryptBlocks(const RijndaelSchedule* schedule, uint32_t blocks, const uint8_t* in, uint8_t* out)
+{
+    // nettle takes a size_t length, so 2^32 - 1 blocks (64 GiB) fit in one call.
+    aes128_encrypt(&schedule->ctx, size_t(blocks) * AES_BLOCK_SIZE, out, in);
+}
+
+void rijndaelDecryptBlocks(const RijndaelSchedule* schedule, uint32_t blocks, const uint8_t* in, uint8_t* out)
+{
+    aes128_decrypt(&schedule->ctx, size_t(blocks) * AES_BLOCK_SIZE, out, in);
+}
+
 void rijndaelWipe(RijndaelSchedule* schedule)
 {
     explicit_bzero(schedule, sizeof *schedule);

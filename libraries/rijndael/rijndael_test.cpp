@@ -48,3 +48,38 @@ TEST(Rijndael, OnlyAes128IsSetUpAndWipeClearsTheKeys)
     for (size_t i = 0; i < sizeof s; i++)
         ASSERT_EQ(bytes[i], 0) << i;
 }
+
+// A run of blocks gives the bytes of one call per block (electronic
+// codebook), in place and into another buffer, both directions; a run of 0
+// blocks touches nothing.
+TEST(Rijndael, BlockRunsMatchSingleBlocks)
+{
+    RijndaelSchedule enc, dec;
+    ASSERT_EQ(rijndaelKeySetupEnc(&enc, kFipsKey, 128), 10);
+    ASSERT_EQ(rijndaelKeySetupDec(&dec, kFipsKey, 128), 10);
+
+    const uint32_t kBlocks = 37;
+    uint8_t plain[kBlocks * 16];
+    for (size_t i = 0; i < sizeof plain; i++)
+        plain[i] = static_cast<uint8_t>(i * 131 + 7);
+    std::memcpy(plain + 32, kFipsPlain, 16);
+    uint8_t expected[sizeof plain];
+    for (uint32_t b = 0; b < kBlocks; b++)
+        rijndaelEncrypt(&enc, plain + 16 * b, expected + 16 * b);
+    EXPECT_EQ(0, std::memcmp(expected + 32, kFipsCipher, 16));
+
+    uint8_t run[sizeof plain];
+    std::memcpy(run, plain, sizeof run);
+    rijndaelEncryptBlocks(&enc, kBlocks, run, run);
+    EXPECT_EQ(0, std::memcmp(run, expected, sizeof run));
+
+    uint8_t other[sizeof plain];
+    rijndaelDecryptBlocks(&dec, kBlocks, run, other);
+    EXPECT_EQ(0, std::memcmp(other, plain, sizeof other));
+    rijndaelDecryptBlocks(&dec, kBlocks, run, run);
+    EXPECT_EQ(0, std::memcmp(run, plain, sizeof run));
+
+    rijndaelEncryptBlocks(&enc, 0, run, run);
+    rijndaelDecryptBlocks(&dec, 0, run, run);
+    EXPECT_EQ(0, std::memcmp(run, plain, sizeof run));
+}

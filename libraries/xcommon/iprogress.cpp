@@ -29,7 +29,8 @@ IProgress::IProgress(IProgress* parent)
     : m_parent(parent),
       m_started(false),
       m_cancelled(false),
-      m_nextReport(0),
+      m_lastReport(0),
+      m_reportDue(true),
       m_position(0),
       m_phaseStart(kNoPhase),
       m_log(nullptr)
@@ -129,7 +130,7 @@ void IProgress::LogProcessTiming()
 
 void IProgress::Size(uint32_t size)
 {
-    m_nextReport = 0;
+    m_reportDue = true;
     DoSize(size);
     Zero();
 }
@@ -145,9 +146,10 @@ template <class Show>
 void IProgress::Report(Show show)
 {
     uint32_t now = XTickCount();
-    if (now < m_nextReport)
+    if (!m_reportDue && now - m_lastReport < kReportInterval)
         return;
-    m_nextReport = now;
+    m_reportDue = false;
+    m_lastReport = now;
     show();
     ThrowIfCancelled();
 }

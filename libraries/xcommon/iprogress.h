@@ -7,12 +7,19 @@
 //
 // A node never owns its parent or its log; both must outlive it.
 //
+// Reports: Position, Inc and Tick store their value and then report (call
+// DoPosition or DoTick, then check for a cancel) at most once every
+// kReportInterval milliseconds of XTickCount: 125 on the handheld, whose
+// progress bar must not slow the work it shows; 0 (every call) on the
+// desktop. A node that has not reported yet, or was just sized, reports at
+// once. Ticks are compared by their difference, so the wrap of the 32-bit
+// tick count never holds reports back.
+//
 // Cancellation: Cancel() only stores to a lock-free atomic flag, so it may
-// be called from a signal handler. The next Position, Inc, Tick or
-// ThrowIfCancelled on that node or any node below it finishes the cancelled
-// node with DoFinish(false) (when started) and throws XException with its
-// cancel message and code 0. The flag stays set until the node is started
-// again.
+// be called from a signal handler. The next report or ThrowIfCancelled on
+// that node or any node below it finishes the cancelled node with
+// DoFinish(false) (when started) and throws XException with its cancel
+// message and code 0. The flag stays set until the node is started again.
 #pragma once
 
 #include <atomic>
@@ -24,6 +31,11 @@ class ILog;
 class IProgress {
 public:
     enum { kTextSize = 2048 };
+#ifdef X_HANDHELD
+    static constexpr uint32_t kReportInterval = 125;
+#else
+    static constexpr uint32_t kReportInterval = 0;
+#endif
 
     explicit IProgress(IProgress* parent);
     virtual ~IProgress();
@@ -79,7 +91,7 @@ protected:
     virtual void DoTick() {}
 
 private:
-    // Steps 2 to 4 of a position update: throttle, show, check for cancel.
+    // Steps 2 to 4 of a position update: pace, show, check for cancel.
     template <class Show> void Report(Show show);
     void LogVA(int level, char const* format, va_list args);
 
@@ -89,7 +101,8 @@ private:
     char m_cancelMsg[kTextSize + 1];
     std::atomic<bool> m_cancelled;
     char m_text[kTextSize + 1];
-    uint32_t m_nextReport;
+    uint32_t m_lastReport;  // tick of the last report
+    bool m_reportDue;       // the next report is not paced
     uint32_t m_position;
     uint32_t m_phaseStart;
     ILog* m_log;

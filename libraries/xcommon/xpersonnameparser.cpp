@@ -24,7 +24,43 @@ bool SplitFirstWord(XString const& text, XString& word, XString& rest)
 
 XPersonNameParser::XPersonNameParser(char const* format)
 {
+    m_Result[0] = 0;
     SetFormat(format);
+}
+
+char const* XPersonNameParser::Format(char const* last, char const* first, char const* middle,
+                                      char const* salutation)
+{
+    char const* const byKind[4] = {last, first, middle, salutation};
+    char const* texts[4];
+    int count = 0;  // the number of the last slot with text
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = m_PartKinds[i] == kNone ? nullptr : byKind[m_PartKinds[i]];
+        if (texts[i] != nullptr && texts[i][0] != 0)
+            count = i + 1;
+    }
+
+    size_t length = 0;
+    // Appends at most most characters of text (0: all of it), cut to the room left.
+    auto append = [&](char const* text, size_t most) {
+        size_t room = kResultSize - 1 - length;
+        if (most == 0 || most > room)
+            most = room;
+        size_t n = strnlen(text, most);
+        memcpy(m_Result + length, text, n);
+        length += n;
+    };
+    if (count > 0)
+        append(m_Separators[0].Get(), 0);
+    for (int i = 0; i < count; ++i) {
+        if (texts[i] == nullptr || texts[i][0] == 0)
+            continue;
+        append(texts[i], m_PartWidths[i]);
+        if (i + 1 < count)
+            append(m_Separators[i + 1].Get(), 0);
+    }
+    m_Result[length] = 0;
+    return m_Result;
 }
 
 int XPersonNameParser::ConvertToControlChar(int letter)

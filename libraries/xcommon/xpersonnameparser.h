@@ -3,6 +3,8 @@
 // "F M L", fixed widths as in "L15F10") or, without one, by built-in rules
 // for the comma form ("Smith, John Paul") and the natural form
 // ("Dr John Paul Smith"). The parts are written into the caller's strings.
+// The same format also builds a display name from the parts (Format): the
+// handheld shows every person's name that way.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@ class XPersonNameParser
 {
 public:
     enum PartKind { kLast = 0, kFirst = 1, kMiddle = 2, kSalutation = 3, kNone = -1 };
+    enum { kResultSize = 256 };
 
     explicit XPersonNameParser(char const* format);
 
@@ -23,6 +26,14 @@ public:
     // applies sets keeps the value it had.
     void Parse(XString& last, XString& first, XString& middle, XString& salutation,
                XString const& fullName) const;
+
+    // Builds a display name from the parts in the format's order, each cut
+    // to its width. A missing or empty part adds neither its text nor the
+    // format's text after it; the text before the first part starts a name
+    // with any part, and nothing follows the last part shown ("L (F)" gives
+    // "Smith (John"). The result holds at most kResultSize - 1 characters and
+    // stays valid until the next Format on this object. Any part may be null.
+    char const* Format(char const* last, char const* first, char const* middle, char const* salutation);
 
     // "Mr.", "Mr", "Ms.", "Ms", "Mrs.", "Mrs", "Miss", "Dr.", "Dr", any case.
     static bool IsSalutation(XString const& word);
@@ -42,4 +53,5 @@ private:
     bool m_NoFormat;                // no part letter: the built-in rules apply
     int32_t m_PartKinds[4];         // PartKind of each part in format order
     uint32_t m_PartWidths[4];       // 0 when no width was given
+    char m_Result[kResultSize];     // the last name that Format built
 };

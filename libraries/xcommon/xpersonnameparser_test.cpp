@@ -107,3 +107,49 @@ TEST(XPersonNameParser, IsSalutation)
     for (char const* w : {"Prof", "Mrinal", "M", "", "Mr.."})
         EXPECT_FALSE(XPersonNameParser::IsSalutation(XString(w))) << w;
 }
+
+TEST(XPersonNameParser, Format)
+{
+    std::string const longLast(300, 'x');
+    struct Case {
+        char const* format;
+        char const* last;
+        char const* first;
+        char const* middle;
+        char const* salutation;
+        std::string name;
+    } const cases[] = {
+        {"F L", "Smith", "John", nullptr, nullptr, "John Smith"},
+        {"F L", "Smith", "", nullptr, nullptr, "Smith"},
+        {"F1. L", "Smith", "John", nullptr, nullptr, "J. Smith"},
+        {"L, F M", "Smith", "John", "", nullptr, "Smith, John"},
+        {"L, F M", "Smith", "John", "Paul", nullptr, "Smith, John Paul"},
+        {"L (F)", "Smith", "John", nullptr, nullptr, "Smith (John"},
+        {"f l", "Smith", nullptr, nullptr, nullptr, "Smith"},
+        {"l, f", "Smith", "John", nullptr, nullptr, "Smith, John"},
+        {"F2 L", "Smith", "John", nullptr, nullptr, "Jo Smith"},
+        {"S F L", "Smith", "John", nullptr, "Dr", "Dr John Smith"},
+        {"S F L", "Smith", "John", nullptr, "", "John Smith"},
+        {"<L>", "Smith", nullptr, nullptr, nullptr, "<Smith"},
+        {"<L>", "", nullptr, nullptr, nullptr, ""},
+        {"F L", nullptr, nullptr, nullptr, nullptr, ""},
+        {"L", nullptr, "John", nullptr, nullptr, ""},
+        {"F M L S F", "Smith", "John", "Paul", "Dr", "John Paul Smith Dr"},  // a fifth letter ends it
+        {"L, F", longLast.c_str(), "John", nullptr, nullptr, longLast.substr(0, 255)},
+        {"F L", longLast.c_str(), "John", nullptr, nullptr, "John " + longLast.substr(0, 250)},
+    };
+    for (auto const& c : cases) {
+        XPersonNameParser p(c.format);
+        EXPECT_EQ(std::string(p.Format(c.last, c.first, c.middle, c.salutation)), c.name) << c.format;
+    }
+}
+
+TEST(XPersonNameParser, FormatResultLastsUntilTheNextCall)
+{
+    XPersonNameParser p("F L");
+    char const* first = p.Format("Smith", "John", nullptr, nullptr);
+    EXPECT_STREQ(first, "John Smith");
+    p.SetFormat("L");
+    EXPECT_STREQ(p.Format("Jones", nullptr, nullptr, nullptr), "Jones");
+    EXPECT_STREQ(first, "Jones");
+}

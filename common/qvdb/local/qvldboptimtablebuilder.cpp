@@ -209,6 +209,12 @@ void QVLDBOptimTableBuilder::BuildTables(XProgress* progress, ILog* log, QVLDBSc
         m_Progress->IncTotal(progressIncrement);
 }
 
+void QVLDBOptimTableBuilder::JobStep()
+{
+    if (m_Progress)
+        m_Progress->IncJob(1);
+}
+
 uint32_t QVLDBOptimTableBuilder::GetSchoolProgressSize()
 {
     QVLDBSchoolDatabase* db = m_SchoolDB;

@@ -25,7 +25,10 @@
 // qvldboptimtablebuilder.cpp; the calendar model in ...calendar.cpp; the term
 // tree in ...termtree.cpp; rotation days and the date/time schedule in
 // ...rotdays.cpp; ordinals and the bin and period lists in ...ordinals.cpp;
-// the phases that follow the calendar in ...phases.cpp.
+// the phases that follow the calendar, one file per concern: ...meetings.cpp
+// (4), ...classes.cpp (5, 19), ...schedules.cpp (6), ...attendance.cpp
+// (7-10), ...people.cpp (11-16, 21), ...conduct.cpp (17, 18) and
+// ...aggregates.cpp (20).
 #pragma once
 
 #include <cstdint>
@@ -44,13 +47,21 @@ class QVDBMainPersonTable;
 class QVDBNoteTable;
 class QVDBOrderedUInt32Array;
 class QVDBPeriodTable;
+class QVDBSchedParam;
 class QVDBSchedParamTable;
+class QVDBSchedule;
+class QVDBSection;
+class QVDBStudentAggr;
+class QVDBStudentAtt;
+class QVDBStudentAttTable;
 class QVDBTerm;
 class QVDBTermTable;
 class QVLDBSchoolDatabase;
 class QVSchoolConf;
 class XDBCustomFieldTable;
 class XDBIndex;
+class XDBMultiUInt32Array;
+class XDBOwnedRecordTable;
 class XDBRecord;
 class XDBTable;
 class XProgress;
@@ -205,24 +216,104 @@ public:
     void RecalcCalendarBins(QVDBCalendar* calendar);
     void RecalcCalendarPeriods(QVDBCalendar* calendar);
 
-    // ---- Phases 4-21 (qvldboptimtablebuilderphases.cpp) ----
+    // ---- Section meetings (qvldboptimtablebuildermeetings.cpp) ----
 
+    // Phase 4: each visible section's imported meetings combined into
+    // complete meetings in SECT_MEET.
     void ResolveSectionMeetings();
+    // Whether every visible SECT_MEET meeting of the section fits one
+    // calendar. calendar (owned by the caller) and calendarIdx start as the
+    // section's; a section on the default calendar may move to the calendar
+    // its meetings name (calendar replaced, the section's CalendarIdx set,
+    // not stored). SECT_MEET is opened for reading by its OTDP index when
+    // closed and left open. The flags describe the meetings.
+    bool ResolveSectionMeetingSchedParams(QVDBSection* section, std::unique_ptr<QVDBCalendar>& calendar,
+                                          uint32_t& calendarIdx, bool& noPeriod, bool& afterPeriod,
+                                          bool& noSchedParams);
+    // One pass of that check against one calendar.
+    bool ResolveSectionMeetingSchedParamsHelper(QVDBSection* section, QVDBCalendar const* calendar,
+                                                uint32_t& calendarIdx, bool& noPeriod, bool& afterPeriod,
+                                                bool& noSchedParams);
+    // A parameter the calendar lacks: on the default calendar the
+    // parameter's calendar is the one to try next, else an error.
+    void CheckSectionSchedParamCalendar(QVDBSection const* section, XString const& kind,
+                                        QVDBSchedParam const* param, uint32_t& calendarIdx);
+
+    // ---- Classes and section dates (qvldboptimtablebuilderclasses.cpp) ----
+
+    // Phase 5: one CLAS row per meeting and teacher.
     void BuildClassTable();
+    // Phase 19: missing section dates from the terms of imported meetings.
+    void ResolveSectionDates();
+
+    // ---- Section schedules (qvldboptimtablebuilderschedules.cpp) ----
+
+    // Phase 6: each section's schedule record, its calendar, note severity
+    // and bins, and the calendars of its people.
     void BuildSectionSchedules();
+    // Moves the section's people of kind ("Student" or "Staff") on the
+    // default calendar to the section's; hides the links of people on
+    // another calendar with a warning. False, with calendarIdx set to the
+    // first such person's calendar, when calendarIdx is the default
+    // calendar: the section should move there. The tables are open
+    // read-write.
+    bool ResolveSectionPersonCalendar(QVDBSection const* section, XString const& kind, XDBOwnedRecordTable* links,
+                                      QVDBMainPersonTable* people, uint32_t& calendarIdx);
+    // The room of a schedule cell: the key of the first element listing
+    // it; a lone element without values answers for the placeholder cell
+    // 0xFFFFFFFF; none without a match.
+    static uint32_t GetRoomIdx(XDBMultiUInt32Array const& rooms, uint32_t cell);
+    // The cells of the section's visible meetings (in OTDP order) into the
+    // emptied schedule; the terms met, each once, into keptTerms.
+    void FillSectionSchedule(QVDBSection const* section, QVDBCalendar const* calendar,
+                             CachedRecordSet const& calDates, std::vector<std::unique_ptr<XDBRecord>> const& meetings,
+                             bool noPeriod, bool afterPeriod, bool noSchedParams, QVDBSchedule* schedule,
+                             std::vector<uint32_t>& keptTerms);
+    // The section's Bins: its SECT_BINS bins, or those of its calendar that
+    // hold the start or end of its terms' range, and its SECT_BINI bins.
+    void ResolveSectionBins(QVDBSection* section, QVDBCalendar const* calendar, std::vector<uint32_t> const& keptTerms);
+
+    // ---- Attendance (qvldboptimtablebuilderattendance.cpp) ----
+
+    // Phases 7 and 8: period and section facts copied into date/time-slot
+    // facts; phases 9 and 10: generic codes and the students' totals.
     void RecalcStudentPeriodAttendance();
     void RecalcStudentSectionAttendance();
     void BuildStudentDateTimeAttendance();
     void BuildStudentTimeFrameAttendance();
+    // Gives a fact without a code the generic code its amounts call for
+    // (found or made once per run); does not store the fact.
+    void FindAttCodeIdxForStudAtt(QVDBStudentAtt* fact);
+
+    // ---- People (qvldboptimtablebuilderpeople.cpp) ----
+
+    // Phases 11-16 and 21.
     void ProcessContactCallOrder(QVDBMainPersonTable* persons, QVDBContactTable* contacts);
     void ProcessPersonNotes(QVDBNoteTable* notes, QVDBMainPersonTable* persons);
     void ProcessMedicalTable(XDBCustomFieldTable* conditions);
     void ProcessPersonMedical(XDBCustomFieldTable* conditions, QVDBMainPersonTable* persons);
-    void ProcessPersonConduct(QVDBMainPersonTable* persons);
-    void BuildConductTables();
-    void ResolveSectionDates();
-    void RecalcSchedulesAndAttendance();
     void CalcFeeBalances();
+    // The highest severity of the owner's visible notes, 0 without any; a
+    // note without title and content is hidden on the way (the table must
+    // be open read-write).
+    uint32_t ProcessRecordNotes(QVDBNoteTable* notes, uint32_t ownerIdx);
+
+    // ---- Conduct (qvldboptimtablebuilderconduct.cpp) ----
+
+    // Phase 17: each person's conduct severity.
+    void ProcessPersonConduct(QVDBMainPersonTable* persons);
+    // Phase 18: incident and outcome display names, flags, severities,
+    // merits, target names and note severities.
+    void BuildConductTables();
+
+    // ---- Student schedules and aggregates (...aggregates.cpp) ----
+
+    // Phase 20.
+    void RecalcSchedulesAndAttendance();
+    // FirstGrade and SecondGrade of the aggregate: the first two scores of
+    // its student and section in the latest bin, in the bin's grade order.
+    // STUD_BSCR is open with its student-section-bin-definition index.
+    void PutAggregateGrades(QVDBStudentAggr* aggr, CachedRecordSet const& bins, CachedRecordSet const& gradeScores);
 
 private:
     // How a calendar list's records are renumbered.
@@ -230,6 +321,8 @@ private:
 
     // Advances the job bar; nothing without a progress.
     void JobText(char const* text);
+    // One step of the job bar; nothing without a progress.
+    void JobStep();
 
     // The index of the table whose order starts with the owner.
     XDBIndex* OwnerIndex(QVDBSchedParamTable* table) const;
@@ -248,6 +341,13 @@ private:
     void RenumberByOrderAndKey(uint32_t calIdx, QVDBSchedParamTable* table);
     void RenumberPeriods(uint32_t calIdx, QVDBSchedParamTable* table);
     void RenumberBins(uint32_t calIdx, QVDBSchedParamTable* table);
+
+    // Phases 9 and 10 over one fact table; dateTime: the slot and date
+    // range check and the DateTime totals, else the TimeFrame totals.
+    void BuildStudentAttendanceTotals(QVDBStudentAttTable* facts, bool dateTime);
+    // The date/time fact (student, date, slot) takes the source fact's
+    // code, reason, flag and amounts and is marked imported.
+    void CopyToDateTimeFact(QVDBStudentAtt const* source, uint32_t student, uint32_t date, uint32_t slot);
 
     // The time-slot count cut to kMaxTimeSlotCount, with a warning when cut.
     uint32_t LimitTimeSlotCount(QVDBCalendar const* calendar, uint32_t count);

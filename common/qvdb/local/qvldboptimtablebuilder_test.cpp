@@ -112,11 +112,12 @@ TEST_F(QVLDBOptimTableBuilderTest, RunAnnouncesThePhasesSizesTheJobFromCountsAnd
     }
 
     // Each non-empty one of the two desktop attendance tables adds the
-    // students once more.
+    // students once more (the run has written meetings of its own).
+    uint32_t const afterRun = builder->GetSchoolProgressSize();
     blanks(db->m_STUD_APER, [&] { return new QVDBStudentAtt(db.get()); }, 1);
-    EXPECT_EQ(base + 4, builder->GetSchoolProgressSize());
+    EXPECT_EQ(afterRun + 4, builder->GetSchoolProgressSize());
     blanks(db->m_STUD_ASEC, [&] { return new QVDBStudentAtt(db.get()); }, 2);
-    EXPECT_EQ(base + 8, builder->GetSchoolProgressSize());
+    EXPECT_EQ(afterRun + 8, builder->GetSchoolProgressSize());
     EXPECT_FALSE(db->m_STUD->IsOpen());
 }
 

@@ -134,7 +134,8 @@ QVCardDataExchange::QVCardDataExchange(QVConnectPrefs const* appPrefs, QVCardUpd
       m_localSchoolDB(nullptr),
       m_cardSchoolDB(nullptr),
       m_progress(nullptr),
-      m_engine(nullptr)
+      m_engine(nullptr),
+      m_undefinedFieldHidden(false)
 {
 }
 

@@ -4,7 +4,8 @@
 // lockout settings into INFO.TBL, copies every school whose Import switch is
 // set from the desktop database into a card school database through the 76
 // table links under the user's privacy switches, writes each school's card
-// SCHL record, and ends with the district person index "qvdistrictindex".
+// SCHL record and its vendor's entry in "QVVendor.xml", and ends with the
+// district person index "qvdistrictindex".
 //
 // Every 32-bit word of every card file is written most significant byte
 // first on any host (the card district database's swap flag is set from the
@@ -30,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "qvcardupdateprefs.h"
 #include "xfilespec.h"
@@ -40,6 +42,7 @@ class QVCDBDatabase;
 class QVConnectPrefs;
 class QVLDBDatabase;
 class QVSchoolConf;
+class QVDBSchool;
 class QVDBSchoolDatabase;
 class XDBRecord;
 class XDBTable;
@@ -114,6 +117,15 @@ public:
         void DeleteAll();
     };
 
+    // A privacy switch of the card preferences.
+    typedef bool QVCardUpdatePrefs::*Switch;
+    // The custom-field categories (a definition's FieldType): 0
+    // demographics, 1 communication, 2 school information, 3 medical.
+    enum : uint32_t { kFieldCategoryCount = 4 };
+    // The switch that withholds each category of one custom-field table
+    // while off; null: always kept. Categories above 3 are always kept.
+    typedef Switch FieldCategorySwitches[kFieldCategoryCount];
+
     // The number of table links of one school.
     enum : uint32_t { kLinkCount = 76 };
     // The memory budget of every database object the exchange creates.
@@ -172,8 +184,15 @@ private:
     void BuildPutLocalDataTableLinks();
     // Runs every link in list order under its job text.
     void PutLocalData();
-    // Writes the school's record into the card district database's SCHL.
+    // Writes the school's record into the card district database's SCHL
+    // (qvcardschoolrecord.cpp).
     void TransferSchoolToCard(XString const& schoolID);
+    // The six photo-group words of the card record, from the card STUD
+    // table's PHSX index (opened read-only and closed again).
+    void PutPhotoGroups(QVDBSchool& card);
+    // Copies the catalogue's vendor of that ID into the card's vendor file;
+    // an empty ID or one the catalogue lacks leaves the file as it is.
+    void PutVendor(XString const& vendorID);
 
     // --- copy routines (qvcardtablelinks.cpp) ---
     // A change made to each record on its way to the card.
@@ -188,6 +207,22 @@ private:
     void TransferNoteTableToCard(XDBTable* local, XDBTable* card);
 
     // --- the filtering routines (qvcardfilters.cpp); the job only ---
+    // The record filters they hand to CopyRecords.
+    void FilterStudent(XDBRecord& record);
+    void FilterStaff(XDBRecord& record);
+    void FilterGrade(XDBRecord& record);
+    void FilterLocker(XDBRecord& record);
+    void FilterAggregate(XDBRecord& record);
+    // Hides a custom field whose category the table of ReadFieldCategories
+    // withholds.
+    void FilterCustomField(XDBRecord& record);
+    // Whether the category's switch in categories is off.
+    bool CategoryWithheld(FieldCategorySwitches const& categories, uint32_t category) const;
+    // Reads the desktop CDEF table once (opened read-only and closed again)
+    // into m_fieldDefHidden and sets m_undefinedFieldHidden.
+    void ReadFieldCategories(FieldCategorySwitches const& categories);
+    // The custom-field copy of one table under its category switches.
+    void TransferCustomFields(XDBTable* local, XDBTable* card, FieldCategorySwitches const& categories);
     void TransferStaffCustomFieldTableToCard(XDBTable* local, XDBTable* card);
     void TransferStaffTableToCard(XDBTable* local, XDBTable* card);
     void TransferGradesTableToCard(XDBTable* local, XDBTable* card);
@@ -211,4 +246,9 @@ private:
     XProgress* m_progress;
     XEncryptionEngine* m_engine;
     TableLinkArray m_links;
+    // While a custom-field table is copied: per CDEF record number, whether
+    // a field of that definition is hidden; and whether a field whose
+    // definition does not exist is.
+    std::vector<bool> m_fieldDefHidden;
+    bool m_undefinedFieldHidden;
 };

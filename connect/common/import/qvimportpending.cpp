@@ -1,6 +1,5 @@
 // Stages of the import whose full form is not built yet. Each keeps the
-// line reader's contract: a directive reads the rest of its line, a header
-// line ends the expected header, a data line's values are read and a value counts as data, and sizing
+// line reader's contract: a directive reads the rest of its line, and sizing
 // counts nothing (the job bar then stays empty).
 #include "qvuniversalimport.h"
 #include "xtextfile.h"
@@ -16,12 +15,6 @@ void DropRestOfLine(XTextFile* file)
 
 }  // namespace
 
-void QVUniversalImport::ProcessPragma(char) { DropRestOfLine(TextFile); }
-
-void QVUniversalImport::ProcessAlias(char) { DropRestOfLine(TextFile); }
-
-void QVUniversalImport::ProcessColumn(char) { DropRestOfLine(TextFile); }
-
 void QVUniversalImport::ProcessCustomField(char, uint32_t) { DropRestOfLine(TextFile); }
 
 void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCustomFieldDefTable*, char const*)
@@ -30,24 +23,6 @@ void QVUniversalImport::ProcessCustomTableField(char, int32_t, uint32_t, XDBCust
 }
 
 void QVUniversalImport::ResetCustomFields() {}
-
-void QVUniversalImport::ProcessHeaderLine()
-{
-    DropRestOfLine(TextFile);
-    ExpectHeader = false;
-}
-
-void QVUniversalImport::ProcessDataLine()
-{
-    // The line's values, split at the column delimiter the header fixed.
-    XString value;
-    while (TextFile->GetNextColumnValue(value, 0)) {
-        if (value.Length() > 0)
-            HadData = true;
-        if (TextFile->IsEOF() || TextFile->IsLineEnd())
-            break;
-    }
-}
 
 uint32_t QVUniversalImport::CalcImportSchoolProgressSize(QVSchoolConf const*) { return 0; }
 

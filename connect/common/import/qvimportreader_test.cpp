@@ -48,7 +48,7 @@ TEST_F(ImportReaderTest, LocationPrefixNamesTheFileAndTheLineBeingRead)
 
 TEST_F(ImportReaderTest, TableTerminatorWithoutHeaderIsReportedOnItsOwnLine)
 {
-    Write("x.QDE", "*\nID,Name\n1,A\n*\n*  trailing text\n");
+    Write("x.QDE", "*\nRoomKey,RoomName\n1,A\n*\n*  trailing text\n");
     Read("x.QDE");
     EXPECT_EQ(Lines({"4 x.QDE, 1: Found table terminator: '*', no headers processed since last table.",
                      "4 x.QDE, 5: Found table terminator: '*', no headers processed since last table."}),
@@ -78,7 +78,7 @@ TEST_F(ImportReaderTest, BareDirectiveWordTakesItsArgumentFromTheNextVisibleLine
 
     log.lines.clear();
     Write("inc.QDI", "1,2\n");
-    Write("y.QDE", "ID,Name\n#include\ninc.QDI\n");
+    Write("y.QDE", "RoomKey,RoomName\n#include\ninc.QDI\n");
     Read("y.QDE");
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(importer.HadData);
@@ -106,7 +106,7 @@ TEST_F(ImportReaderTest, IncludeNameOutsideTheFolderIsNeverOpened)
     XTestFolder sub("qvimportsub");
     std::ofstream(sub.Path() + "/secret.QDI") << "1,2\n";
     std::string up = "../" + sub.Path().substr(sub.Path().rfind('/') + 1) + "/secret.QDI";
-    Write("x.QDE", "ID,Name\n#include " + up + "\n#include ..\n#include .\n");
+    Write("x.QDE", "RoomKey,RoomName\n#include " + up + "\n#include ..\n#include .\n");
     Read("x.QDE");
     EXPECT_EQ(Lines({"8 File \"" + up + "\" does not exist in Import Folder.",
                      "8 File \"..\" does not exist in Import Folder.",
@@ -118,7 +118,7 @@ TEST_F(ImportReaderTest, IncludeNameOutsideTheFolderIsNeverOpened)
 TEST_F(ImportReaderTest, IncludedDataLinesContinueTheIncludingTable)
 {
     Write("data.QDI", "1,2\n");
-    Write("x.QDE", "ID,Name\n#include data.QDI\n");
+    Write("x.QDE", "RoomKey,RoomName\n#include data.QDI\n");
     Read("x.QDE");
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(importer.HadData);
@@ -129,7 +129,7 @@ TEST_F(ImportReaderTest, IncludedFileOfSchoolKeyIsFound)
 {
     importer.SchoolKey = "0042";
     Write("grades_0042.QDI", "1,2\n");
-    Write("x.QDE", "ID,Name\n#include grades_%SCHOOLKEY%.QDI\n");
+    Write("x.QDE", "RoomKey,RoomName\n#include grades_%SCHOOLKEY%.QDI\n");
     Read("x.QDE");
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(importer.HadData);
@@ -159,7 +159,7 @@ TEST_F(ImportReaderTest, LineKindsFollowTheFirstByte)
 {
     // A single slash starts a header; a control byte is dropped alone and
     // the rest of its line read as a line; "//" and "!" are comments.
-    Write("x.QDE", "/ID,Name\n\x01*\n//1,2\n!1,2\nID\n\x02" "1,2\n");
+    Write("x.QDE", "/ID,RoomKey\n\x01*\n//1,2\n!1,2\nRoomKey\n\x02" "1,2\n");
     Read("x.QDE");
     EXPECT_TRUE(log.lines.empty());  // the header was taken, so "*" was no empty table
     EXPECT_TRUE(importer.HadData);   // the line after the second header
@@ -180,7 +180,7 @@ TEST_F(ImportReaderTest, LockedIncludeIsAnErrorButAReadOnlyOneIsRead)
 {
     Write("ro.QDI", "1,2\n");
     chmod(Path("ro.QDI").c_str(), 0444);
-    Write("x.QDE", "ID,Name\n#include ro.QDI\n");
+    Write("x.QDE", "RoomKey,RoomName\n#include ro.QDI\n");
     Read("x.QDE");
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(importer.HadData);
@@ -190,7 +190,7 @@ TEST_F(ImportReaderTest, LockedIncludeIsAnErrorButAReadOnlyOneIsRead)
     if (!lock.IsSet())
         GTEST_SKIP() << "the file system keeps no immutable attribute";
     importer.HadData = false;
-    Write("y.QDE", "ID,Name\n#include locked.QDI\n");
+    Write("y.QDE", "RoomKey,RoomName\n#include locked.QDI\n");
     Read("y.QDE");
     EXPECT_EQ(Lines({"8 File \"locked.QDI\" is locked in Import Folder."}), log.lines);
     EXPECT_FALSE(importer.HadData);
@@ -230,7 +230,7 @@ TEST_F(ImportReaderTest, CancelClosesTheFileAndLeavesItOnTheStack)
 {
     CancelAtThirdLine progress;
     importer.Progress = &progress;
-    Write("x.QDE", "ID,Name\r\n1,A\r\n2,B\r\n3,C\r\n");
+    Write("x.QDE", "RoomKey,RoomName\r\n1,A\r\n2,B\r\n3,C\r\n");
     XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
                                     XTextFile::kPlatformWindows);
     importer.FileStack->Push(file);

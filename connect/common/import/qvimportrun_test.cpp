@@ -146,13 +146,13 @@ protected:
     XProgress progress{0};
 };
 
-char const kData[] = "ID,Name\r\n1,A\r\n";
+char const kData[] = "RoomKey,RoomName\r\n1,A\r\n";
 
 TEST_F(ImportRunTest, CountsFollowTheWorkEachSchoolNeeds)
 {
     AddSchool("S1");
     Write("S1", "main.QDE", kData);
-    Write("S1", "u.QDU", "#pragma update 20250101000000\r\nID,Name\r\n1,B\r\n");
+    Write("S1", "u.QDU", "#pragma update 20250101000000\r\nRoomKey,RoomName\r\n1,B\r\n");
     QVUniversalImport importer(&prefs, &schools, QVConnectController::LocalDB, &log);
     EXPECT_EQ(4u, importer.GetImportUpdateCount(&progress));
 
@@ -170,7 +170,7 @@ TEST_F(ImportRunTest, RunRecordsItsFilesAndLeavesNothingToDo)
 {
     QVSchoolConf* conf = AddSchool("S1");
     Write("S1", "main.QDE", std::string(kData) + "#safeinclude gone.txt\r\n");
-    Write("S1", "u.QDU", "#pragma update 20250101000000\r\nID,Name\r\n1,B\r\n");
+    Write("S1", "u.QDU", "#pragma update 20250101000000\r\nRoomKey,RoomName\r\n1,B\r\n");
     EXPECT_EQ(4u, Run());
     EXPECT_TRUE(Problems().empty()) << Problems().front();
     EXPECT_EQ(1, Builds());
@@ -288,7 +288,7 @@ TEST_F(ImportRunTest, FailureInOneSchoolEndsTheRunAfterTheSchoolsBeforeIt)
 TEST_F(ImportRunTest, ImportWithoutDataIsAnErrorAndEndsNormally)
 {
     QVSchoolConf* conf = AddSchool("S1");
-    Write("S1", "main.QDE", "ID,Name\r\n// nothing\r\n");
+    Write("S1", "main.QDE", "RoomKey,RoomName\r\n// nothing\r\n");
     EXPECT_EQ(3u, Run());
     EXPECT_EQ(Lines({"8 No data found in import files."}), Problems());
     EXPECT_FALSE(QVConnectController::GetForceRebuild(*conf));
@@ -304,7 +304,8 @@ TEST_F(ImportRunTest, SampleSchoolReadsCleanly)
     QVSchoolConf* conf = AddSchool("S1");
     fs::copy(sample, Folder("S1"), fs::copy_options::recursive);
     EXPECT_EQ(4u, Run());
-    EXPECT_TRUE(Problems().empty()) << Problems().front();
+    for (auto const& problem : Problems())
+        ADD_FAILURE() << problem;
     EXPECT_EQ(Lines({"attendance.QDI", "calendar_weekly.inc", "calendar_days.inc", "grades_0042.inc", "main.QDE"}),
               Recorded("S1", false));
     EXPECT_EQ(Lines({"upd1.QDU"}), Recorded("S1", true));

@@ -29,6 +29,26 @@
 #include "xvector.h"
 
 class ILog;
+class QVDBAttCode;
+class QVDBAttReason;
+class QVDBBell;
+class QVDBBin;
+class QVDBCalendar;
+class QVDBCndIn;
+class QVDBCndOut;
+class QVDBCndType;
+class QVDBCourse;
+class QVDBFeeAccount;
+class QVDBPeriod;
+class QVDBRoom;
+class QVDBRotDay;
+class QVDBSchedParam;
+class QVDBSection;
+class QVDBTerm;
+class QVDBTimeFrame;
+class QVDBTumble;
+class XCurrency;
+class XDBLookupRec;
 class QVCardUpdatePrefs;
 class QVDBSchool;
 class QVDBStaff;
@@ -141,8 +161,9 @@ public:
     void SkipCommentLine(char const* lead);
 
     // ---- Pragmas, headers, data lines, custom fields, sizing ---------------
-    // ResetPragmas is in qvimportpragmas.cpp; the others are placeholders in
-    // qvimportpending.cpp until their stages are built.
+    // Pragmas, #alias and #column are in qvimportpragmas.cpp and
+    // qvimportaliases.cpp; custom-field directives and sizing are placeholders
+    // in qvimportpending.cpp until their stages are built.
     void ProcessPragma(char delimiter);
     void ResetPragmas();
     void ProcessAlias(char delimiter);
@@ -155,6 +176,113 @@ public:
     void ProcessDataLine();
     uint32_t CalcImportSchoolProgressSize(QVSchoolConf const* conf);
     uint32_t CalcUpdateSchoolProgressSize(QVSchoolConf const* conf);
+
+    // Pragmas, value conversion, record lookups, aliases and columns
+    // (qvimportpragmas.cpp, qvimportvalues.cpp, qvimportlookups.cpp,
+    // qvimportaliases.cpp)
+    // Value-type codes of communication and custom values.
+    static constexpr uint32_t kValueTypeNone = 0xFFFFFFFF;
+    static constexpr uint32_t kValueTypePlain = 0;
+    static constexpr uint32_t kValueTypePhone = 1;
+    static constexpr uint32_t kValueTypeEMail = 2;
+    static constexpr uint32_t kValueTypeCurrency = 10;
+    // The format nameformat last set on NameParser ("" once the pragmas are
+    // reset): a rejected format puts it back.
+    XString NameFormat;
+    // Reads the next pragma argument up to the delimiter byte, upper-cased
+    // ("" when the line has none).
+    XString ReadPragmaArgument(char delimiter);
+    // The quotes pragma: three quote sets read with the file's quote sets
+    // cleared; the file's sets then follow the members.
+    void ProcessQuotesPragma(char delimiter);
+    // Conversions of column values; they never throw. The located messages
+    // go to Log at Info.
+    bool ReadDate(XDate& date, XString const& value);
+    bool ReadTime(XTime& time, XString const& value);
+    bool ReadDateTime(XDateTime& dateTime, XString const& value);
+    bool ReadCurrency(XCurrency& amount, XString const& value);
+    // All decimal digits: their number (saturating at 4294967295); else the default.
+    uint32_t ReadUInt32(XString const& value, uint32_t defaultValue) const;
+    // Decimal digits with at most one full stop: their value; else the default.
+    float ReadFloat(XString const& value, float defaultValue) const;
+    // The first character tested (the terminating NUL of "" passes both).
+    bool ValueIsTrue(XString const& value) const;
+    bool ValueIsFalse(XString const& value) const;
+    XString CaseAsProperName(XString const& value) const;
+    XString CaseAsProperNameRoman(XString const& value) const;
+    XString CaseAsSuffix(XString const& value) const;
+    XString CaseAsProperNameMinLen(XString const& value, int32_t minLen) const;
+    XString CaseAsProperNameMinLenRoman(XString const& value, int32_t minLen) const;
+    // Normalises a phone number in place; false leaves it upper-cased and
+    // partly stripped, so callers pass a copy.
+    bool InterpretPhoneNumber(XString& value) const;
+    XString CleanUpAndIdentifyComValue(XString const& value, uint32_t& valueType) const;
+    // Marks a record read by this file: Updated under the pragma update,
+    // else ImportedEver and ImportedNow. A stored record's flags word is
+    // written only when a flag changes.
+    void MarkRecordRead(XDBTable* table, XDBRecord* record);
+    // The flags words MarkRecordRead has written (a figure for the benchmark).
+    uint32_t FlagWrites{};
+    // Find or create by SIS key, marked read; the caller owns the record. A
+    // new record is not put unless noted.
+    QVDBTerm* GetTerm(XString const& key);
+    QVDBBin* GetBin(XString const& key);
+    QVDBRotDay* GetRotDay(XString const& key);
+    QVDBPeriod* GetPeriod(XString const& key);
+    QVDBBell* GetBell(XString const& key);
+    QVDBTumble* GetTumble(XString const& key);  // null for ""
+    QVDBRoom* GetRoom(XString const& key);
+    QVDBCalendar* GetCalendar(XString const& key);  // "" the default calendar
+    QVDBAttCode* GetAttCode(XString const& key);
+    QVDBAttReason* GetAttReason(XString const& key);
+    XDBLookupRec* GetScore(XString const& key);
+    XDBLookupRec* GetConType(XString const& key);
+    XDBLookupRec* GetMedHistType(XString const& key);
+    QVDBCndIn* GetCndIn(XString const& key);
+    QVDBCndOut* GetCndOut(uint32_t incidentIdx, XString const& key);
+    QVDBFeeAccount* GetFeeAccount(XString const& key);  // "" the account "school"
+    XDBLookupRec* GetLunch(XString const& key);         // null for ""
+    QVDBCourse* GetCourse(XString const& key);
+    QVDBSection* GetSection(XString const& key);
+    QVDBStaff* GetStaff(XString const& key);      // a new record is put
+    QVDBStudent* GetStudent(XString const& key);  // a new record is put
+    QVDBTimeFrame* GetTimeFrame(XString const& key);  // "" the daily time frame "Day"
+    // The record index of the find or create (a new record put); 0xFFFFFFFF
+    // for the keys noted.
+    uint32_t GetTermIdx(XString const& key);     // ""
+    uint32_t GetBinIdx(XString const& key);
+    uint32_t GetRotDayIdx(XString const& key);   // ""
+    uint32_t GetPeriodIdx(XString const& key);   // "" and "BEFORE"
+    uint32_t GetBellIdx(XString const& key);
+    uint32_t GetTumbleIdx(XString const& key);   // ""
+    uint32_t GetRoomIdx(XString const& key);     // ""
+    uint32_t GetCalendarIdx(XString const& key);
+    uint32_t GetScoreIdx(XString const& key);    // ""
+    uint32_t GetConTypeIdx(XString const& key);  // ""
+    uint32_t GetCndInIdx(XString const& key);
+    uint32_t GetCndOutIdx(uint32_t incidentIdx, XString const& key);
+    uint32_t GetFeeAccountIdx(XString const& key);
+    uint32_t GetLunchIdx(XString const& key);    // ""
+    uint32_t GetSectionIdx(XString const& key);
+    uint32_t GetTimeFrameIdx(XString const& key);
+    uint32_t GetStaffIdx(XString const& key);
+    uint32_t GetStudentIdx(XString const& key);
+    // RetainedStudent (RetainedStaff) becomes the record of the key unless
+    // it already is (keys compared exactly); a replaced object is deleted
+    // without being put.
+    void GetRetainedStudent(XString const& key);
+    void GetRetainedStaff(XString const& key);
+    // sectionKey + "--" + courseKey (under the pragma crskeyinseckey).
+    void BuildSecCrsKey(XString& sectionKey, XString const& courseKey) const;
+    // Code and name defaults of schedule parameters and conduct types: each
+    // fills the other while that still equals the key.
+    void StoreSchedParamName(QVDBSchedParam* record, XString const& value) const;
+    void StoreSchedParamCode(QVDBSchedParam* record, XString const& value) const;
+    void StoreCndTypeName(QVDBCndType* record, XString const& value) const;
+    void StoreCndTypeCode(QVDBCndType* record, XString const& value) const;
+    // The store routine of "Lookup Tables" lines (key column LutKey).
+    void StoreLutFields();
+    // End of pragmas, value conversion, record lookups, aliases and columns
 
     // Field dictionary and header entries
     // (members of the field dictionary, header entries and lookup tables go
@@ -184,6 +312,41 @@ public:
     // companion at the column it names (by HeaderName, case-sensitively).
     void ConcatenateHeader();
     // End of field dictionary and header entries
+
+    // Header lines, record kinds and data lines
+    // (qvimportheader.cpp: the header line, its key column and record kind,
+    // its checks, field groups and tables; qvimportrecordkinds.cpp: the key
+    // fields and the kind table; qvimportdataline.cpp: data lines and column
+    // values)
+    class QVRecordKind;
+    // The first column whose id is a key field's (later ones are reported
+    // and passed over), or null with a warning.
+    QVImportField* FindKeyField();
+    // Whether the column's id is a key field's; the first match of a header
+    // sets KeyPrefixes.
+    bool IsKeyField(QVImportField const* field);
+    // The first column of SchlKey, or null.
+    QVImportField* FindSchoolKeyField();
+    // True when every column is void (an empty header too).
+    bool AllHeadersBlank();
+    // Voids, with a warning, every column whose name is not of the key's kind.
+    void IgnoreMismatchedPrefixes();
+    // Opens the basic tables and those the header's columns write; closes
+    // every other table.
+    void OpenTablesByHeader();
+    // Warns when the header also has a column of the id besides the chosen
+    // attendance slot column.
+    void CheckAttendanceKeyCollision(QVImportField const* chosen, int32_t id);
+    // Reads the line's next value into the column; false when the line has
+    // no further value.
+    bool GetNextFieldValue(QVImportField* field);
+    // The value filters: true when the line is to be skipped.
+    bool ShouldIgnoreLine();
+    // The school-key filter, then the store routine.
+    void StoreDataLine();
+    QVRecordKind const* RecordKind{};  // the kind of the current header, or null
+    bool DataLineEnded{};  // the data line being read has no further value
+    // End of header lines, record kinds and data lines
 
     // ---- State --------------------------------------------------------------
     QVCardUpdatePrefs const* CardPrefs{};

@@ -1,0 +1,156 @@
+// Test support for header and data lines: an importer whose recording
+// routine notes every line a store routine would take, a guard that gives
+// a record kind that routine for the life of the guard, and a fixture that
+// reads files the way the run reads a top-level file (without resetting
+// the pragma state the test set) into a school database of its own, its
+// basic tables open as during a school's run. Used by the *_test.cpp files
+// only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qvimportfield.h"
+#include "qvimportrecordkinds.h"
+#include "qvldbdatabase.h"
+#include "qvldbschooldatabase.h"
+#include "qvuniversalimport.h"
+#include "xcapturelog.h"
+#include "iprogress.h"
+#include "xprogress.h"
+#include "xstack.h"
+#include "xtestfolder.h"
+#include "xtextfile.h"
+#include "xvector.h"
+
+class QVRecordingImporter : public QVUniversalImport {
+public:
+    QVRecordingImporter(XVector const* schools, ILog* log) : QVUniversalImport(nullptr, schools, nullptr, log) {}
+
+    // A store routine: the full values of the line's columns joined by "|".
+    // A line whose key value is refuse raises a warning instead.
+    void Record()
+    {
+        if (refuse.Length() != 0 && KeyField->GetFullValue() == refuse)
+            throw EQVImpWarning(XString("Refused ") + refuse);
+        std::string line;
+        for (QVImportField* field = Fields->First(); field != nullptr; field = Fields->Next(field)) {
+            if (field != Fields->First())
+                line += "|";
+            line += field->GetFullValue().Get();
+        }
+        stored.push_back(line);
+        delimiter = TextFile->FieldDelimiter();
+    }
+
+    std::vector<std::string> stored;
+    char delimiter = 0;
+    XString refuse;
+};
+
+// Gives the kind of the key field id the recording routine while it lives.
+class QVRecordKindLines {
+public:
+    explicit QVRecordKindLines(int32_t keyFieldID)
+        : m_key(keyFieldID),
+          m_old(QVSwapStoreRoutine(keyFieldID,
+                                   static_cast<QVUniversalImport::StoreRoutineFunc>(&QVRecordingImporter::Record)))
+    {
+    }
+    ~QVRecordKindLines() { QVSwapStoreRoutine(m_key, m_old); }
+    QVRecordKindLines(QVRecordKindLines const&) = delete;
+    QVRecordKindLines& operator=(QVRecordKindLines const&) = delete;
+
+private:
+    int32_t m_key;
+    QVUniversalImport::StoreRoutineFunc m_old;
+};
+
+// A two-bar progress whose bars log their texts to the progress's log.
+class QVTwoBarProgress : public XProgress {
+public:
+    QVTwoBarProgress() : XProgress(0), m_total(this), m_job(&m_total)
+    {
+        m_totalNode = &m_total;
+        m_jobNode = &m_job;
+    }
+
+private:
+    class Bar : public IProgress {
+    public:
+        explicit Bar(IProgress* parent) : IProgress(parent) {}
+
+    protected:
+        void DoText(char const*) override {}
+        void DoSize(uint32_t) override {}
+        void DoPosition(uint32_t) override {}
+    };
+    Bar m_total;
+    Bar m_job;
+};
+
+class QVImportLineTest : public ::testing::Test {
+protected:
+    using Lines = std::vector<std::string>;
+
+    QVImportLineTest() : importer(&schools, &log)
+    {
+        importer.ResetPragmas();
+        progress.SetLog(&progressLog);
+        std::filesystem::create_directories(Path("db"));
+        district.reset(new QVLDBDatabase(XFileSpec((Path("db") + "/").c_str()), 1000000, nullptr));
+        district->Reset(nullptr);
+        school.reset(static_cast<QVLDBSchoolDatabase*>(district->LoadSchoolDB(XString("S1"))));
+        school->Reset(nullptr);
+        importer.SchoolDB = school.get();
+        importer.WriteDB = true;
+        importer.OpenBasicTables();
+    }
+    ~QVImportLineTest() override
+    {
+        importer.SchoolDB = nullptr;
+        school->CloseAllTables();
+    }
+
+    std::string Path(std::string const& name) const { return folder.Path() + "/" + name; }
+
+    void Write(std::string const& name, std::string const& bytes) const
+    {
+        std::ofstream out(Path(name), std::ios::binary);
+        out << bytes;
+    }
+
+    // Reads one file as a top-level file with the pragma state as it is.
+    void Read(std::string const& name)
+    {
+        XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
+                                        XTextFile::kPlatformWindows);
+        importer.FileStack->Push(file);
+        importer.TextFile = file;
+        importer.ExpectHeader = true;
+        importer.ProcessImportFile(XFileSpec(Path(name).c_str()));
+        delete static_cast<XTextFile*>(importer.FileStack->Pop());
+        importer.TextFile = nullptr;
+    }
+
+    // Writes the bytes as "t.QDE" and reads it.
+    void ReadText(std::string const& bytes)
+    {
+        Write("t.QDE", bytes);
+        Read("t.QDE");
+    }
+
+    XTestFolder folder{"qvimportline"};
+    std::unique_ptr<QVLDBDatabase> district;
+    std::unique_ptr<QVLDBSchoolDatabase> school;
+    XCaptureLog log;
+    XCaptureLog progressLog;
+    QVTwoBarProgress progress;
+    XVector schools;
+    QVRecordingImporter importer;
+};
