@@ -140,7 +140,8 @@ private:
     // Brings a buffered file's system position back to the logical one (it
     // runs ahead after a window fill) before the system reads.
     void SyncForRead();
-    // Writes the rest of the open file from here (WriteFileContents).
+    // Writes here the whole of a file just opened for reading
+    // (WriteFileContents).
     void CopyFrom(XFile& from);
     int StreamError() const;
     FILE* Stream() const { return static_cast<FILE*>(m_handle); }
