@@ -1,17 +1,9 @@
+// The desktop build's part of XAppInfo: the data folder and the application
+// log. The identity is in xappinfoportable.cpp.
+
 #include "xappinfo.h"
 
-#include <string>
-
-// Created in this order at start-up.
-XString XAppInfo::s_name;
-XString XAppInfo::s_shortName;
-XVersion XAppInfo::s_version;
-XDateTime XAppInfo::s_buildDate;
-XString XAppInfo::s_productID;
-XString XAppInfo::s_copyright;
-XFileSpec XAppInfo::s_appDataFolder;
 XLogFile XAppInfo::AppLog(4, 9);
-uint32_t XAppInfo::s_appCreator = 0;
 
 namespace {
 
@@ -31,22 +23,8 @@ XFileSpec AppDataParent(XString const& parent) {
 }  // namespace
 
 void XAppInfo::Init(XString const& firstYear) {
-    // The compiler pads a day below 10 with a space ("Dec  7 2026").
-    std::string stamp = std::string(__DATE__) + " " + __TIME__;
-    for (size_t at; (at = stamp.find("  ")) != std::string::npos;) stamp.replace(at, 2, " ");
-    s_buildDate.FromString("MMM DD YYYY HH:NN:SS", stamp.c_str());
+    InitBuildDate();
     InitCopyright(firstYear);
-}
-
-void XAppInfo::InitCopyright(XString const& firstYear) {
-    XString buildYear = s_buildDate.ToString(XString("YYYY"));
-    s_copyright = "Copyright (c) ";
-    s_copyright += firstYear;
-    if (buildYear.Length() != 0 && !(buildYear == firstYear)) {
-        s_copyright += "-";
-        s_copyright += buildYear;
-    }
-    s_copyright += ". All rights reserved.";
 }
 
 void XAppInfo::InitDataFolder(XString const&, XString const& parent) {

@@ -3,6 +3,9 @@
 // short name, product identifier, version, build date, rights notice,
 // creator code), its data folder and the base library's application log.
 // Everything is static; the application fills the identity at start-up.
+// The identity is shared by both builds (xappinfoportable.cpp); the data
+// folder and the log are the desktop's (xappinfo.cpp), the handheld's
+// xappinfo.cpp adds the build id.
 
 #include <cstdint>
 
@@ -36,4 +39,8 @@ public:
     static XFileSpec s_appDataFolder;
     static XLogFile AppLog;
     static uint32_t s_appCreator;
+
+private:
+    // The build date from the compiler's date and time (Init).
+    static void InitBuildDate();
 };

@@ -26,6 +26,11 @@
 //
 // The destructor closes the file. The layer is a process-wide global; the
 // installer owns it.
+//
+// The logic above the system's calls (the read window, the byte-order and
+// text helpers, moving bytes) lives in xfileportable.cpp, which both builds
+// compile; xfile.cpp (desktop, a C stream) and the handheld's xfile.cpp (the
+// device's file calls) hold only what touches the system.
 #pragma once
 
 #include <cstdint>
@@ -121,11 +126,23 @@ public:
     void Move(uint32_t to, uint32_t from, uint32_t count);
 
 private:
+    static constexpr uint32_t kNoWindow = 0xFFFFFFFF;  // no read window held
+
+    // Opens through the installed layer when it serves the spec; false
+    // when the system must open it.
+    bool OpenFromLayer(XFileSpec const& spec, int mode);
+    // Forgets the (closed) handle, the buffer, the window and the mode.
+    void Forget();
     void WriteStep(void const* bytes, uint32_t n);
     void SeekTo(int64_t target);
     void StreamSeek(int64_t target);
     void ReadStream(void* buffer, uint32_t& count);
+    // Brings a buffered file's system position back to the logical one (it
+    // runs ahead after a window fill) before the system reads.
     void SyncForRead();
+    // Writes here the whole of a file just opened for reading
+    // (WriteFileContents).
+    void CopyFrom(XFile& from);
     int StreamError() const;
     FILE* Stream() const { return static_cast<FILE*>(m_handle); }
     // Reads the line at the current position, handing at most limit bytes

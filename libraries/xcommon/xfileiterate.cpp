@@ -1,9 +1,12 @@
+// The desktop build of XFileIterate: the folder's entries read at First
+// through XPosixFiles, sorted by name. The rest is in
+// xfileiterateportable.cpp.
+
 #include "xfileiterate.h"
 
 #include <cerrno>
 
 #include "xexception.h"
-#include "xfile.h"
 #include "xposixfiles.h"
 
 XFileIterate::XFileIterate(XFileSpec const& folder, XString const& mask, uint32_t flags)
@@ -15,53 +18,11 @@ XFileIterate::XFileIterate(XFileSpec const& folder, XString const& mask, uint32_
     m_matchAll = m_filter == "*";
 }
 
-XFileIterate::XFileIterate(XFileIterate const& other)
-    : m_folder(other.m_folder),
-      m_filter(other.m_filter),
-      m_pattern(other.m_pattern),
-      m_flags(other.m_flags),
-      m_matchAll(other.m_matchAll),
-      m_open(false),
-      m_index(0)
-{
-}
-
-XFileIterate& XFileIterate::operator=(XFileIterate const& other)
-{
-    if (this != &other) {
-        Close();
-        m_folder = other.m_folder;
-        m_filter = other.m_filter;
-        m_pattern = other.m_pattern;
-        m_flags = other.m_flags;
-        m_matchAll = other.m_matchAll;
-    }
-    return *this;
-}
-
-XFileIterate::~XFileIterate()
-{
-    Close();
-}
-
 void XFileIterate::Close()
 {
     m_open = false;
     m_names.clear();
     m_index = 0;
-}
-
-void XFileIterate::Path(XFileSpec const& folder)
-{
-    Close();
-    m_folder = folder;
-}
-
-void XFileIterate::SearchParams(XFileSpec const& folder, XString const& filter)
-{
-    Close();
-    m_folder = folder;
-    m_filter = filter;
 }
 
 bool XFileIterate::First(XFileSpec& entry, uint32_t*)
@@ -114,38 +75,10 @@ bool XFileIterate::FindNext(XFileSpec& entry)
     return false;
 }
 
-uint32_t XFileIterate::Count()
+void XFileIterate::ForEachEntry(std::function<void(XFileSpec const&)> const& visit)
 {
     XFileIterate it(*this);
     XFileSpec entry;
-    uint32_t count = 0;
     for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr))
-        ++count;
-    return count;
-}
-
-uint32_t XFileIterate::Size()
-{
-    XFileIterate it(*this);
-    XFileSpec entry;
-    uint32_t size = 0;
-    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr))
-        size += entry.FileSize();
-    return size;
-}
-
-uint32_t XFileIterate::LineCount()
-{
-    XFileIterate it(*this);
-    XFileSpec entry;
-    uint32_t lines = 0;
-    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
-        if (entry.FileName() == nullptr)
-            continue;
-        XFile file;
-        file.Open(entry, XFile::kRead, true);
-        lines += file.CountLines();
-        file.Close();
-    }
-    return lines;
+        visit(entry);
 }

@@ -9,6 +9,9 @@
 // work in this order). Symbolic links are listed as files and never entered.
 // Entries whose path would pass the 512-character limit are skipped.
 //
+// The listing logic that does not touch the system is shared by both builds
+// (xfileiterateportable.cpp).
+//
 // The handheld build lists in the system's order through its directory
 // search: the mask is the system's wildcard pattern, sub-folders come back
 // only with flag 0x10 and never when their name begins with ".", a missing
@@ -16,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,10 @@ public:
 
 private:
     bool FindNext(XFileSpec& entry);
+    // Hands each matching entry to visit (Count, Size, LineCount): the
+    // desktop walks a copy, so this listing keeps its place; the handheld
+    // walks its own search.
+    void ForEachEntry(std::function<void(XFileSpec const&)> const& visit);
 
     XFileSpec m_folder;
     XString m_filter;
@@ -59,6 +67,6 @@ private:
     size_t m_index;
 #ifdef X_HANDHELD
     bool Deliver(void* found, XFileSpec& entry, uint32_t* attributes);
-    void* m_search;  // the system's directory search while one runs
+    void* m_search = nullptr;  // the system's directory search while one runs
 #endif
 };

@@ -1,7 +1,11 @@
+// The desktop build of XFileSpec over XPosixFiles, XPosixFolders and
+// XPosixSpawn: the path rules that differ from the handheld's, and every
+// operation that asks the system. The shared path logic is in
+// xfilespecportable.cpp.
+
 #include "xfilespec.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -14,30 +18,8 @@
 #include "xposixfiles.h"
 #include "xposixfolders.h"
 #include "xposixspawn.h"
-#include "xvector.h"
 
 namespace {
-
-char UpperASCII(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualCI(char const* a, char const* b)
-{
-    for (; *a != 0 && *b != 0; ++a, ++b)
-        if (UpperASCII(*a) != UpperASCII(*b))
-            return false;
-    return *a == *b;
-}
-
-bool StartsWithCI(char const* text, char const* prefix)
-{
-    for (; *prefix != 0; ++text, ++prefix)
-        if (*text == 0 || UpperASCII(*text) != UpperASCII(*prefix))
-            return false;
-    return true;
-}
 
 uint32_t Len(char const* text)
 {
@@ -53,79 +35,7 @@ int MissingError()
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Construction and the path text
-
-XFileSpec::XFileSpec() : m_fileName(nullptr), m_type(kAnyCode), m_creator(kAnyCode)
-{
-    m_path[0] = 0;
-}
-
-XFileSpec::XFileSpec(uint32_t type, uint32_t creator)
-    : m_fileName(nullptr), m_type(type), m_creator(creator)
-{
-    m_path[0] = 0;
-}
-
-XFileSpec::XFileSpec(char const* path, uint32_t type, uint32_t creator)
-    : m_fileName(nullptr), m_type(type), m_creator(creator)
-{
-    m_path[0] = 0;
-    Path(path);
-}
-
-XFileSpec::XFileSpec(XFileSpec const& other, uint32_t type, uint32_t creator)
-    : m_fileName(nullptr), m_type(type), m_creator(creator)
-{
-    SetPath(other.m_path, Len(other.m_path));
-}
-
-XFileSpec::XFileSpec(XFileSpec const& other)
-    : m_fileName(nullptr), m_type(other.m_type), m_creator(other.m_creator)
-{
-    SetPath(other.m_path, Len(other.m_path));
-}
-
-XFileSpec& XFileSpec::operator=(XFileSpec const& other)
-{
-    if (this != &other) {
-        SetPath(other.m_path, Len(other.m_path));
-        m_type = other.m_type;
-        m_creator = other.m_creator;
-    }
-    return *this;
-}
-
-bool XFileSpec::operator==(XFileSpec const& other) const
-{
-    return EqualCI(m_path, other.m_path);
-}
-
-void XFileSpec::ThrowTooLong(uint32_t length) const
-{
-    XException::ThrowFHelper(0, "Path length (%u) would exceed maximum %u.", length,
-                             static_cast<unsigned>(kMaxPath));
-}
-
-// Copies text (length known to be at most kMaxPath; it may point into this
-// spec's own path), turns ":" into "/" and finds the file name.
-void XFileSpec::SetPath(char const* text, uint32_t length)
-{
-    memmove(m_path, text, length);
-    m_path[length] = 0;
-    for (char* p = m_path; *p != 0; ++p)
-        if (*p == ':')
-            *p = '/';
-    FindFileName();
-}
-
-void XFileSpec::FindFileName()
-{
-    char* slash = strrchr(m_path, '/');
-    if (slash != nullptr)
-        m_fileName = slash[1] != 0 ? slash + 1 : nullptr;
-    else
-        m_fileName = m_path[0] != 0 ? m_path : nullptr;
-}
+// The path rules of this build
 
 void XFileSpec::Path(char const* text)
 {
@@ -141,12 +51,6 @@ void XFileSpec::Path(char const* text)
     if (text[0] == '.')
         XException::ThrowFHelper(0, "No support for relative paths: %s", text);
     SetPath(text, length);
-}
-
-void XFileSpec::MakeNull()
-{
-    m_path[0] = 0;
-    m_fileName = nullptr;
 }
 
 void XFileSpec::FileName(char const* name)
@@ -165,30 +69,6 @@ void XFileSpec::FileName(char const* name)
     }
     memcpy(m_path + k, copy.c_str(), nameLength + 1);
     FindFileName();
-}
-
-void XFileSpec::AppendFolder(char const* name)
-{
-    XFileSpec before(*this);
-    try {
-        FileName(name);
-        AppendFolderSeparator();
-    } catch (...) {
-        *this = before;
-        throw;
-    }
-}
-
-void XFileSpec::AppendFolderSeparator()
-{
-    uint32_t n = Len(m_path);
-    if (n > 0 && m_path[n - 1] == '/')
-        return;
-    if (n + 1 > kMaxPath)
-        ThrowTooLong(n + 1);
-    m_path[n] = '/';
-    m_path[n + 1] = 0;
-    m_fileName = nullptr;
 }
 
 // Removes the last character (a folder's separator or the last character of
@@ -225,113 +105,13 @@ XFileSpec XFileSpec::Folder() const
     return folder;
 }
 
-XString XFileSpec::FolderName() const
-{
-    if (strchr(m_path, '/') == nullptr)
-        return XString();
-    std::string folder(m_path, m_fileName != nullptr ? m_fileName - m_path : Len(m_path));
-    if (!folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    size_t slash = folder.rfind('/');
-    if (slash != std::string::npos)
-        folder = folder.substr(slash + 1);
-    return XString(folder.c_str());
-}
+// ---------------------------------------------------------------------------
+// The clock and names
 
-XString XFileSpec::FileNameNoExt() const
+void XFileSpec::LocalNow(std::tm& local)
 {
-    if (m_fileName == nullptr)
-        return XString();
-    char const* dot = strrchr(m_fileName, '.');
-    if (dot == nullptr)
-        return XString(m_fileName);
-    return XString(m_fileName, static_cast<uint32_t>(dot - m_fileName));
-}
-
-char const* XFileSpec::FileExt() const
-{
-    if (m_fileName == nullptr)
-        return nullptr;
-    char const* dot = strrchr(m_fileName, '.');
-    return dot != nullptr ? dot + 1 : nullptr;
-}
-
-void XFileSpec::FileExt(char const* ext)
-{
-    std::string e(ext != nullptr ? ext : "");
-    if (!e.empty() && e[0] == '.')
-        e.erase(0, 1);
-    char const* current = FileExt();
-    uint32_t keep = current != nullptr ? static_cast<uint32_t>(current - m_path) : Len(m_path) + 1;
-    uint32_t length = keep + static_cast<uint32_t>(e.size());
-    if (length > kMaxPath)
-        ThrowTooLong(length);
-    std::string result(m_path, current != nullptr ? keep : keep - 1);
-    if (current == nullptr)
-        result += '.';
-    result += e;
-    SetPath(result.c_str(), static_cast<uint32_t>(result.size()));
-}
-
-bool XFileSpec::HasExt(char const* ext) const
-{
-    char const* mine = FileExt();
-    bool mineEmpty = mine == nullptr || *mine == 0;
-    bool argEmpty = ext == nullptr || *ext == 0;
-    if (mineEmpty || argEmpty)
-        return mineEmpty && argEmpty;
-    return EqualCI(mine, ext);
-}
-
-bool XFileSpec::HasRootFolder(XFileSpec const& root) const
-{
-    return StartsWithCI(m_path, root.m_path);
-}
-
-char const* XFileSpec::PathBeyondRootFolder(XFileSpec const& root) const
-{
-    if (!HasRootFolder(root))
-        return "";
-    return m_path + Len(root.m_path);
-}
-
-// 'ConnectRunLog.txt.noindex' becomes 'ConnectRunLog_20101206145007.txt.noindex';
-// an earlier stamp of the same month ("_YYYYMM...") is replaced, not kept.
-XString XFileSpec::FileNameAddTimeStamp() const
-{
-    std::string name(m_fileName != nullptr ? m_fileName : "");
-    std::string noindex;
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos && EqualCI(name.c_str() + dot, ".noindex")) {
-        noindex = name.substr(dot);
-        name.erase(dot);
-    }
-    std::string ext;
-    dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        ext = name.substr(dot);
-        name.erase(dot);
-    }
     time_t now = time(nullptr);
-    struct tm local;
     localtime_r(&now, &local);
-    char month[32];
-    snprintf(month, sizeof month, "_%04d%02d", local.tm_year + 1900, local.tm_mon + 1);
-    size_t old = name.find(month);
-    if (old != std::string::npos)
-        name.erase(old);
-    char stamp[64];
-    snprintf(stamp, sizeof stamp, "_%04d%02d%02d%02d%02d%02d", local.tm_year + 1900, local.tm_mon + 1,
-             local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    name += stamp;
-    name += ext;
-    name += noindex;
-    return XString(name.c_str());
-}
-
-bool XFileSpec::IsRelativePath(char const* text)
-{
-    return text != nullptr && text[0] == '.';
 }
 
 bool XFileSpec::PathIsFolder(char const* path)
@@ -347,23 +127,11 @@ bool XFileSpec::NameCharsValid(char const*)
 
 void XFileSpec::ForceValidNameChars(char*, char) {}
 
-void XFileSpec::DeleteArray(XVector& vector)
-{
-    for (uint32_t i = 0; i < vector.Count(); ++i)
-        delete static_cast<XFileSpec*>(vector.Get(i));
-    vector.RemoveAll();
-}
-
 // ---------------------------------------------------------------------------
 // Files and folders on disk
 
-bool XFileSpec::Exists() const
+bool XFileSpec::ExistsOnSystem() const
 {
-    IFileLayer* layer = XFile::FileLayer();
-    if (layer != nullptr && HasRootFolder(layer->RootFolder()))
-        return layer->Exists(*this);
-    if (m_path[0] == 0)
-        return false;
     XPosixFiles::Kind kind = XPosixFiles::KindOf(m_path, true);
     if (m_fileName == nullptr)
         return kind == XPosixFiles::kFolder;
@@ -399,23 +167,6 @@ void XFileSpec::Delete(IProgress*)
     int err = XPosixFiles::Delete(m_path);
     if (err != 0)
         XException::ThrowFHelper(err, "Could not delete spec: %s", m_path);
-}
-
-void XFileSpec::DeleteFolderContents(IProgress* progress)
-{
-    Delete(progress);
-    Create();
-}
-
-void XFileSpec::DeleteFolderFiles(IProgress* progress, char const* mask)
-{
-    XFileIterate it(*this, XString(mask != nullptr ? mask : "*.*"), 1);
-    XFileSpec entry;
-    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
-        entry.Delete(progress);
-        if (progress != nullptr)
-            progress->Inc(1);
-    }
 }
 
 // Copies this file into the destination's folder under this file's name.
@@ -512,24 +263,6 @@ bool XFileSpec::Locked() const
     return locked;
 }
 
-bool XFileSpec::IsUTF16() const
-{
-    if (m_fileName == nullptr)
-        return false;
-    try {
-        XFile file;
-        file.Open(*this, 1, false);
-        unsigned char mark[2] = {0, 0};
-        uint32_t count = 2;
-        if (file.Size() >= 2)
-            file.Read(mark, count);
-        file.Close();
-        return count == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
-    } catch (XException const&) {
-        return false;
-    }
-}
-
 XDateTime XFileSpec::Modified() const
 {
     if (m_path[0] == 0 || XPosixFiles::KindOf(m_path, true) == XPosixFiles::kMissing)
@@ -551,13 +284,6 @@ void XFileSpec::FileSize(uint32_t& low, uint32_t& high) const
         low = high = 0;
         XException::ThrowFHelper(err, "ToFSRef:FSPathMakeRef error %s", m_path);
     }
-}
-
-uint32_t XFileSpec::FileSize() const
-{
-    uint32_t low = 0, high = 0;
-    FileSize(low, high);
-    return high != 0 ? 0xFFFFFFFFu : low;
 }
 
 void XFileSpec::FolderSize(uint32_t& low, uint32_t& high, bool recurse, char const* mask,
@@ -596,17 +322,6 @@ uint32_t XFileSpec::FolderFileCount(bool recurse, char const* mask) const
             count += entry.FolderFileCount(recurse, mask);
     }
     return count;
-}
-
-bool XFileSpec::IsEmptyFolder() const
-{
-    if (m_fileName != nullptr)
-        return false;
-    if (!Exists())
-        return true;
-    XFileIterate it(*this, XString("*.*"), 17);
-    XFileSpec entry;
-    return !it.First(entry, nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -648,12 +363,6 @@ void XFileSpec::AppName()
     if (err != 0)
         XException::ThrowFHelper(err, "AppName error");
     Path(path.c_str());
-}
-
-void XFileSpec::AppPath()
-{
-    AppName();
-    FileName(nullptr);
 }
 
 // A text beginning with "." is taken relative to the base's folder (or the

@@ -16,9 +16,14 @@
 // Folder) point into the spec and stay valid until the spec changes.
 // Operations on disk go through XPosixFiles; when a file layer is installed
 // in XFile, existence below the layer's root is answered by the layer.
+//
+// The path text logic, the same in both builds but for kMaxPath and the
+// separators, lives in xfilespecportable.cpp; xfilespec.cpp (desktop) and
+// the handheld's xfilespec.cpp hold what touches the system.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,10 +36,16 @@ class XVector;
 class XFileSpec {
 public:
 #ifdef X_HANDHELD
-    // The handheld's paths: at most 260 characters, "\" separators.
+    // The handheld's paths: at most 260 characters, "\" separators; a "/"
+    // in a path text is taken as one.
     enum { kMaxPath = 260 };
+    static constexpr char kSeparator = '\\';
+    static constexpr char kTextSeparator = '/';
 #else
+    // A ":" in a path text is taken as a "/".
     enum { kMaxPath = 512 };
+    static constexpr char kSeparator = '/';
+    static constexpr char kTextSeparator = ':';
 #endif
     enum : uint32_t { kAnyCode = 0x3F3F3F3F };  // '????'
 
@@ -160,6 +171,10 @@ public:
                                std::vector<std::string>& argv);
 
 private:
+    // Existence on the system itself, for a spec with a path.
+    bool ExistsOnSystem() const;
+    // The local date and time now (FileNameAddTimeStamp).
+    static void LocalNow(std::tm& local);
     void SetPath(char const* text, uint32_t length);
     void FindFileName();
     [[noreturn]] void ThrowTooLong(uint32_t length) const;

@@ -1,13 +1,13 @@
 // The handheld build of XFileIterate: a system directory search on the folder
 // path followed by the mask, in the order the system lists the entries.
 // Files always come back; sub-folders only with flag 0x10, and never those
-// whose name begins with ".".
+// whose name begins with ".". Copying and the sums over a listing are shared
+// with the desktop build (libraries/xcommon/xfileiterateportable.cpp).
 
 #include "xfileiterate.h"
 
 #include "wce.h"
 #include "xexception.h"
-#include "xfile.h"
 
 namespace {
 
@@ -21,31 +21,8 @@ HANDLE Search(void* search)
 }  // namespace
 
 XFileIterate::XFileIterate(XFileSpec const& folder, XString const& mask, uint32_t flags)
-    : m_folder(folder), m_filter(mask), m_flags(flags), m_matchAll(false), m_open(false), m_index(0),
-      m_search(nullptr)
+    : m_folder(folder), m_filter(mask), m_flags(flags), m_matchAll(false), m_open(false), m_index(0)
 {
-}
-
-XFileIterate::XFileIterate(XFileIterate const& other)
-    : m_folder(other.m_folder), m_filter(other.m_filter), m_flags(other.m_flags), m_matchAll(false),
-      m_open(false), m_index(0), m_search(nullptr)
-{
-}
-
-XFileIterate& XFileIterate::operator=(XFileIterate const& other)
-{
-    if (this != &other) {
-        Close();
-        m_folder = other.m_folder;
-        m_filter = other.m_filter;
-        m_flags = other.m_flags;
-    }
-    return *this;
-}
-
-XFileIterate::~XFileIterate()
-{
-    Close();
 }
 
 void XFileIterate::Close()
@@ -54,19 +31,6 @@ void XFileIterate::Close()
         FindClose(Search(m_search));
     m_search = nullptr;
     m_open = false;
-}
-
-void XFileIterate::Path(XFileSpec const& folder)
-{
-    Close();
-    m_folder = folder;
-}
-
-void XFileIterate::SearchParams(XFileSpec const& folder, XString const& filter)
-{
-    Close();
-    m_folder = folder;
-    m_filter = filter;
 }
 
 bool XFileIterate::First(XFileSpec& entry, uint32_t* attributes)
@@ -127,34 +91,9 @@ bool XFileIterate::Deliver(void* found, XFileSpec& entry, uint32_t* attributes)
     return false;
 }
 
-uint32_t XFileIterate::Count()
+void XFileIterate::ForEachEntry(std::function<void(XFileSpec const&)> const& visit)
 {
-    uint32_t count = 0;
     XFileSpec entry;
     for (bool more = First(entry, nullptr); more; more = Next(entry, nullptr))
-        ++count;
-    return count;
-}
-
-uint32_t XFileIterate::Size()
-{
-    uint32_t size = 0;
-    XFileSpec entry;
-    for (bool more = First(entry, nullptr); more; more = Next(entry, nullptr))
-        size += entry.FileSize();
-    return size;
-}
-
-uint32_t XFileIterate::LineCount()
-{
-    uint32_t lines = 0;
-    XFileSpec entry;
-    for (bool more = First(entry, nullptr); more; more = Next(entry, nullptr)) {
-        if (entry.FileName() == nullptr)
-            continue;
-        XFile file;
-        file.Open(entry, XFile::kRead, true);
-        lines += file.CountLines();
-    }
-    return lines;
+        visit(entry);
 }

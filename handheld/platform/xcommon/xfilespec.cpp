@@ -1,6 +1,7 @@
 // The handheld build of XFileSpec: absolute paths of at most 260 characters
 // with "\" separators, over the device's file calls. Below the root of the
-// installed file layer, existence is the layer's answer.
+// installed file layer, existence is the layer's answer. The path logic
+// shared with the desktop build is in libraries/xcommon/xfilespecportable.cpp.
 
 #include "xfilespec.h"
 
@@ -12,33 +13,8 @@
 #include "xdatetime.h"
 #include "xexception.h"
 #include "xfile.h"
-#include "xfileiterate.h"
-#include "xvector.h"
 
 namespace {
-
-constexpr char kSeparator = '\\';
-
-char UpperASCII(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualCI(char const* a, char const* b)
-{
-    for (; *a != 0 && *b != 0; ++a, ++b)
-        if (UpperASCII(*a) != UpperASCII(*b))
-            return false;
-    return *a == *b;
-}
-
-bool StartsWithCI(char const* text, char const* prefix)
-{
-    for (; *prefix != 0; ++text, ++prefix)
-        if (*text == 0 || UpperASCII(*text) != UpperASCII(*prefix))
-            return false;
-    return true;
-}
 
 uint32_t Len(char const* text)
 {
@@ -56,7 +32,7 @@ struct WidePath {
 std::string WithoutSeparator(char const* path)
 {
     std::string text(path);
-    if (text.size() > 1 && text.back() == kSeparator)
+    if (text.size() > 1 && text.back() == XFileSpec::kSeparator)
         text.pop_back();
     return text;
 }
@@ -102,77 +78,7 @@ void CreateFolderChain(XFileSpec const& folder, char const* asked)
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Construction and the path text
-
-XFileSpec::XFileSpec() : m_fileName(nullptr), m_type(kAnyCode), m_creator(kAnyCode)
-{
-    m_path[0] = 0;
-}
-
-XFileSpec::XFileSpec(uint32_t type, uint32_t creator) : m_fileName(nullptr), m_type(type), m_creator(creator)
-{
-    m_path[0] = 0;
-}
-
-XFileSpec::XFileSpec(char const* path, uint32_t type, uint32_t creator)
-    : m_fileName(nullptr), m_type(type), m_creator(creator)
-{
-    m_path[0] = 0;
-    Path(path);
-}
-
-XFileSpec::XFileSpec(XFileSpec const& other, uint32_t type, uint32_t creator)
-    : m_fileName(nullptr), m_type(type), m_creator(creator)
-{
-    SetPath(other.m_path, Len(other.m_path));
-}
-
-XFileSpec::XFileSpec(XFileSpec const& other)
-    : m_fileName(nullptr), m_type(other.m_type), m_creator(other.m_creator)
-{
-    SetPath(other.m_path, Len(other.m_path));
-}
-
-XFileSpec& XFileSpec::operator=(XFileSpec const& other)
-{
-    if (this != &other) {
-        SetPath(other.m_path, Len(other.m_path));
-        m_type = other.m_type;
-        m_creator = other.m_creator;
-    }
-    return *this;
-}
-
-bool XFileSpec::operator==(XFileSpec const& other) const
-{
-    return EqualCI(m_path, other.m_path);
-}
-
-void XFileSpec::ThrowTooLong(uint32_t length) const
-{
-    XException::ThrowFHelper(0, "Path length (%u) would exceed maximum %u.", length, static_cast<unsigned>(kMaxPath));
-}
-
-// Copies text (at most kMaxPath characters; it may point into this spec's own
-// path), turns "/" into "\" and finds the file name.
-void XFileSpec::SetPath(char const* text, uint32_t length)
-{
-    memmove(m_path, text, length);
-    m_path[length] = 0;
-    for (char* p = m_path; *p != 0; ++p)
-        if (*p == '/')
-            *p = kSeparator;
-    FindFileName();
-}
-
-// The file name begins after the last "\" (the whole path when there is
-// none); an empty one makes the spec a folder.
-void XFileSpec::FindFileName()
-{
-    char* slash = strrchr(m_path, kSeparator);
-    char* name = slash != nullptr ? slash + 1 : m_path;
-    m_fileName = *name != 0 ? name : nullptr;
-}
+// The path rules of this build
 
 void XFileSpec::Path(char const* text)
 {
@@ -186,12 +92,6 @@ void XFileSpec::Path(char const* text)
     if (length > kMaxPath)
         ThrowTooLong(length);
     SetPath(text, length);
-}
-
-void XFileSpec::MakeNull()
-{
-    m_path[0] = 0;
-    m_fileName = nullptr;
 }
 
 // The name may take kMaxPath - (k + 1) characters, k being the last "\" (or
@@ -209,30 +109,6 @@ void XFileSpec::FileName(char const* name)
     m_path[k] = kSeparator;
     memcpy(m_path + k + 1, copy.c_str(), nameLength + 1);
     FindFileName();
-}
-
-void XFileSpec::AppendFolder(char const* name)
-{
-    XFileSpec before(*this);
-    try {
-        FileName(name);
-        AppendFolderSeparator();
-    } catch (...) {
-        *this = before;
-        throw;
-    }
-}
-
-void XFileSpec::AppendFolderSeparator()
-{
-    uint32_t n = Len(m_path);
-    if (n > 0 && m_path[n - 1] == kSeparator)
-        return;
-    if (n + 1 > kMaxPath)
-        ThrowTooLong(n + 1);
-    m_path[n] = kSeparator;
-    m_path[n + 1] = 0;
-    m_fileName = nullptr;
 }
 
 // A file's spec becomes its folder; a folder's the folder above it. The root
@@ -267,106 +143,20 @@ XFileSpec XFileSpec::Folder() const
     return folder;
 }
 
-XString XFileSpec::FolderName() const
-{
-    std::string folder(m_path, m_fileName != nullptr ? m_fileName - m_path : Len(m_path));
-    if (!folder.empty() && folder.back() == kSeparator)
-        folder.pop_back();
-    size_t slash = folder.rfind(kSeparator);
-    if (slash != std::string::npos)
-        folder = folder.substr(slash + 1);
-    return XString(folder.c_str());
-}
+// ---------------------------------------------------------------------------
+// The clock and names
 
-XString XFileSpec::FileNameNoExt() const
+void XFileSpec::LocalNow(std::tm& local)
 {
-    if (m_fileName == nullptr)
-        return XString();
-    char const* dot = strrchr(m_fileName, '.');
-    if (dot == nullptr)
-        return XString(m_fileName);
-    return XString(m_fileName, static_cast<uint32_t>(dot - m_fileName));
-}
-
-char const* XFileSpec::FileExt() const
-{
-    if (m_fileName == nullptr)
-        return nullptr;
-    char const* dot = strrchr(m_fileName, '.');
-    return dot != nullptr ? dot + 1 : nullptr;
-}
-
-void XFileSpec::FileExt(char const* ext)
-{
-    std::string e(ext != nullptr ? ext : "");
-    if (!e.empty() && e[0] == '.')
-        e.erase(0, 1);
-    char const* current = FileExt();
-    std::string result = current != nullptr ? std::string(m_path, current - m_path) : std::string(m_path) + ".";
-    result += e;
-    if (result.size() > kMaxPath)
-        ThrowTooLong(static_cast<uint32_t>(result.size()));
-    SetPath(result.c_str(), static_cast<uint32_t>(result.size()));
-}
-
-bool XFileSpec::HasExt(char const* ext) const
-{
-    char const* mine = FileExt();
-    bool mineEmpty = mine == nullptr || *mine == 0;
-    bool argEmpty = ext == nullptr || *ext == 0;
-    if (mineEmpty || argEmpty)
-        return mineEmpty && argEmpty;
-    return EqualCI(mine, ext);
-}
-
-bool XFileSpec::HasRootFolder(XFileSpec const& root) const
-{
-    return StartsWithCI(m_path, root.m_path);
-}
-
-char const* XFileSpec::PathBeyondRootFolder(XFileSpec const& root) const
-{
-    if (!HasRootFolder(root))
-        return "";
-    return m_path + Len(root.m_path);
-}
-
-// "name_YYYYMMDDHHNNSS.ext" from the local time, replacing a stamp of this
-// month already in the name; a ".noindex" ending stays last.
-XString XFileSpec::FileNameAddTimeStamp() const
-{
-    std::string name(m_fileName != nullptr ? m_fileName : "");
-    std::string noindex;
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos && EqualCI(name.c_str() + dot, ".noindex")) {
-        noindex = name.substr(dot);
-        name.erase(dot);
-    }
-    std::string ext;
-    dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        ext = name.substr(dot);
-        name.erase(dot);
-    }
     SYSTEMTIME now;
     GetLocalTime(&now);
-    char month[32];
-    snprintf(month, sizeof month, "_%04u%02u", unsigned(now.wYear), unsigned(now.wMonth));
-    size_t old = name.find(month);
-    if (old != std::string::npos)
-        name.erase(old);
-    char stamp[64];
-    snprintf(stamp, sizeof stamp, "_%04u%02u%02u%02u%02u%02u", unsigned(now.wYear), unsigned(now.wMonth),
-             unsigned(now.wDay), unsigned(now.wHour), unsigned(now.wMinute), unsigned(now.wSecond));
-    name += stamp;
-    name += ext;
-    name += noindex;
-    return XString(name.c_str());
-}
-
-bool XFileSpec::IsRelativePath(char const* text)
-{
-    return text != nullptr && text[0] == '.';
+    local = std::tm();
+    local.tm_year = now.wYear - 1900;
+    local.tm_mon = now.wMonth - 1;
+    local.tm_mday = now.wDay;
+    local.tm_hour = now.wHour;
+    local.tm_min = now.wMinute;
+    local.tm_sec = now.wSecond;
 }
 
 bool XFileSpec::PathIsFolder(char const* path)
@@ -396,23 +186,11 @@ void XFileSpec::ForceValidNameChars(char* name, char replacement)
             *p = replacement;
 }
 
-void XFileSpec::DeleteArray(XVector& vector)
-{
-    for (uint32_t i = 0; i < vector.Count(); ++i)
-        delete static_cast<XFileSpec*>(vector.Get(i));
-    vector.RemoveAll();
-}
-
 // ---------------------------------------------------------------------------
 // Files and folders on the device
 
-bool XFileSpec::Exists() const
+bool XFileSpec::ExistsOnSystem() const
 {
-    IFileLayer* layer = XFile::FileLayer();
-    if (layer != nullptr && HasRootFolder(layer->RootFolder()))
-        return layer->Exists(*this);
-    if (m_path[0] == 0)
-        return false;
     return m_fileName != nullptr ? FileExists(m_path) : FolderExists(m_path);
 }
 
@@ -478,41 +256,6 @@ void XFileSpec::Delete(IProgress* progress)
     RemoveDirectory(WidePath(WithoutSeparator(m_path)).text);
 }
 
-void XFileSpec::DeleteFolderContents(IProgress* progress)
-{
-    Delete(progress);
-    Create();
-}
-
-void XFileSpec::DeleteFolderFiles(IProgress* progress, char const* mask)
-{
-    XFileIterate it(*this, XString(mask != nullptr ? mask : "*.*"), 0);
-    XFileSpec entry;
-    for (bool more = it.First(entry, nullptr); more; more = it.Next(entry, nullptr)) {
-        entry.Delete(progress);
-        if (progress != nullptr)
-            progress->Inc(1);
-    }
-}
-
-bool XFileSpec::IsUTF16() const
-{
-    if (m_fileName == nullptr)
-        return false;
-    try {
-        XFile file;
-        file.Open(*this, 1, false);
-        unsigned char mark[2] = {0, 0};
-        uint32_t count = 2;
-        if (file.Size() >= 2)
-            file.Read(mark, count);
-        file.Close();
-        return count == 2 && mark[0] == 0xFF && mark[1] == 0xFE;
-    } catch (XException const&) {
-        return false;
-    }
-}
-
 // The last-write time as the device keeps it (local time); null when the
 // path names nothing.
 XDateTime XFileSpec::Modified() const
@@ -545,24 +288,6 @@ void XFileSpec::FileSize(uint32_t& low, uint32_t& high) const
     }
 }
 
-uint32_t XFileSpec::FileSize() const
-{
-    uint32_t low = 0, high = 0;
-    FileSize(low, high);
-    return high != 0 ? 0xFFFFFFFFu : low;
-}
-
-bool XFileSpec::IsEmptyFolder() const
-{
-    if (m_fileName != nullptr)
-        return false;
-    if (!Exists())
-        return true;
-    XFileIterate it(*this, XString("*.*"), 0x10);
-    XFileSpec entry;
-    return !it.First(entry, nullptr);
-}
-
 // ---------------------------------------------------------------------------
 // The program
 
@@ -575,12 +300,6 @@ void XFileSpec::AppName()
     XString text;
     text.WCharToWin(path, int32_t(n));
     Path(text.Get());
-}
-
-void XFileSpec::AppPath()
-{
-    AppName();
-    FileName(nullptr);
 }
 
 // The root folder of the path's volume: the path up to its second "\".
