@@ -1,0 +1,53 @@
+// Small helpers the store routines of students, staff, contacts and
+// sections share: putting a record (a new one always, a stored one when it
+// changed), linking two records through an owned-record table, and the
+// pending custom-field definition a line may leave behind.
+#pragma once
+
+#include <cstdint>
+
+#include "qvuniversalimport.h"
+#include "xdbownedrecord.h"
+#include "xdbrecord.h"
+#include "xdbtable.h"
+
+namespace QVImportStore {
+
+inline bool IsNew(XDBRecord const* record) { return record->GetRecordIdx() == XDBTable::kNoRecord; }
+
+// Puts the record; a new record is written even when its fields all kept
+// their defaults, so that it gets its index.
+inline void Put(XDBTable* table, XDBRecord* record)
+{
+    if (IsNew(record))
+        record->SetModified();
+    table->Put(record);
+}
+
+// Puts the record only when it exists in memory alone.
+inline void PutIfNew(XDBTable* table, XDBRecord* record)
+{
+    if (IsNew(record))
+        Put(table, record);
+}
+
+// The link (owner, record) found or created in the table, marked read by
+// the importer, put when new; returns the link's index.
+inline uint32_t Link(QVUniversalImport& importer, XDBTable* table, uint32_t owner, uint32_t record)
+{
+    XDBOwnedRecord* link = static_cast<XDBOwnedRecordTable*>(table)->FindOrNewByOwnerRecord(owner, record);
+    importer.MarkRecordRead(table, link);
+    PutIfNew(table, link);
+    uint32_t idx = link->GetRecordIdx();
+    delete link;
+    return idx;
+}
+
+// Frees the custom-field definition the line's last kind column left.
+inline void FreeCustomFieldDef(QVUniversalImport& importer)
+{
+    delete importer.CustomFieldDef;
+    importer.CustomFieldDef = nullptr;
+}
+
+}  // namespace QVImportStore
