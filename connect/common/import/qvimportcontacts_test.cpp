@@ -52,8 +52,8 @@ TEST_F(ImportContactTest, AContactIsFoundByOwnerAndKeyAndItsFlagsFollowTheLine)
 
 TEST_F(ImportContactTest, ATypeColumnTakesTheTypeAndStaffContactsCreateTheirOwner)
 {
-    ReadText("ConTchRef,ConKey,ConRelationship,ConType,ConFullName,ConAddress1\nT7,K1,aunt,GUARDIAN,\"DOE, JANE\","
-             "2 ELM ST\n");
+    ReadText("ConTchRef,ConKey,ConRelationship,ConType,ConFullName,ConAddress1,NotAField\nT7,K1,aunt,GUARDIAN,\"DOE, JANE\","
+             "2 ELM ST,Bob\n");
     std::unique_ptr<QVDBStaff> staff = Staff("T7");
     ASSERT_NE(nullptr, staff);
     std::unique_ptr<QVDBContact> contact = Contact(school->m_STAF_CONT, staff->GetRecordIdx(), "K1");
@@ -61,6 +61,7 @@ TEST_F(ImportContactTest, ATypeColumnTakesTheTypeAndStaffContactsCreateTheirOwne
     EXPECT_STREQ("Aunt", contact->GetRelationship());
     EXPECT_STREQ("Doe", contact->GetLastName());
     EXPECT_STREQ("Jane", contact->GetFirstName());
+    EXPECT_STREQ("Jane", contact->GetGoesByName());  // the unknown column stores nothing
     EXPECT_EQ(1u, school->m_CON_TYPE->Count());
     EXPECT_STREQ("GUARDIAN", std::unique_ptr<XDBLookupRec>(static_cast<XDBLookupRec*>(
                                  school->m_CON_TYPE->Get(contact->GetConTypeIdx())))

@@ -4,6 +4,7 @@
 // a legal-alert note, schedule links to sections and a homeroom section
 // with its meeting. Columns that are none of these go to the custom-field
 // store.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -33,6 +34,7 @@ namespace {
 
 using namespace QVImportStore;
 constexpr uint32_t kNone = XDBTable::kNoRecord;
+constexpr int32_t kNoColumn = INT32_MIN;
 char const kInternalNoteKey[] = "QUORVEL_INTERNAL_NOTE_KEY";
 char const kLegalAlertKey[] = "QUORVEL_LEGAL_ALERT_ADMINKEY";
 
@@ -512,12 +514,13 @@ bool QVUniversalImport::StoreMainPersonField(QVDBMainPerson* person, QVImportFie
 
 bool QVUniversalImport::StorePersonField(QVDBPerson* person, QVImportField* field)
 {
-    // The columns of students, staff and contacts, in the order of kColumns'
-    // rows: the three ids, or -1 where a kind has none.
+    // The ids of each kind's column for students, staff and contacts;
+    // kNoColumn where a kind has none (-1 and -2 are ids of void and
+    // concatenation columns, which never match).
     enum Kind { kSalutation, kLast, kFirst, kMiddle, kSuffix, kFull, kAddressType, kLanguage, kGoesBy, kKinds };
     static int32_t const kIds[kKinds][3] = {{26, 106, 176}, {27, 107, 177}, {28, 108, 178},
                                             {29, 109, 179}, {30, 110, 180}, {31, 111, 175},
-                                            {34, 112, 182}, {80, 148, 214}, {97, 168, -1}};
+                                            {34, 112, 182}, {80, 148, 214}, {97, 168, kNoColumn}};
     // The first id of each kind's three address groups (home, mail, work).
     static int32_t const kAddressIds[3] = {35, 113, 183};
 
