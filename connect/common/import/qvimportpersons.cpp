@@ -123,7 +123,7 @@ void StoreLicPlate(QVUniversalImport& im, XDBRecord* person, XString const& valu
 XDBCustomField* FindMedAlert(QVUniversalImport& im, XDBRecord* person)
 {
     PutPerson(im, person);
-    return static_cast<XDBCustomFieldTable*>(im.MedConditTable)->FindByOwnerFieldDef(person->GetRecordIdx(), kNone);
+    return static_cast<XDBCustomFieldTable*>(Writable(im.MedConditTable))->FindByOwnerFieldDef(person->GetRecordIdx(), kNone);
 }
 
 XDBCustomField* NewMedAlert(QVUniversalImport& im, XDBRecord* person)

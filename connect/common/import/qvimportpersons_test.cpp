@@ -167,6 +167,15 @@ TEST_F(ImportPersonTest, AlertsShareOneRecordAndTheLegalAlertIsANote)
     EXPECT_EQ(2u, note->GetSeverity());
     EXPECT_EQ(1u, school->m_STUD_NOTE->Count());
 
+    // The flag alone (its sibling column absent) finds the same record.
+    ReadText("StdKey,StdMedAlertLifeThreatening\n1,N\n3,Y\n");
+    alert.reset(school->m_STUD_MEDC->FindByOwnerFieldDef(student, kNone));
+    EXPECT_EQ(1u, alert->GetValueType());
+    alert.reset(school->m_STUD_MEDC->FindByOwnerFieldDef(Student("3")->GetRecordIdx(), kNone));
+    ASSERT_NE(nullptr, alert);
+    EXPECT_STREQ("Life threatening condition", alert->GetValue());
+    EXPECT_EQ(2u, alert->GetValueType());
+
     ReadText("StdKey,StdLegalAlert\n1,\n");
     note.reset(school->m_STUD_NOTE->FindByOwnerAdminKey(student, XString("QUORVEL_LEGAL_ALERT_ADMINKEY")));
     EXPECT_STREQ("", note->GetContent());

@@ -300,6 +300,7 @@ void QVUniversalImport::StoreSectionMeeting(QVDBSection* section, uint32_t termI
                                             uint32_t periodIdx, uint32_t roomIdx)
 {
     PutIfNew(SchoolDB->m_SECT, section);
+    Writable(SchoolDB->m_IMP_MEET);
     std::unique_ptr<QVDBMeeting> meeting(
         SchoolDB->m_IMP_MEET->FindOrNewByOwnerTermDayPeriod(section->GetRecordIdx(), termIdx, dayIdx, periodIdx));
     MarkRecordRead(SchoolDB->m_IMP_MEET, meeting.get());

@@ -49,6 +49,11 @@ TEST_F(ImportSectionTest, RotationsAndGroupsNameOneCharacterKeys)
     EXPECT_EQ(Lines({"Q - - -", "1 - - -"}), Meetings("S2"));
     // A mixed-case rotation is text only.
     EXPECT_EQ(Lines({"- X 2 -", "- X 3 -"}), Meetings("S3"));
+
+    // A rotation alone names the section's meetings too.
+    ReadText("SecKey,SecRotation\nS4,AB\n");
+    EXPECT_EQ(Lines({"- A - -", "- B - -"}), Meetings("S4"));
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(ImportSectionTest, BinsNotesAndTermsAsBinsLinkTheSectionFirst)

@@ -24,6 +24,17 @@ inline void Put(XDBTable* table, XDBRecord* record)
     table->Put(record);
 }
 
+// The table, opened for writing when the header did not open it. The
+// header opens the tables its columns write; a few columns (the
+// life-threatening flags, the rotation text) write a table that only
+// their sibling columns open.
+inline XDBTable* Writable(XDBTable* table)
+{
+    if (!table->IsOpenReadWrite())
+        table->OpenReadWrite();
+    return table;
+}
+
 // Puts the record only when it exists in memory alone.
 inline void PutIfNew(XDBTable* table, XDBRecord* record)
 {
