@@ -39,7 +39,6 @@ class QVDBCndOut;
 class QVDBCndType;
 class QVDBCourse;
 class QVDBMainPerson;
-class QVDBNoteTable;
 class QVDBPerson;
 class QVDBFeeAccount;
 class QVDBPeriod;
@@ -515,9 +514,6 @@ public:
     // read, with the room; the section is put first when new.
     void StoreSectionMeeting(QVDBSection* section, uint32_t termIdx, uint32_t dayIdx, uint32_t periodIdx,
                              uint32_t roomIdx);
-    // TEMPORARY until the custom-field and note stages land.
-    bool StoreCustomField(XDBRecord* owner, QVImportField* field);
-    void StoreNote(uint32_t owner, XString const& key, XString const& content, QVDBNoteTable* table);
     // End of students, staff, contacts, ranges, rooms, courses, sections, lunch
 
 private:
