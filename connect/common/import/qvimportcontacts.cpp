@@ -27,14 +27,13 @@ void QVUniversalImport::StoreContactFields()
     }
     XString const key = ContactField != nullptr ? CaseAsProperName(ContactField->GetFullValue()) : XString();
 
-    FreeCustomFieldDef(*this);
+    ClearPendingCustomField();
     LicPlateTable = nullptr;
     FullNameStored = false;
     for (XDBRecord*& address : PendingAddresses) {
         delete address;
         address = nullptr;
     }
-    CustomValueType = kValueTypeNone;
     CustomDefTable = SchoolDB->m_CDEF;
     uint32_t owner;
     if (ofStudent) {
@@ -105,7 +104,7 @@ void QVUniversalImport::StoreContactFields()
         }
     }
 
-    FreeCustomFieldDef(*this);
+    ClearPendingCustomField();
     PutAddresses();
-    Put(contacts, contact.get());
+    PutRecord(contacts, contact.get());
 }

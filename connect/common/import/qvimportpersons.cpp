@@ -35,7 +35,6 @@ namespace {
 using namespace QVImportStore;
 constexpr uint32_t kNone = XDBTable::kNoRecord;
 constexpr int32_t kNoColumn = INT32_MIN;
-char const kInternalNoteKey[] = "QUORVEL_INTERNAL_NOTE_KEY";
 char const kLegalAlertKey[] = "QUORVEL_LEGAL_ALERT_ADMINKEY";
 
 enum { kHome = 0, kMail = 1, kWork = 2 };
@@ -78,8 +77,7 @@ void SetPersonContext(QVUniversalImport& im, PersonTables const& tables)
         delete address;
         address = nullptr;
     }
-    FreeCustomFieldDef(im);
-    im.CustomValueType = QVUniversalImport::kValueTypeNone;
+    im.ClearPendingCustomField();
     im.FullNameStored = false;
 }
 
@@ -137,7 +135,7 @@ XDBCustomField* NewMedAlert(QVUniversalImport& im, XDBRecord* person)
 void PutMedAlert(QVUniversalImport& im, XDBCustomField* alert)
 {
     im.MarkRecordRead(im.MedConditTable, alert);
-    Put(im.MedConditTable, alert);
+    QVUniversalImport::PutRecord(im.MedConditTable, alert);
 }
 
 void StoreMedAlert(QVUniversalImport& im, XDBRecord* person, XString const& value)
@@ -182,14 +180,14 @@ void StoreLegalAlert(QVUniversalImport& im, XDBRecord* person, XString const& va
     note->PutContent(value);
     note->PutSeverity(value.Length() != 0 ? 2 : 0);
     im.MarkRecordRead(table, note.get());
-    Put(table, note.get());
+    QVUniversalImport::PutRecord(table, note.get());
 }
 
 void PutLocker(QVUniversalImport& im, StudentLine& line)
 {
     if (line.locker == nullptr)
         return;
-    Put(im.SchoolDB->m_STUD_LOCK, line.locker);
+    QVUniversalImport::PutRecord(im.SchoolDB->m_STUD_LOCK, line.locker);
     delete line.locker;
     line.locker = nullptr;
 }
@@ -205,7 +203,7 @@ void StoreScheduleLink(QVUniversalImport& im, QVDBStudent* student, XString cons
     Link(im, im.SchoolDB->m_STUD_SECT, student->GetRecordIdx(), section->GetRecordIdx());
     if (homeroom)
         student->PutHomeRoomSecIdx(section->GetRecordIdx());
-    Put(im.SchoolDB->m_SECT, section.get());
+    QVUniversalImport::PutRecord(im.SchoolDB->m_SECT, section.get());
 }
 
 // The first section of the name (and room, when set) that the teacher (when
@@ -258,16 +256,16 @@ void StoreHomeroom(QVUniversalImport& im, QVDBStudent* student, StudentLine cons
                 section->GetRecordIdx(), kNone, im.GetRotDayIdx(XString()), period));
             im.MarkRecordRead(im.SchoolDB->m_IMP_MEET, meeting.get());
             meeting->PutRoomIdx(line.roomIdx);
-            Put(im.SchoolDB->m_IMP_MEET, meeting.get());
+            QVUniversalImport::PutRecord(im.SchoolDB->m_IMP_MEET, meeting.get());
         }
         if (teacher != nullptr)
             Link(im, im.SchoolDB->m_STAF_SECT, teacher->GetRecordIdx(), section->GetRecordIdx());
         im.MarkRecordRead(im.SchoolDB->m_SECT, section.get());
-        Put(im.SchoolDB->m_SECT, section.get());
+        QVUniversalImport::PutRecord(im.SchoolDB->m_SECT, section.get());
     }
     Link(im, im.SchoolDB->m_STUD_SECT, student->GetRecordIdx(), section->GetRecordIdx());
     student->PutHomeRoomSecIdx(section->GetRecordIdx());
-    Put(im.SchoolDB->m_SECT, section.get());
+    QVUniversalImport::PutRecord(im.SchoolDB->m_SECT, section.get());
 }
 
 // The person key of a line; an empty one stores nothing, with a note.
@@ -368,7 +366,7 @@ void QVUniversalImport::StoreStudentFields()
             break;
         }
     }
-    FreeCustomFieldDef(*this);
+    ClearPendingCustomField();
 
     if (!line.homeroomGiven && (line.roomIdx != kNone || line.teacherRef.Length() != 0 ||
                                 line.homeroomName.Length() != 0))
@@ -376,7 +374,7 @@ void QVUniversalImport::StoreStudentFields()
 
     PutLocker(*this, line);
     PutAddresses();
-    Put(SchoolDB->m_STUD, student);
+    PutRecord(SchoolDB->m_STUD, student);
 }
 
 void QVUniversalImport::StoreStaffFields()
@@ -417,9 +415,9 @@ void QVUniversalImport::StoreStaffFields()
             break;
         }
     }
-    FreeCustomFieldDef(*this);
+    ClearPendingCustomField();
     PutAddresses();
-    Put(SchoolDB->m_STAF, staff);
+    PutRecord(SchoolDB->m_STAF, staff);
 }
 
 void QVUniversalImport::StoreCustTblFields() {}
@@ -646,7 +644,7 @@ void QVUniversalImport::PutAddress(XDBRecord*& address)
     if (address == nullptr)
         return;
     MarkRecordRead(AddressTable, address);
-    Put(AddressTable, address);
+    PutRecord(AddressTable, address);
     delete address;
     address = nullptr;
 }

@@ -104,7 +104,7 @@ void QVUniversalImport::StoreRoomFields()
         else if (id == 23)
             room->PutDesc(field->GetFullValue());
     }
-    Put(SchoolDB->m_ROOM, room.get());
+    PutRecord(SchoolDB->m_ROOM, room.get());
 }
 
 void QVUniversalImport::StoreCourseFields()
@@ -118,7 +118,7 @@ void QVUniversalImport::StoreCourseFields()
         else if (id == 229)
             course->PutSubject(CaseAsProperNameMinLen(field->GetFullValue(), 4));
     }
-    Put(SchoolDB->m_CORS, course.get());
+    PutRecord(SchoolDB->m_CORS, course.get());
 }
 
 void QVUniversalImport::StoreLunchFields()
@@ -138,7 +138,7 @@ void QVUniversalImport::StoreLunchFields()
             lunch->PutName(value.Get());
         }
     }
-    Put(SchoolDB->m_LUNC, lunch.get());
+    PutRecord(SchoolDB->m_LUNC, lunch.get());
 }
 
 void QVUniversalImport::StoreSectionFields()
@@ -157,10 +157,9 @@ void QVUniversalImport::StoreSectionFields()
     XStringList periods;
     XString roomKey;
     PersonTable = sections;
-    FreeCustomFieldDef(*this);
+    ClearPendingCustomField();
     CustomTable = SchoolDB->m_SECT_CUST;
     CustomDefTable = SchoolDB->m_CDEF;
-    CustomValueType = kValueTypeNone;
 
     uint32_t const periodRange = std::min(Builder->GetMaxExpectedPeriods(), Builder->GetMaxExpectedTimeSlots());
     for (QVImportField* field = Fields->First(); field != nullptr; field = Fields->Next(field)) {
@@ -255,14 +254,14 @@ void QVUniversalImport::StoreSectionFields()
             break;
         case 265:
             PutIfNew(sections, section.get());
-            StoreNote(section->GetRecordIdx(), XString("QUORVEL_INTERNAL_NOTE_KEY"), value, SchoolDB->m_SECT_NOTE);
+            StoreNote(section->GetRecordIdx(), XString(kInternalNoteKey), value, SchoolDB->m_SECT_NOTE);
             break;
         default:
             StoreCustomField(section.get(), field);
             break;
         }
     }
-    FreeCustomFieldDef(*this);
+    ClearPendingCustomField();
 
     // Meetings: every term x day x period the line names, in list order.
     if (terms.Count() != 0 || days.Count() != 0 || periods.Count() != 0 || roomKey.Length() != 0) {
@@ -293,7 +292,7 @@ void QVUniversalImport::StoreSectionFields()
             Link(*this, SchoolDB->m_SECT_BINS, section->GetRecordIdx(), GetBinIdx(*term));
     }
 
-    Put(sections, section.get());
+    PutRecord(sections, section.get());
 }
 
 void QVUniversalImport::StoreSectionMeeting(QVDBSection* section, uint32_t termIdx, uint32_t dayIdx,
@@ -305,5 +304,5 @@ void QVUniversalImport::StoreSectionMeeting(QVDBSection* section, uint32_t termI
         SchoolDB->m_IMP_MEET->FindOrNewByOwnerTermDayPeriod(section->GetRecordIdx(), termIdx, dayIdx, periodIdx));
     MarkRecordRead(SchoolDB->m_IMP_MEET, meeting.get());
     meeting->PutRoomIdx(roomIdx);
-    Put(SchoolDB->m_IMP_MEET, meeting.get());
+    PutRecord(SchoolDB->m_IMP_MEET, meeting.get());
 }

@@ -1,7 +1,7 @@
 // Small helpers the store routines of students, staff, contacts and
-// sections share: putting a record (a new one always, a stored one when it
-// changed), linking two records through an owned-record table, and the
-// pending custom-field definition a line may leave behind.
+// sections share: putting a record that exists in memory alone, opening a
+// table a column writes, and linking two records through an owned-record
+// table.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,6 @@
 namespace QVImportStore {
 
 inline bool IsNew(XDBRecord const* record) { return record->GetRecordIdx() == XDBTable::kNoRecord; }
-
-// Puts the record; a new record is written even when its fields all kept
-// their defaults, so that it gets its index.
-inline void Put(XDBTable* table, XDBRecord* record)
-{
-    if (IsNew(record))
-        record->SetModified();
-    table->Put(record);
-}
 
 // The table, opened for writing when the header did not open it. The
 // header opens the tables its columns write; a few columns (the
@@ -39,7 +30,7 @@ inline XDBTable* Writable(XDBTable* table)
 inline void PutIfNew(XDBTable* table, XDBRecord* record)
 {
     if (IsNew(record))
-        Put(table, record);
+        QVUniversalImport::PutRecord(table, record);
 }
 
 // The link (owner, record) found or created in the table, marked read by
@@ -53,12 +44,4 @@ inline uint32_t Link(QVUniversalImport& importer, XDBTable* table, uint32_t owne
     delete link;
     return idx;
 }
-
-// Frees the custom-field definition the line's last kind column left.
-inline void FreeCustomFieldDef(QVUniversalImport& importer)
-{
-    delete importer.CustomFieldDef;
-    importer.CustomFieldDef = nullptr;
-}
-
 }  // namespace QVImportStore
