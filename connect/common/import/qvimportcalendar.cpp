@@ -234,7 +234,8 @@ void QVUniversalImport::StoreRotDayFields()
     XString key = KeyField->GetFullValue();
     if (key.Length() == 0)
         return;
-    StoreSchedParamLine(*this, GetRotDay(key), SchoolDB->m_ROTD, kRotDayIDs, [](QVDBRotDay*, int32_t, XString const&) {});
+    StoreSchedParamLine(*this, GetRotDay(key), SchoolDB->m_ROTD, kRotDayIDs,
+                        [](QVDBRotDay*, int32_t, XString const&) {});
 }
 
 void QVUniversalImport::StorePeriodFields()

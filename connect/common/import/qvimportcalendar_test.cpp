@@ -119,7 +119,8 @@ TEST_F(ImportCalendarTest, TermsTakeParentsAndUnderTermsAreBinsMakeBins)
     auto bin = ByKey<QVDBBin>(school->m_BINS, "Q1");
     ASSERT_NE(nullptr, term);
     ASSERT_NE(nullptr, bin);
-    for (QVDBSchedParam const* record : {static_cast<QVDBSchedParam*>(term.get()), static_cast<QVDBSchedParam*>(bin.get())}) {
+    for (QVDBSchedParam const* record :
+         {static_cast<QVDBSchedParam*>(term.get()), static_cast<QVDBSchedParam*>(bin.get())}) {
         EXPECT_STREQ("First Quarter", record->GetName());
         EXPECT_STREQ("FIR", record->GetCode());
         EXPECT_EQ(0u, record->GetOwnerIdx());

@@ -335,6 +335,19 @@ TEST_F(ImportCustomFieldTest, DeclaredColumnsStoreTheirValuesByDefinition)
     EXPECT_EQ(1u, sectionValue->GetValueType());
 }
 
+TEST_F(ImportCustomFieldTest, ALinkedValueWhoseTableTheHeaderLeftClosedStaysUnlinked)
+{
+    // A student header does not open the incidents: the value is kept, unlinked.
+    ReadCustom("#custombasicfield Case Case INCIDENT\n"
+               "StdKey,StdCase\n1001,C7\n");
+    auto value = Value("1001", "Case");
+    ASSERT_NE(nullptr, value);
+    EXPECT_STREQ("C7", value->GetValue());
+    EXPECT_EQ(8u, value->GetValueType());
+    EXPECT_EQ(kNone, value->GetLinkedIdx());
+    EXPECT_TRUE(log.lines.empty());
+}
+
 TEST_F(ImportCustomFieldTest, DiagnosticFileGetsTheDirectivesAndEmptyTitlesDeclareNothing)
 {
     XFile diag;
