@@ -176,10 +176,14 @@ TEST_F(ImportPersonTest, AlertsShareOneRecordAndTheLegalAlertIsANote)
     EXPECT_STREQ("Life threatening condition", alert->GetValue());
     EXPECT_EQ(2u, alert->GetValueType());
 
-    ReadText("StdKey,StdLegalAlert\n1,\n");
+    ReadText("StdKey,StdLegalAlert,StdNote\n1,,See the office\n");
     note.reset(school->m_STUD_NOTE->FindByOwnerAdminKey(student, XString("QUORVEL_LEGAL_ALERT_ADMINKEY")));
     EXPECT_STREQ("", note->GetContent());
     EXPECT_EQ(0u, note->GetSeverity());
+    note.reset(school->m_STUD_NOTE->FindByOwnerAdminKey(student, XString("QUORVEL_INTERNAL_NOTE_KEY")));
+    ASSERT_NE(nullptr, note);
+    EXPECT_STREQ("Note", note->GetTitle());
+    EXPECT_STREQ("See the office", note->GetContent());
 }
 
 TEST_F(ImportPersonTest, StaffLinesAndTheirPlatesPhotosAndKeys)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "qvdbcourse.h"
+#include "qvdbnote.h"
 #include "qvimportstoretestsupport.h"
 #include "xdblookuprec.h"
 
@@ -59,8 +60,8 @@ TEST_F(ImportSectionTest, RotationsAndGroupsNameOneCharacterKeys)
 TEST_F(ImportSectionTest, BinsNotesAndTermsAsBinsLinkTheSectionFirst)
 {
     ReadText("#pragma termsarebins\n"
-             "SecKey,SecBinRef,SecTermRef,SecTermGroup,SecStartDate,SecEndDate,SecCalRef\n"
-             "S1,B1,Q1,2,20200901,junk,C1\n");
+             "SecKey,SecBinRef,SecTermRef,SecTermGroup,SecStartDate,SecEndDate,SecCalRef,SecNote\n"
+             "S1,B1,Q1,2,20200901,junk,C1,Lab fee due\n");
     std::unique_ptr<QVDBSection> section = Section("S1");
     ASSERT_NE(nullptr, section);
     uint32_t idx = section->GetRecordIdx();
@@ -73,6 +74,9 @@ TEST_F(ImportSectionTest, BinsNotesAndTermsAsBinsLinkTheSectionFirst)
     EXPECT_TRUE(section->GetEndDate().IsNull());
     EXPECT_TRUE(importer.HadSecCalRef);
     EXPECT_NE(0u, section->GetCalendarIdx());
+    std::unique_ptr<QVDBNote> note(school->m_SECT_NOTE->FindByOwnerAdminKey(idx, XString("QUORVEL_INTERNAL_NOTE_KEY")));
+    ASSERT_NE(nullptr, note);
+    EXPECT_STREQ("Lab fee due", note->GetContent());
     EXPECT_EQ(Lines({"4 t.QDE, 3: Date value [junk] could not be translated to date using format " +
                      std::string(importer.DateFormat.Get())}),
               log.lines);
