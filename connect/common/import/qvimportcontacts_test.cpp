@@ -14,7 +14,8 @@ class ImportContactTest : public QVImportStoreTest {
 protected:
     std::unique_ptr<QVDBContact> Contact(XDBTable* table, uint32_t owner, char const* key)
     {
-        return std::unique_ptr<QVDBContact>(static_cast<QVDBContactTable*>(table)->FindByOwnerAdminKey(owner, XString(key)));
+        auto* contacts = static_cast<QVDBContactTable*>(table);
+        return std::unique_ptr<QVDBContact>(contacts->FindByOwnerAdminKey(owner, XString(key)));
     }
 };
 
@@ -52,8 +53,8 @@ TEST_F(ImportContactTest, AContactIsFoundByOwnerAndKeyAndItsFlagsFollowTheLine)
 
 TEST_F(ImportContactTest, ATypeColumnTakesTheTypeAndStaffContactsCreateTheirOwner)
 {
-    ReadText("ConTchRef,ConKey,ConRelationship,ConType,ConFullName,ConAddress1,NotAField\nT7,K1,aunt,GUARDIAN,\"DOE, JANE\","
-             "2 ELM ST,Bob\n");
+    ReadText("ConTchRef,ConKey,ConRelationship,ConType,ConFullName,ConAddress1,NotAField\n"
+             "T7,K1,aunt,GUARDIAN,\"DOE, JANE\",2 ELM ST,Bob\n");
     std::unique_ptr<QVDBStaff> staff = Staff("T7");
     ASSERT_NE(nullptr, staff);
     std::unique_ptr<QVDBContact> contact = Contact(school->m_STAF_CONT, staff->GetRecordIdx(), "K1");

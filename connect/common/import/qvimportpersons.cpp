@@ -121,7 +121,8 @@ void StoreLicPlate(QVUniversalImport& im, XDBRecord* person, XString const& valu
 XDBCustomField* FindMedAlert(QVUniversalImport& im, XDBRecord* person)
 {
     PutPerson(im, person);
-    return static_cast<XDBCustomFieldTable*>(Writable(im.MedConditTable))->FindByOwnerFieldDef(person->GetRecordIdx(), kNone);
+    auto* table = static_cast<XDBCustomFieldTable*>(Writable(im.MedConditTable));
+    return table->FindByOwnerFieldDef(person->GetRecordIdx(), kNone);
 }
 
 XDBCustomField* NewMedAlert(QVUniversalImport& im, XDBRecord* person)

@@ -37,7 +37,10 @@ TEST_F(ImportRangeTest, StartAndEndNameTheKeysBetweenThem)
         {"3", "", {"3"}, {}},
         {"5", "2", {"5"}, {"4 t.QDE, 3: Start Term 5 is greater than end Term 2, ignoring end."}},
         {"1", "30", {"1"}, {"4 t.QDE, 3: Range between Term 1 and 30 is greater than maximum range 21, ignoring end."}},
-        {"A1", "Z9", {"A1"}, {"4 t.QDE, 3: Range between Term A1 and Z9 is greater than maximum range 21, ignoring end."}},
+        {"A1",
+         "Z9",
+         {"A1"},
+         {"4 t.QDE, 3: Range between Term A1 and Z9 is greater than maximum range 21, ignoring end."}},
         {"ABC1", "XYZ9", {}, {"7 t.QDE, 3: Could not translate TermStart/EndRef for ABC1 and XYZ9"}},
     };
     for (Case c : cases) {

@@ -66,7 +66,8 @@ uint64_t DistinctKeys(XStringList const& keys)
     return count;
 }
 
-// The record indexes of the keys, each key resolved once, in list order; an
+// The record indexes of the keys in list order, each entry looked up once
+// rather than once per meeting it takes part in; an
 // empty list gives the one index of the empty key.
 template <class Lookup>
 std::vector<uint32_t> Resolve(XStringList const& keys, Lookup resolve)

@@ -43,7 +43,10 @@ protected:
         importer.PostProcessSchoolRecords();
     }
 
-    std::unique_ptr<QVDBSection> Section(char const* key) { return std::unique_ptr<QVDBSection>(school->m_SECT->FindByAdminKey(key)); }
+    std::unique_ptr<QVDBSection> Section(char const* key)
+    {
+        return std::unique_ptr<QVDBSection>(school->m_SECT->FindByAdminKey(key));
+    }
     std::unique_ptr<QVDBStudent> Student(char const* key)
     {
         return std::unique_ptr<QVDBStudent>(school->m_STUD->FindByAdminKey(XString(key)));
@@ -75,7 +78,8 @@ protected:
             std::unique_ptr<QVDBMeeting> m = Record<QVDBMeeting>(meetings, i);
             if (m->GetOwnerIdx() != section->GetRecordIdx())
                 continue;
-            out.push_back(std::string(m->IsVisible() ? "" : "!") + Key<QVDBTerm>(school->m_TERM, m->GetTermIdx()) + " " +
+            out.push_back(std::string(m->IsVisible() ? "" : "!") +
+                          Key<QVDBTerm>(school->m_TERM, m->GetTermIdx()) + " " +
                           Key<QVDBRotDay>(school->m_ROTD, m->GetRotDayIdx()) + " " +
                           Key<QVDBPeriod>(school->m_PERD, m->GetPeriodIdx()) + " " +
                           Key<QVDBRoom>(school->m_ROOM, m->GetRoomIdx()));
