@@ -38,6 +38,8 @@ class QVDBCndIn;
 class QVDBCndOut;
 class QVDBCndType;
 class QVDBCourse;
+class QVDBMainPerson;
+class QVDBPerson;
 class QVDBFeeAccount;
 class QVDBNoteTable;
 class QVDBPeriod;
@@ -66,6 +68,7 @@ class XDBTable;
 class XFile;
 class XPersonNameParser;
 class XProgress;
+class XStringList;
 class XStack;
 class XTextFile;
 
@@ -566,6 +569,47 @@ public:
     };
     PendingCustomFieldGuard PendingCustomFieldCleanup{*this};
     // End of custom fields, notes and calendar importers
+
+    // Students, staff, contacts, ranges, rooms, courses, sections, lunch
+    // (qvimportpersons.cpp: students and staff and the fields every person
+    // shares; qvimportcontacts.cpp: contacts; qvimportranges.cpp: start/end
+    // ranges of section keys; qvimportsections.cpp: rooms, courses,
+    // sections with their meetings, and lunch codes)
+    // A range yields at most this many keys, whatever the builder's limits.
+    static constexpr uint32_t kMaxRangeKeys = 1000;
+    // A section line naming more meetings than this stores none of them.
+    static constexpr uint32_t kMaxSectionMeetings = 100000;
+    // The WarnedOnce slot of the non-matching licence-plate warning.
+    static constexpr uint32_t kWarnedLicPlate = 5;
+    void StoreStudentFields();
+    void StoreStaffFields();
+    void StoreCustTblFields();
+    void StoreContactFields();
+    // One column of a student or staff line, and one column of any person;
+    // false for a column that is none of theirs.
+    bool StoreMainPersonField(QVDBMainPerson* person, QVImportField* field);
+    bool StorePersonField(QVDBPerson* person, QVImportField* field);
+    void TranslatePersonFullName(QVDBPerson* person, XString const& fullName);
+    // The pending addresses (PendingAddresses[i]): GetAddress sets an unset
+    // one to the person's address of the type ("Home" when empty), found or
+    // new in AddressTable; PutAddress puts a set one, deletes it and clears
+    // it; PutAddresses does so for home, mail and work.
+    void GetAddress(XDBRecord*& address, QVDBPerson* person, XString const& type);
+    void PutAddress(XDBRecord*& address);
+    void PutAddresses();
+    // Appends the keys the start column (and the optional end column) name,
+    // at most maxRange of them (and never more than kMaxRangeKeys).
+    void ReadStartEndParams(XStringList& keys, QVImportField* startField, QVImportField* endField, char const* label,
+                            uint32_t maxRange);
+    void StoreRoomFields();
+    void StoreCourseFields();
+    void StoreSectionFields();
+    void StoreLunchFields();
+    // The imported meeting (section, term, day, period) in IMP_MEET, marked
+    // read, with the room; the section is put first when new.
+    void StoreSectionMeeting(QVDBSection* section, uint32_t termIdx, uint32_t dayIdx, uint32_t periodIdx,
+                             uint32_t roomIdx);
+    // End of students, staff, contacts, ranges, rooms, courses, sections, lunch
 
 private:
     XString m_location;  // the text FileLocation returns
