@@ -39,6 +39,7 @@ class QVDBCndOut;
 class QVDBCndType;
 class QVDBCourse;
 class QVDBFeeAccount;
+class QVDBNoteTable;
 class QVDBPeriod;
 class QVDBRoom;
 class QVDBRotDay;
@@ -58,6 +59,7 @@ class QVLDBImportFileTable;
 class QVLDBOptimTableBuilder;
 class QVLDBSchoolDatabase;
 class QVSchoolConf;
+class XDBCustomFieldDef;
 class XDBCustomFieldDefTable;
 class XDBRecord;
 class XDBTable;
@@ -471,6 +473,99 @@ public:
     uint32_t ImportedNoteFields{};
     QVDBStudent* RetainedStudent{};  // owned while set
     QVDBStaff* RetainedStaff{};      // owned while set
+
+    // Custom fields, notes and calendar importers
+    // (qvimportcustomfields.cpp, qvimportnotes.cpp, qvimportcalendar.cpp)
+    // Value types of grade definitions, and the FieldType of grade definitions.
+    static constexpr uint32_t kValueTypeNumericGrade = 3;
+    static constexpr uint32_t kValueTypeLetterGrade = 4;
+    static constexpr uint32_t kFieldTypeGrade = 4;
+    // The slots of WarnedOnce these stages use: the custom-field header
+    // warning (given inside other kinds' routines) and the notes' severity.
+    static constexpr uint32_t kWarnedNoteSeverity = 6;
+    static constexpr uint32_t kWarnedNonMatchingCustomField = 7;
+    // The AdminKey of the one note a note column of another kind stores.
+    static char const* const kInternalNoteKey;
+    // Puts the record; a new one is stored even when its fields kept their defaults.
+    static void PutRecord(XDBTable* table, XDBRecord* record);
+
+    // The value-type word of a directive or value-type column (none for an
+    // unknown word), and the type word of a grade kind ("numeric" 3,
+    // "lettergrade" 4, else none).
+    uint32_t CustomFieldValueTypeFromValue(XString const& value) const;
+    uint32_t TranslateGradeFieldValueType(XString const& text) const;
+    // Reads up to three words of a custom-field directive (name, title, type
+    // word) into words, echoing them to DiagFile (empty ones only when
+    // echoEmpty); returns the number read.
+    uint32_t ReadCustomFieldWords(char delimiter, XString words[3], bool echoEmpty);
+    // A declared field of the person and section kinds: its header names
+    // (STD..., TCH... and STAFF..., CON..., SEC...) and its CDEF definition.
+    void AddCustomField(uint32_t kind, XString const& name, XString const& title, uint32_t valueType);
+    void AddStdCustomField(uint32_t kind, XString const& name, XString const& title, uint32_t valueType);
+    void AddTchCustomField(uint32_t kind, XString const& name, XString const& title, uint32_t valueType);
+    void AddConCustomField(uint32_t kind, XString const& name, XString const& title, uint32_t valueType);
+    void AddSecCustomField(uint32_t kind, XString const& name, XString const& title, uint32_t valueType);
+    // One header name (prefix + name, upper-cased); a standard name is refused.
+    void AddCustomFieldPrefixed(uint32_t kind, char const* prefix, int32_t targetID, XString const& name,
+                                XString const& title, uint32_t valueType);
+    // A declared field of a table kind (grades, incidents, outcomes): the
+    // header name and the definition in table, returned to the caller, who
+    // owns it; null without a school database or for a standard name.
+    XDBCustomFieldDef* AddCustomTableField(XString const& name, XString const& title, int32_t targetID,
+                                           uint32_t fieldType, uint32_t valueType, XDBCustomFieldDefTable* table,
+                                           XString const& prefix);
+    // Points every column of the header at the definition it fills.
+    void AssignCustomFields();
+    // True, with one warning per header, when the kind's value table is not
+    // open (the header has custom columns of another kind).
+    bool HasNonMatchingCustomFieldTag();
+    // Stores the column when it is a custom column of the current kind (the
+    // caller set PersonTable, CustomTable and CustomDefTable); false for any
+    // other column and for a header of non-matching custom columns. A new
+    // owner is put first.
+    bool StoreCustomField(XDBRecord* owner, QVImportField* column);
+    // Deletes the pending definition and forgets the line's value type; the
+    // importers call it at the start of each line.
+    void ClearPendingCustomField();
+    void StoreCustomKind(QVImportField* column);
+    void StoreCustomValue(XDBRecord* owner, QVImportField* column);
+    void StoreDeclaredCustomField(XDBRecord* owner, QVImportField* column);
+    void PutCustomOwner(XDBRecord* owner);
+    // The record a linked declared value names (none for an empty key).
+    uint32_t LinkedCustomValueIdx(uint32_t valueType, XString const& key);
+
+    // The store routine of the five notes kinds, and the internal note of
+    // an owner (nothing for empty content without a note).
+    void StoreNoteFields();
+    void StoreNote(uint32_t owner, XString const& key, XString const& content, QVDBNoteTable* table);
+    // The owner and table of the line's note; false (with a note) for an
+    // empty student or staff reference.
+    bool FindNoteOwner(uint32_t& owner, QVDBNoteTable*& table);
+    uint32_t NoteSeverityFromValue(XString const& value);
+
+    // The store routines of the calendar kinds.
+    void StoreCalendarFields();
+    void StoreTermFields();
+    void StoreBinFields();
+    void StoreRotDayFields();
+    void StorePeriodFields();
+    void StoreTimeFrameFields();
+    void StoreBellFields();
+    void StoreTumbleFields();
+
+    // Deletes a pending definition left when the importer goes.
+    class PendingCustomFieldGuard {
+    public:
+        explicit PendingCustomFieldGuard(QVUniversalImport& importer) : m_importer(importer) {}
+        ~PendingCustomFieldGuard() { m_importer.ClearPendingCustomField(); }
+        PendingCustomFieldGuard(PendingCustomFieldGuard const&) = delete;
+        PendingCustomFieldGuard& operator=(PendingCustomFieldGuard const&) = delete;
+
+    private:
+        QVUniversalImport& m_importer;
+    };
+    PendingCustomFieldGuard PendingCustomFieldCleanup{*this};
+    // End of custom fields, notes and calendar importers
 
 private:
     XString m_location;  // the text FileLocation returns
