@@ -140,6 +140,12 @@ TEST_F(ImportDiagnosticTest, HeaderModifiersAreWrittenInTheirFixedOrder)
     bool result = false;
     std::string body = Body(Generate(result));
     EXPECT_NE(std::string::npos, body.find("StdKey\tStdSex=\"M\"@Sex^\"X\"\tStdCity:3%\"-\"\r\n")) << body;
+
+    // A header of ignored columns and a failed header are written too.
+    Write("main.QDE", "Foo,Bar\r\n"
+                      "StdKey,StdCity:300,StdZip\r\n");
+    body = Body(Generate(result));
+    EXPECT_EQ(0u, body.find("Foo\tBar\r\nStdKey\t")) << body;
 }
 
 TEST_F(ImportDiagnosticTest, CommunicationValuesKeepTheirForm)
