@@ -7,11 +7,13 @@
 
 #include "iprogress.h"
 #include "qvcardupdateprefs.h"
+#include "qvimportlinetestsupport.h"
 #include "qvimporttestsupport.h"
 #include "qvschoolconf.h"
 #include "qvuniversalimport.h"
 #include "xcapturelog.h"
 #include "xexception.h"
+#include "xfile.h"
 #include "xprogress.h"
 #include "xtestfolder.h"
 #include "xutil.h"
@@ -190,6 +192,26 @@ TEST_F(ImportDiagnosticTest, ALockedOutputFileIsRefused)
         GTEST_SKIP() << "no immutable attribute here";
     bool result = true;
     EXPECT_THROW(Generate(result), EQVImpException);
+}
+
+}  // namespace
+
+namespace {
+
+class DiagnosticEchoTest : public QVImportLineTest {};
+
+// A data line that a warning ends is not echoed; the lines around it are.
+TEST_F(DiagnosticEchoTest, ALineEndedByAWarningIsNotEchoed)
+{
+    QVRecordKindLines recorded(21);
+    importer.refuse = "2";
+    XFile out;
+    out.Open(XFileSpec(Path("echo.txt").c_str()), XFile::kWrite);
+    importer.DiagFile = &out;
+    ReadText("RoomKey,RoomName\n1,A\n2,B\n3,\n");
+    importer.DiagFile = nullptr;
+    out.Close();
+    EXPECT_EQ("RoomKey\tRoomName\r\n\"1\"\tA\r\n\"3\"\t\r\n", XTestReadFile(Path("echo.txt")));
 }
 
 }  // namespace
