@@ -164,8 +164,8 @@ public:
 
     // ---- Pragmas, headers, data lines, custom fields, sizing ---------------
     // Pragmas, #alias and #column are in qvimportpragmas.cpp and
-    // qvimportaliases.cpp; custom-field directives and sizing are placeholders
-    // in qvimportpending.cpp until their stages are built.
+    // qvimportaliases.cpp; custom-field directives in qvimportcustomfields.cpp,
+    // sizing in qvimportsizing.cpp.
     void ProcessPragma(char delimiter);
     void ResetPragmas();
     void ProcessAlias(char delimiter);
