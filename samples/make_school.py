@@ -358,8 +358,8 @@ def main_file(sched):
              ["DRESS", "DRS", "Dress Code", "N", "N"], ["HONOR", "HON", "Honor Roll Citizenship", "Y", "N"]])
     f.table(["CndOutTypeKey", "CndOutTypeCode", "CndOutTypeName", "CndOutTypePositive", "CndOutTypeSeverity",
              "CndOutTypeDemerits", "CndOutTypeMerits"],
-            [["DET", "DET", "Detention", "N", 4, 1, 0], ["SUSP", "SUS", "Suspension", "N", 5, 3, 0],
-             ["CALL", "CAL", "Parent Call", "N", 3, 0, 0], ["CERT", "CRT", "Certificate", "Y", 0, 0, 2]])
+            [["DET", "DET", "Detention", "N", "MINOR", 1, 0], ["SUSP", "SUS", "Suspension", "N", "MAJOR", 3, 0],
+             ["CALL", "CAL", "Parent Call", "N", "MINOR", 0, 0], ["CERT", "CRT", "Certificate", "Y", "COMMEND", 0, 2]])
     f.table(["CndOutReasonKey", "CndOutReasonCode", "CndOutReasonName"],
             [["POL", "POL", "School Policy"], ["REP", "REP", "Repeated Behavior"]])
     f.table(["CndOutStatusKey", "CndOutStatusCode", "CndOutStatusName"],

@@ -356,8 +356,7 @@ TEST_F(TarselTest, DiagnosticsBundle)
     EXPECT_NE(std::string::npos, config.find("SiteName=\"Adams\""));
     EXPECT_NE(std::string::npos, config.find("SiteName=\"Baker\""));
     EXPECT_NE(std::string::npos, config.find("SISPassword=\"\""));
-    std::regex const errorText(".+ : -?\\d+");
-    EXPECT_TRUE(std::regex_match(Read(bundle + "Adams/Diagnostic_Error.txt"), errorText));
+    EXPECT_EQ(0u, Read(bundle + "Adams/Adams.qdi").find("// "));
 
     PutSchools({{"Adams", false}, {"Baker", false}});
     Result none = Run({"-g", "-i" + In()});

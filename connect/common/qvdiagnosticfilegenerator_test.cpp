@@ -170,13 +170,12 @@ TEST_F(DiagnosticFileGeneratorTest, AFailedSchoolWritesItsErrorAndTheNextGoesOn)
     EXPECT_FALSE(fs::exists(InBundle("Adams/Diagnostic_Error.txt")));
 }
 
-TEST_F(DiagnosticFileGeneratorTest, WithoutTheImporterEverySchoolRecordsTheRefusal)
+TEST_F(DiagnosticFileGeneratorTest, TheImporterWritesEverySchoolsDiagnosticFile)
 {
     AddSchool("Adams", "1", true);
     Run();
-    EXPECT_EQ("Diagnostic import files are not available in this build. : 0",
-              Read(InBundle("Adams/Diagnostic_Error.txt")));
-    EXPECT_FALSE(fs::exists(InBundle("Adams/Adams.qdi")));
+    EXPECT_EQ(0u, Read(InBundle("Adams/Adams.qdi")).find("// "));
+    EXPECT_FALSE(fs::exists(InBundle("Adams/Diagnostic_Error.txt")));
 }
 
 TEST_F(DiagnosticFileGeneratorTest, ASecondRunEmptiesTheBundleFirst)

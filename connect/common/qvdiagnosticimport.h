@@ -4,9 +4,10 @@
 // the school's import and update files with personal values scrambled).
 //
 // The importer binds the card options, the school list, the local database
-// and the progress object's log; it owns none of them. Until the importer's
-// diagnostic output is built, the call refuses with an XException, which
-// the diagnostics bundle records as that school's error; nothing is written.
+// and the progress object's log; it owns none of them. An error of the
+// reading ends the file with a comment line; a locked or unwritable file
+// reaches the caller as an XException, which the diagnostics bundle records
+// as that school's error.
 #pragma once
 
 class QVCardUpdatePrefs;

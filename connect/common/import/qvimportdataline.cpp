@@ -225,11 +225,15 @@ void QVUniversalImport::ProcessDataLine()
 
         if (values > 0 && HeaderUsable && (!HasLineFilters || !ShouldIgnoreLine()))
             StoreDataLine();
+        DiagnosticWriteData();
     } catch (EQVImpWarning const& e) {
         Log->WarningF("%s%s", FileLocation(), e.what());
         if (!DataLineEnded)
             while (!AtLineEnd(TextFile))
                 TextFile->ReadChar();
+    } catch (EQVImpException const&) {
+        DiagnosticWriteData();
+        throw;
     }
 }
 

@@ -377,10 +377,12 @@ void QVUniversalImport::ProcessHeaderLine()
         // The header ends here; the rest of its line is no data line.
         ExpectHeader = Fields->Count() == 0;
         DropRestOfLine(TextFile);
+        DiagnosticWriteHeader();
         throw;
     }
 
     if (AllHeadersBlank()) {
+        DiagnosticWriteHeader();
         Fields->DeleteAll();
         ExpectHeader = true;
         return;
@@ -401,6 +403,7 @@ void QVUniversalImport::ProcessHeaderLine()
                                schedules ? "Student Schedules" : RecordKind->Name);
         }
     }
+    DiagnosticWriteHeader();
 
     ExpectHeader = Fields->Count() == 0;
     FirstDataLine = true;

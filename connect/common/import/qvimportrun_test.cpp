@@ -276,7 +276,8 @@ TEST_F(ImportRunTest, FailureInOneSchoolEndsTheRunAfterTheSchoolsBeforeIt)
     Write("S3", "main.QDE", kData);
 
     EXPECT_EQ(9u, Run());
-    EXPECT_EQ(Lines({"8 b.QDE, 1: Could not open file: " + File("S2", "b.QDE")}), Problems());
+    // The count before the reading already finds the file unreadable.
+    EXPECT_EQ(Lines({"8 File locked while calculating import size: " + File("S2", "b.QDE")}), Problems());
     EXPECT_EQ(1, Builds());
     EXPECT_FALSE(QVConnectController::GetForceRebuild(*first));
     EXPECT_TRUE(QVConnectController::GetForceRebuild(*second));

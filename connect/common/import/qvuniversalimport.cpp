@@ -7,6 +7,7 @@
 #include "qvdbstaff.h"
 #include "qvimportfield.h"
 #include "qvimportfielddef.h"
+#include "qvimportsizing.h"
 #include "qvlut.h"
 #include "qvdbstudent.h"
 #include "qvldboptimtablebuilder.h"
@@ -52,6 +53,7 @@ QVUniversalImport::QVUniversalImport(QVCardUpdatePrefs const* cardPrefs, XVector
     Columns = new QVLut(XString(""));
     NameParser = new XPersonNameParser("");
     BasicTables = new XVector(5);
+    SizeCache = new QVImportProgressCalcedFileList();
     UpdateFiles = new QVUpdateFileArray();
     Builder = new QVLDBOptimTableBuilder(XDateTime::Now());
     HeaderDelims = kDefaultDelims;
@@ -69,6 +71,8 @@ QVUniversalImport::~QVUniversalImport()
     delete Columns;
     delete NameParser;
     delete BasicTables;
+    SizeCache->DeleteAll();
+    delete SizeCache;
     UpdateFiles->DeleteAll();
     delete UpdateFiles;
     delete Builder;

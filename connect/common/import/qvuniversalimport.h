@@ -167,8 +167,8 @@ public:
 
     // ---- Pragmas, headers, data lines, custom fields, sizing ---------------
     // Pragmas, #alias and #column are in qvimportpragmas.cpp and
-    // qvimportaliases.cpp; custom-field directives and sizing are placeholders
-    // in qvimportpending.cpp until their stages are built.
+    // qvimportaliases.cpp; custom-field directives in qvimportcustomfields.cpp,
+    // sizing in qvimportsizing.cpp.
     void ProcessPragma(char delimiter);
     void ResetPragmas();
     void ProcessAlias(char delimiter);
@@ -705,4 +705,48 @@ public:
     // new) and its pending score.
     void StartGradeKind(GradeLine& line, XString const& value);
     // End of grade and attendance importers
+
+public:
+    // Conduct importers, sizing and diagnostic file
+    // (qvimportconduct.cpp: incidents and outcomes; qvimportconducttypes.cpp:
+    // incident and outcome types, reasons and statuses; qvimportsizing.cpp:
+    // the job size of a school's import; qvimportdiagnostic.cpp: the
+    // diagnostic file)
+    class QVImportProgressCalcedFile;
+    // The store routines of the kinds Conduct, Conduct Types, Conduct
+    // Reasons and Conduct Status.
+    void StoreConductFields();
+    void StoreCndInTypeFields();
+    void StoreCndOutTypeFields();
+    void StoreCndOutReasonFields();
+    void StoreCndOutStatusFields();
+    // COMMEND 0, MINOR 4, MAJOR 5, "" 2 (without regard to case); any other
+    // word 4, with a warning once per header.
+    uint32_t CndSeverityFromString(XString const& value);
+    // The WarnedOnce slot of the unrecognised conduct severity.
+    static constexpr uint32_t kWarnedCndSeverity = 5;
+    // Delimiters of the first chunk of a line the count reads.
+    static char const* const kProgressDelims;
+    // The lines of one file and its includes (linesBefore: the lines counted
+    // before it, for the message). A file being counted already (an include
+    // cycle) counts 0 where it recurs.
+    uint32_t CalcQDESize(XFileSpec const& spec, uint32_t linesBefore);
+    // The counting message, at most once a second; notices a cancel.
+    void UpdateCalcSizeMessage(uint32_t lines);
+    // One school's whole import re-emitted into the file, personal values
+    // scrambled, no database written; true when the import and the update
+    // part ran to the end. Throws EQVImpException for a locked file; every
+    // other error ends the file with a comment line.
+    bool GenerateDiagnosticFile(XProgress* progress, XFileSpec const& spec, QVSchoolConf const* conf);
+    // The writers of the diagnostic file; each does nothing while DiagFile
+    // is null.
+    void DiagnosticWrite(XString const& text, bool quoted);
+    void DiagnosticWriteComment(XString const& text);
+    void DiagnosticWriteSchoolConf(QVSchoolConf const& conf);
+    void DiagnosticWriteCardPrefs();
+    void DiagnosticWriteHeader();
+    void DiagnosticWriteData();
+    // The text a data-line column with a non-empty raw value writes.
+    XString DiagnosticValue(QVImportField* field);
+    // End of conduct importers, sizing and diagnostic file
 };
