@@ -1,6 +1,6 @@
 // XCaptureLog: a log for tests that keeps every message it is given, each as
 // "<level> <text>" in lines, in the order written. Formatted messages are
-// cut at 511 bytes. Header-only; used by the *_test.cpp files only.
+// cut at 511 bytes. Header-only; used by tests and, as a base, by the benchmarks.
 #pragma once
 
 #include <cstdarg>
