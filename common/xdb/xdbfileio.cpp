@@ -8,20 +8,16 @@
 
 uint32_t XDBReadAt(XFile& file, uint32_t offset, void* buffer, uint32_t count)
 {
-    if (count == 0)
-        return 0;
-    file.Position(offset, 0);
-    uint32_t got = count;
-    file.Read(buffer, got);
-    return got > count ? count : static_cast<uint32_t>(got);
+    // A positional read: one system call, where a seek and a stream read
+    // cost several (an uncached table reads a record per index step).
+    return file.ReadAt(offset, buffer, count);
 }
 
 void XDBWriteAt(XFile& file, uint32_t offset, void const* buffer, uint32_t count)
 {
-    if (count == 0)
-        return;
-    file.Position(offset, 0);
-    file.Write(buffer, count);
+    // A positional write: one system call, where a seek and a stream write
+    // cost several (a fixed table writes a record and its count per store).
+    file.WriteAt(offset, buffer, count);
 }
 
 uint32_t XDBFileSize(XFile& file)

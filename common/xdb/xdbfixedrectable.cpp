@@ -1,5 +1,6 @@
 #include "xdbfixedrectable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -10,6 +11,13 @@
 #include "xexception.h"
 #include "xfile.h"
 #include "xmemory.h"
+
+namespace {
+
+// Bytes of pages one open table keeps at most.
+uint64_t const kPageCacheLimit = 64u << 20;
+
+}  // namespace
 
 XDBFixedRecTable::XDBFixedRecTable(XDBDatabase* database, char const* tag, uint32_t record_size)
     : XDBTable(database, tag)
@@ -37,6 +45,7 @@ uint64_t XDBFixedRecTable::RecordOffset(uint32_t idx) const
 
 void XDBFixedRecTable::CloseFile()
 {
+    m_cache.Reset(0);
     if (m_file) {
         std::unique_ptr<XFile> file(m_file);
         m_file = nullptr;
@@ -51,6 +60,9 @@ void XDBFixedRecTable::DoReset()
     uint32_t zero = 0;
     XDBWriteAt(file, 0, &zero, 4);
     file.Close();
+    // An open table reads the emptied file from now on.
+    if (m_file)
+        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
     Schema();
 }
 
@@ -93,8 +105,10 @@ void XDBFixedRecTable::DoOpenClose(int32_t mode)
     m_file = new XFile;
     try {
         m_file->Open(spec, mode, false);
+        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
         ReadHeader();
     } catch (...) {
+        m_cache.Reset(0);
         delete m_file;
         m_file = nullptr;
         throw;
@@ -105,13 +119,13 @@ void XDBFixedRecTable::WriteHeader()
 {
     uint32_t count = m_count;
     m_database->SwapUInt32If(count);
-    XDBWriteAt(*m_file, 0, &count, 4);
+    m_cache.WriteThrough(*m_file, 0, &count, 4);
 }
 
 void XDBFixedRecTable::ReadHeader()
 {
     uint32_t count = 0;
-    if (XDBReadAt(*m_file, 0, &count, 4) != 4)
+    if (m_cache.Read(*m_file, 0, &count, 4) != 4)
         count = 0;
     m_database->SwapUInt32If(count);
     m_count = count;
@@ -125,7 +139,7 @@ void* XDBFixedRecTable::ReadPart(uint32_t idx, uint32_t size, uint32_t& got)
         uint64_t offset = RecordOffset(idx);
         if (offset < 0xFFFFFFFFull) {
             uint32_t room = static_cast<uint32_t>(0xFFFFFFFFull - offset);
-            got = XDBReadAt(*m_file, static_cast<uint32_t>(offset), buffer, size < room ? size : room);
+            got = m_cache.Read(*m_file, static_cast<uint32_t>(offset), buffer, size < room ? size : room);
         }
     } catch (...) {
         XFree(buffer);
@@ -170,7 +184,7 @@ uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
     std::vector<uint32_t> words(m_record_size / 4);
     std::memcpy(words.data(), record->GetData(), m_record_size);
     m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
-    XDBWriteAt(*m_file, static_cast<uint32_t>(RecordOffset(target)), words.data(), m_record_size);
+    m_cache.WriteThrough(*m_file, static_cast<uint32_t>(RecordOffset(target)), words.data(), m_record_size);
     // The count goes up only once the record is written.
     if (idx == kNoRecord) {
         ++m_count;
@@ -192,5 +206,5 @@ void XDBFixedRecTable::PutIdxPart(uint32_t idx, void const* data, uint32_t size)
     std::vector<uint32_t> words((size + 3) / 4);
     std::memcpy(words.data(), data, size);
     m_database->SwapUInt32ArrayIf(words.data(), size / 4);
-    XDBWriteAt(*m_file, static_cast<uint32_t>(RecordOffset(idx)), words.data(), size);
+    m_cache.WriteThrough(*m_file, static_cast<uint32_t>(RecordOffset(idx)), words.data(), size);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "xdbpagecache.h"
 #include "xdbtable.h"
 
 class XFile;
@@ -33,6 +34,12 @@ protected:
     XFile* m_file;
 
 private:
+    // Pages of the open file: an index search reads one record per step,
+    // which from memory is a copy instead of a seek and a read. Every write
+    // still goes to the file at once (the count never names a record that
+    // was not written), and into the pages held.
+    XDBPageCache m_cache;
+
     uint64_t RecordOffset(uint32_t idx) const;
     void* ReadPart(uint32_t idx, uint32_t size, uint32_t& got);
     void CloseFile();

@@ -85,6 +85,37 @@ void XDBPageCache::Write(XFile& file, uint32_t offset, const void* data, uint32_
     }
 }
 
+void XDBPageCache::WriteThrough(XFile& file, uint32_t offset, const void* data, uint32_t count) {
+    try {
+        XDBWriteAt(file, offset, data, count);
+    } catch (...) {
+        // The file may hold part of the bytes: its pages are read again.
+        for (uint64_t at = offset & ~uint64_t(kPageSize - 1); at < uint64_t(offset) + count; at += kPageSize) {
+            const size_t index = size_t(at >> kPageShift);
+            if (index < m_pages.size()) Drop(m_pages[index]);
+        }
+        throw;
+    }
+    CopyIntoHeld(offset, static_cast<const char*>(data), count);
+}
+
+void XDBPageCache::CopyIntoHeld(uint32_t offset, const char* in, uint32_t count) {
+    uint32_t done = 0;
+    while (done < count) {
+        const uint64_t at = uint64_t(offset) + done;
+        const uint32_t index = uint32_t(at >> kPageShift);
+        const uint32_t inPage = uint32_t(at & (kPageSize - 1));
+        const uint32_t n = std::min<uint32_t>(count - done, kPageSize - inPage);
+        if (index < m_pages.size() && m_pages[index].bytes) {
+            Page& page = m_pages[index];
+            if (inPage > page.valid) std::memset(page.bytes.get() + page.valid, 0, inPage - page.valid);
+            std::memcpy(page.bytes.get() + inPage, in + done, n);
+            if (inPage + n > page.valid) page.valid = inPage + n;
+        }
+        done += n;
+    }
+}
+
 void XDBPageCache::Flush(XFile& file) {
     for (size_t i = 0; i < m_pages.size(); ++i) {
         Page& page = m_pages[i];

@@ -29,6 +29,12 @@ public:
     uint32_t Read(XFile& file, uint32_t offset, void* buffer, uint32_t count);
     // Writes count bytes at offset.
     void Write(XFile& file, uint32_t offset, const void* data, uint32_t count);
+    // Writes count bytes at offset straight to the file, then into the pages
+    // already held (it loads none): for an owner whose every write must reach
+    // the file at once but whose reads should still come from memory. A
+    // failed write drops the pages it touches, so that what the file holds
+    // is read back.
+    void WriteThrough(XFile& file, uint32_t offset, const void* data, uint32_t count);
     // Writes every changed page back to the file.
     void Flush(XFile& file);
     // The file has been cut to size bytes.
@@ -44,6 +50,8 @@ private:
     };
 
     Page* Load(XFile& file, uint32_t index);
+    // Copies count bytes at offset into the pages held, loading none.
+    void CopyIntoHeld(uint32_t offset, const char* in, uint32_t count);
     void Drop(Page& page);
 
     std::vector<Page> m_pages;

@@ -306,6 +306,91 @@ void XFile::WriteStep(void const* bytes, uint32_t n)
         m_size = m_position;
 }
 
+// The stream's own buffer is settled (written bytes sent, read-ahead bytes
+// dropped, the descriptor's offset put back at the stream's position) before
+// the descriptor is read or written at an offset, so that neither the call
+// nor a later stream read sees stale bytes.
+void XFile::SettleStream(char const* what)
+{
+    if (m_handle == nullptr)
+        XException::ThrowFHelper(EBADF, "Error %s file: %s", what, m_spec.Path());
+    errno = 0;
+    if (fflush(Stream()) != 0) {
+        m_error = ErrnoOr(EIO);
+        XException::ThrowFHelper(m_error, "Error %s file: %s", what, m_spec.Path());
+    }
+}
+
+uint32_t XFile::ReadAt(uint32_t offset, void* buffer, uint32_t count)
+{
+    if (count == 0)
+        return 0;
+    if (m_layered || m_buffer != nullptr) {
+        uint32_t const keep = m_position;
+        Position(static_cast<int32_t>(offset), 0);
+        uint32_t got = count;
+        Read(buffer, got);
+        SeekTo(keep);
+        return got;
+    }
+    SettleStream("reading from");
+    char* out = static_cast<char*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        ssize_t got = pread(fileno(Stream()), out + done, count - done, static_cast<off_t>(offset) + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            m_error = ErrnoOr(EIO);
+            XException::ThrowFHelper(m_error, "Error reading from file: %s", m_spec.Path());
+        }
+        if (got == 0)
+            break;
+        done += static_cast<uint32_t>(got);
+    }
+    return done;
+}
+
+void XFile::WriteAt(uint32_t offset, void const* bytes, uint32_t n)
+{
+    if (m_layered) {
+        m_error = -1;
+        XException::ThrowFHelper(-1, "Error writing to file: %s", m_spec.Path());
+    }
+    if (n == 0)
+        return;
+    if ((m_mode & kAppend) != 0) {
+        uint32_t const keep = m_position;
+        Position(static_cast<int32_t>(offset), 0);
+        Write(bytes, n);
+        SeekTo(keep);
+        return;
+    }
+    SettleStream("writing to");
+    ++s_write_count;
+    if (s_fail_at != 0 && (s_write_count == s_fail_at || (s_fail_on && s_write_count > s_fail_at))) {
+        m_error = ENOSPC;
+        XException::ThrowFHelper(m_error, "Error writing to file: %s", m_spec.Path());
+    }
+    if (m_buffer != nullptr && m_windowStart != kNoWindow && offset < m_windowEnd &&
+        static_cast<uint64_t>(offset) + n > m_windowStart)
+        m_windowStart = m_windowEnd = kNoWindow;
+    char const* in = static_cast<char const*>(bytes);
+    uint32_t done = 0;
+    while (done < n) {
+        ssize_t put = pwrite(fileno(Stream()), in + done, n - done, static_cast<off_t>(offset) + done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            m_error = put < 0 ? ErrnoOr(EIO) : EIO;
+            XException::ThrowFHelper(m_error, "Error writing to file: %s", m_spec.Path());
+        }
+        done += static_cast<uint32_t>(put);
+    }
+    if (static_cast<uint64_t>(offset) + n > m_size)
+        m_size = static_cast<uint32_t>(offset + n);
+}
+
 // ---------------------------------------------------------------------------
 // Whole-file operations
 

@@ -105,6 +105,16 @@ public:
     uint32_t SkipWhiteSpace();
 
     void Write(void const* bytes, uint32_t n);
+    // Positional reads and writes for files read and written at scattered
+    // offsets (the record engine's): one system call each, where a seek and
+    // a stream read or write cost several. They leave the position where it
+    // was. ReadAt returns how many bytes the file holds there; WriteAt counts
+    // as one Write for FailWrite. A file with a read window or inside the
+    // file layer is served by a seek and Read (and a file opened to append
+    // by a seek and Write, as the system appends every write). Desktop build
+    // only.
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count);
+    void WriteAt(uint32_t offset, void const* bytes, uint32_t n);
     void WriteLongLE(int32_t value);
     void WriteLongBE(int32_t value);
     void WriteShortLE(int16_t value);
@@ -140,6 +150,7 @@ private:
     // Brings a buffered file's system position back to the logical one (it
     // runs ahead after a window fill) before the system reads.
     void SyncForRead();
+    void SettleStream(char const* what);
     // Writes here the whole of a file just opened for reading
     // (WriteFileContents).
     void CopyFrom(XFile& from);

@@ -297,6 +297,44 @@ TEST_F(XFileTest, TheWriteSeamFailsTheNthWriteOnceOrFromThenOn)
     }
 }
 
+TEST_F(XFileTest, PositionalReadsAndWritesMixWithTheStream)
+{
+    struct Off {
+        ~Off() { XFile::FailWrite(0); }
+    } off;
+    Put("at.bin", "0123456789");
+    {
+        XFile f;
+        f.Open(Spec("at.bin"), XFile::kRead | XFile::kWrite);
+        f.Position(2, 0);
+        // A stream write still in the stream's buffer reaches the file
+        // before a positional read.
+        f.WriteString("ab");
+        char got[4] = {};
+        EXPECT_EQ(4u, f.ReadAt(1, got, 4));
+        EXPECT_EQ(std::string("1ab4"), std::string(got, 4));
+        EXPECT_EQ(4u, f.Position());
+        f.WriteAt(8, "XYZ", 3);
+        EXPECT_EQ(4u, f.Position());
+        EXPECT_EQ(11u, f.Size());
+        EXPECT_EQ(2u, f.ReadAt(9, got, 4));  // the file ends two bytes in
+        EXPECT_EQ(std::string("YZ"), std::string(got, 2));
+        XFile::FailWrite(1);
+        EXPECT_THROW(f.WriteAt(0, "!", 1), XException);
+        XFile::FailWrite(0);
+        f.Close();
+        EXPECT_EQ("01ab4567XYZ", Bytes("at.bin"));
+    }
+
+    // A stream read after a positional write sees the new bytes, not what
+    // the stream read ahead.
+    XFile f;
+    f.Open(Spec("at.bin"), XFile::kRead | XFile::kWrite);
+    EXPECT_EQ('0', f.ReadChar());
+    f.WriteAt(1, "#", 1);
+    EXPECT_EQ('#', f.ReadChar());
+}
+
 TEST_F(XFileTest, SkipsSpacesAndWhiteSpace)
 {
     Put("ws.txt", std::string("   x\t\x01\x80 \xA0y", 10));

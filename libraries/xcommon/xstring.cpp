@@ -79,13 +79,35 @@ int EndsWithFolded(char const* text, uint32_t length, char const* suffix, Fold f
 
 void XString::SetLength(uint32_t n)
 {
-    m_text = static_cast<char*>(XRealloc(m_text, size_t(n) + 1));
+    if (m_text == nullptr || n > m_capacity) {
+        // Growth by half again, so that appending a character at a time
+        // costs a reallocation now and then rather than every time.
+        uint64_t room = uint64_t(m_capacity) + m_capacity / 2;
+        if (room < n)
+            room = n;
+        if (room < 15)
+            room = 15;
+        if (room > 0xFFFFFFFEu)
+            room = 0xFFFFFFFEu;
+        m_text = static_cast<char*>(XRealloc(m_text, size_t(room) + 1));
+        m_capacity = uint32_t(room);
+    }
     m_length = n;
     m_text[n] = '\0';
 }
 
 void XString::Assign(char const* text, uint32_t n)
 {
+    if (m_text != nullptr && n <= m_capacity && (m_capacity <= 4096 || n >= m_capacity / 4)) {
+        // Fits the buffer held (a large buffer only when the text fills a
+        // good part of it, so a short text does not pin a large buffer);
+        // the source may lie inside it.
+        if (n)
+            std::memmove(m_text, text, n);
+        m_text[n] = '\0';
+        m_length = n;
+        return;
+    }
     // The source may lie inside our own buffer: build the new buffer first.
     char* buffer = static_cast<char*>(XMalloc(size_t(n) + 1));
     if (n)
@@ -94,6 +116,7 @@ void XString::Assign(char const* text, uint32_t n)
     XFree(m_text);
     m_text = buffer;
     m_length = n;
+    m_capacity = n;
 }
 
 void XString::Append(char const* text, uint32_t n)
@@ -111,32 +134,32 @@ void XString::Append(char const* text, uint32_t n)
 
 // ---- construction ----------------------------------------------------------
 
-XString::XString() : m_length(0), m_text(nullptr)
+XString::XString() : m_length(0), m_capacity(0), m_text(nullptr)
 {
     Assign(nullptr, 0);
 }
 
-XString::XString(char const* text) : m_length(0), m_text(nullptr)
+XString::XString(char const* text) : m_length(0), m_capacity(0), m_text(nullptr)
 {
     Assign(text, SafeLen(text));
 }
 
-XString::XString(char const* text, uint32_t n) : m_length(0), m_text(nullptr)
+XString::XString(char const* text, uint32_t n) : m_length(0), m_capacity(0), m_text(nullptr)
 {
     Assign(text, text ? n : 0);
 }
 
-XString::XString(XString const& other) : m_length(0), m_text(nullptr)
+XString::XString(XString const& other) : m_length(0), m_capacity(0), m_text(nullptr)
 {
     Assign(other.m_text, other.m_length);
 }
 
-XString::XString(char c) : m_length(0), m_text(nullptr)
+XString::XString(char c) : m_length(0), m_capacity(0), m_text(nullptr)
 {
     Assign(&c, 1);
 }
 
-XString::XString(unsigned char c) : m_length(0), m_text(nullptr)
+XString::XString(unsigned char c) : m_length(0), m_capacity(0), m_text(nullptr)
 {
     char ch = static_cast<char>(c);
     Assign(&ch, 1);
@@ -615,6 +638,7 @@ XString& XString::PrintF(uint32_t n, char const* format, ...)
     XFree(m_text);
     m_text = buffer;
     m_length = len;
+    m_capacity = len;
     return *this;
 }
 

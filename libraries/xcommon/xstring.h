@@ -1,8 +1,10 @@
 // XString: the one text type of the system. It owns a heap buffer of 8-bit
-// characters of exactly length + 1 bytes that always ends in a NUL byte (the
-// empty text owns a 1-byte buffer, so Get() is never null). There is no
-// sharing: every copy owns its own buffer. Copies returned by value belong
-// to the caller.
+// characters of at least length + 1 bytes whose text always ends in a NUL
+// byte (the empty text owns a buffer too, so Get() is never null). A text
+// that grows keeps spare room, and one that shrinks or is assigned a text
+// that fits keeps its buffer, so building or reusing a text does not
+// reallocate at every change. There is no sharing: every copy owns its own
+// buffer, sized to its text. Copies returned by value belong to the caller.
 //
 // Characters compare as signed 8-bit values, so bytes 128-255 sort before
 // ASCII; case changes touch only ASCII letters. A null char const* counts as
@@ -148,6 +150,7 @@ private:
     void SetLength(uint32_t n);
 
     uint32_t m_length;
+    uint32_t m_capacity;  // bytes of text the buffer holds, the NUL aside
     char* m_text;
 };
 

@@ -75,6 +75,32 @@ TEST(XStringTest, NullAndCountedConstruction)
     EXPECT_EQ("x", S(self));
 }
 
+TEST(XStringTest, ReusedBuffersKeepTextAndTerminator)
+{
+    // Growth a character at a time, then shorter and longer texts into the
+    // same string, some taken from its own buffer.
+    XString s;
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        s += static_cast<char>('a' + i % 26);
+        expected += static_cast<char>('a' + i % 26);
+    }
+    EXPECT_EQ(expected, std::string(s.Get()));
+    s = "xy";
+    EXPECT_EQ(2u, s.Length());
+    EXPECT_STREQ("xy", s.Get());
+    s += s;
+    EXPECT_STREQ("xyxy", s.Get());
+    s = s.Get() + 1;  // a source inside the buffer itself
+    EXPECT_STREQ("yxy", s.Get());
+    s = XString(std::string(5000, 'q').c_str());
+    s = "short";  // a large buffer is not kept for a short text
+    EXPECT_STREQ("short", s.Get());
+    XString copy(s);
+    EXPECT_EQ(5u, copy.Length());
+    EXPECT_STREQ("short", copy.Get());
+}
+
 TEST(XStringTest, Comparisons)
 {
     XString high("a\xE9");
