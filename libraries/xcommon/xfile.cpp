@@ -325,14 +325,8 @@ uint32_t XFile::ReadAt(uint32_t offset, void* buffer, uint32_t count)
 {
     if (count == 0)
         return 0;
-    if (m_layered || m_buffer != nullptr) {
-        uint32_t const keep = m_position;
-        Position(static_cast<int32_t>(offset), 0);
-        uint32_t got = count;
-        Read(buffer, got);
-        SeekTo(keep);
-        return got;
-    }
+    if (m_layered || m_buffer != nullptr)
+        return ReadAtBySeek(offset, buffer, count);
     SettleStream("reading from");
     char* out = static_cast<char*>(buffer);
     uint32_t done = 0;
@@ -359,13 +353,8 @@ void XFile::WriteAt(uint32_t offset, void const* bytes, uint32_t n)
     }
     if (n == 0)
         return;
-    if ((m_mode & kAppend) != 0) {
-        uint32_t const keep = m_position;
-        Position(static_cast<int32_t>(offset), 0);
-        Write(bytes, n);
-        SeekTo(keep);
-        return;
-    }
+    if ((m_mode & kAppend) != 0)
+        return WriteAtBySeek(offset, bytes, n);
     SettleStream("writing to");
     ++s_write_count;
     if (s_fail_at != 0 && (s_write_count == s_fail_at || (s_fail_on && s_write_count > s_fail_at))) {

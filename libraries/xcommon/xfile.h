@@ -111,8 +111,8 @@ public:
     // was. ReadAt returns how many bytes the file holds there; WriteAt counts
     // as one Write for FailWrite. A file with a read window or inside the
     // file layer is served by a seek and Read (and a file opened to append
-    // by a seek and Write, as the system appends every write). Desktop build
-    // only.
+    // by a seek and Write, as the system appends every write). The handheld
+    // build, which has no positional calls, always seeks.
     uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count);
     void WriteAt(uint32_t offset, void const* bytes, uint32_t n);
     void WriteLongLE(int32_t value);
@@ -154,6 +154,9 @@ private:
     // Writes here the whole of a file just opened for reading
     // (WriteFileContents).
     void CopyFrom(XFile& from);
+    // ReadAt and WriteAt by a seek, Read or Write, and a seek back.
+    uint32_t ReadAtBySeek(uint32_t offset, void* buffer, uint32_t count);
+    void WriteAtBySeek(uint32_t offset, void const* bytes, uint32_t n);
     int StreamError() const;
     FILE* Stream() const { return static_cast<FILE*>(m_handle); }
     // Reads the line at the current position, handing at most limit bytes

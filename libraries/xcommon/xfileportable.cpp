@@ -452,3 +452,21 @@ void XFile::Move(uint32_t to, uint32_t from, uint32_t count)
         }
     }
 }
+
+uint32_t XFile::ReadAtBySeek(uint32_t offset, void* buffer, uint32_t count)
+{
+    uint32_t const keep = m_position;
+    Position(static_cast<int32_t>(offset), 0);
+    uint32_t got = count;
+    Read(buffer, got);
+    SeekTo(keep);
+    return got;
+}
+
+void XFile::WriteAtBySeek(uint32_t offset, void const* bytes, uint32_t n)
+{
+    uint32_t const keep = m_position;
+    Position(static_cast<int32_t>(offset), 0);
+    Write(bytes, n);
+    SeekTo(keep);
+}

@@ -221,3 +221,16 @@ void XFile::WriteFileContents(XFileSpec const& source)
     from.Open(source, kRead, false);
     CopyFrom(from);
 }
+
+// The handheld has no positional reads and writes: a seek, the stream call
+// and a seek back serve the record engine's scattered offsets.
+uint32_t XFile::ReadAt(uint32_t offset, void* buffer, uint32_t count)
+{
+    return count == 0 ? 0 : ReadAtBySeek(offset, buffer, count);
+}
+
+void XFile::WriteAt(uint32_t offset, void const* bytes, uint32_t n)
+{
+    if (n != 0)
+        WriteAtBySeek(offset, bytes, n);
+}
