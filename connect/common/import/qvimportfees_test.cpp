@@ -16,18 +16,6 @@ constexpr uint32_t kNone = 0xFFFFFFFF;
 
 class ImportFeesTest : public QVImportLineTest {
 protected:
-    // Every record of the table, in record order (opened for reading and
-    // writing as the importer leaves its tables).
-    template <class Rec>
-    std::vector<std::unique_ptr<Rec>> All(XDBTable* table)
-    {
-        table->OpenReadWrite();
-        std::vector<std::unique_ptr<Rec>> records;
-        for (uint32_t i = 0; i < table->Count(); ++i)
-            records.emplace_back(static_cast<Rec*>(table->Get(i)));
-        return records;
-    }
-
     // The stored fee of the key, or null.
     std::unique_ptr<QVDBFee> Fee(char const* key)
     {
@@ -35,15 +23,6 @@ protected:
             if (XString(fee->GetAdminKey()) == key)
                 return std::move(fee);
         return nullptr;
-    }
-
-    Lines Problems() const
-    {
-        Lines out;
-        for (auto const& line : log.lines)
-            if (line[0] != '4')
-                out.push_back(line);
-        return out;
     }
 };
 

@@ -21,6 +21,7 @@
 #include "qvldbschooldatabase.h"
 #include "qvuniversalimport.h"
 #include "xcapturelog.h"
+#include "xdbtable.h"
 #include "iprogress.h"
 #include "xprogress.h"
 #include "xstack.h"
@@ -143,6 +144,28 @@ protected:
     {
         Write("t.QDE", bytes);
         Read("t.QDE");
+    }
+
+    // Every record of the table, in record order (opened for reading and
+    // writing as the importer leaves its tables).
+    template <class Rec>
+    std::vector<std::unique_ptr<Rec>> All(XDBTable* table)
+    {
+        table->OpenReadWrite();
+        std::vector<std::unique_ptr<Rec>> records;
+        for (uint32_t i = 0; i < table->Count(); ++i)
+            records.emplace_back(static_cast<Rec*>(table->Get(i)));
+        return records;
+    }
+
+    // The logged lines other than level-4 notes.
+    Lines Problems() const
+    {
+        Lines out;
+        for (auto const& line : log.lines)
+            if (line[0] != '4')
+                out.push_back(line);
+        return out;
     }
 
     XTestFolder folder{"qvimportline"};
