@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportFeesTest : public QVImportLineTest {
 protected:
     // The stored fee of the key, or null.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "qvdbstudent.h"
 #include "qvimportfield.h"
 #include "qvimportrecordkinds.h"
 #include "qvldbdatabase.h"
@@ -99,6 +100,8 @@ class QVImportLineTest : public ::testing::Test {
 protected:
     using Lines = std::vector<std::string>;
 
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
+
     QVImportLineTest() : importer(&schools, &log)
     {
         importer.ResetPragmas();
@@ -166,6 +169,13 @@ protected:
             if (line[0] != '4')
                 out.push_back(line);
         return out;
+    }
+
+    // The record number of the student of the key, or kNone.
+    uint32_t StudentIdx(char const* key)
+    {
+        std::unique_ptr<QVDBStudent> student(school->m_STUD->FindByAdminKey(XString(key)));
+        return student == nullptr ? kNone : student->GetRecordIdx();
     }
 
     XTestFolder folder{"qvimportline"};

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportMedicalTest : public QVImportLineTest {
 protected:
     // "<type key> <severity> <note>" of each condition of the table, with
