@@ -73,10 +73,13 @@ private:
     QVUniversalImport::StoreRoutineFunc m_old;
 };
 
-// A two-bar progress whose bars log their texts to the progress's log.
+// A two-bar progress. Its job bar can end the run: when it is sized (the
+// import's count is done) if cancelAtJobSize, and with the message
+// "Stopped." when it steps to cancelAtPosition (0: never).
 class QVTwoBarProgress : public XProgress {
 public:
-    QVTwoBarProgress() : XProgress(0), m_total(this), m_job(&m_total)
+    explicit QVTwoBarProgress(bool cancelAtJobSize = false, uint32_t cancelAtPosition = 0)
+        : XProgress(0), m_total(this, nullptr, 0), m_job(&m_total, cancelAtJobSize ? this : nullptr, cancelAtPosition)
     {
         m_totalNode = &m_total;
         m_jobNode = &m_job;
@@ -85,12 +88,29 @@ public:
 private:
     class Bar : public IProgress {
     public:
-        explicit Bar(IProgress* parent) : IProgress(parent) {}
+        Bar(IProgress* parent, IProgress* cancelAtSize, uint32_t cancelAtPosition)
+            : IProgress(parent), m_cancelAtSize(cancelAtSize), m_cancelAtPosition(cancelAtPosition)
+        {
+        }
 
     protected:
         void DoText(char const*) override {}
-        void DoSize(uint32_t) override {}
-        void DoPosition(uint32_t) override {}
+        void DoSize(uint32_t) override
+        {
+            if (m_cancelAtSize != nullptr)
+                m_cancelAtSize->Cancel();
+        }
+        void DoPosition(uint32_t position) override
+        {
+            if (m_cancelAtPosition != 0 && position == m_cancelAtPosition) {
+                CancelMsg("Stopped.");
+                Cancel();
+            }
+        }
+
+    private:
+        IProgress* m_cancelAtSize;
+        uint32_t m_cancelAtPosition;
     };
     Bar m_total;
     Bar m_job;
