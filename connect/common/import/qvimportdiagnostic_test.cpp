@@ -11,7 +11,6 @@
 #include "qvschoolconf.h"
 #include "qvuniversalimport.h"
 #include "xcapturelog.h"
-#include "xfile.h"
 #include "xexception.h"
 #include "xtestfolder.h"
 #include "xutil.h"
@@ -170,13 +169,8 @@ TEST_F(DiagnosticEchoTest, ALineEndedByAWarningIsNotEchoed)
 {
     QVRecordKindLines recorded(21);
     importer.refuse = "2";
-    XFile out;
-    out.Open(XFileSpec(Path("echo.txt").c_str()), XFile::kWrite);
-    importer.DiagFile = &out;
-    ReadText("RoomKey,RoomName\n1,A\n2,B\n3,\n");
-    importer.DiagFile = nullptr;
-    out.Close();
-    EXPECT_EQ("RoomKey\tRoomName\r\n\"1\"\tA\r\n\"3\"\t\r\n", XTestReadFile(Path("echo.txt")));
+    EXPECT_EQ("RoomKey\tRoomName\r\n\"1\"\tA\r\n\"3\"\t\r\n",
+              ReadTextIntoDiagnostic("RoomKey,RoomName\n1,A\n2,B\n3,\n"));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "qvuniversalimport.h"
 #include "xcapturelog.h"
 #include "xdbtable.h"
+#include "xfile.h"
 #include "iprogress.h"
 #include "xprogress.h"
 #include "xstack.h"
@@ -167,6 +168,19 @@ protected:
     {
         Write("t.QDE", bytes);
         Read("t.QDE");
+    }
+
+    // Reads the bytes as ReadText does with the importer's diagnostic file
+    // open; returns what was written to that file.
+    std::string ReadTextIntoDiagnostic(std::string const& bytes)
+    {
+        XFile diag;
+        diag.Open(XFileSpec(Path("diag.txt").c_str()), XFile::kWrite);
+        importer.DiagFile = &diag;
+        ReadText(bytes);
+        importer.DiagFile = nullptr;
+        diag.Close();
+        return XTestReadFile(Path("diag.txt"));
     }
 
     // Every record of the table, in record order (opened for reading and
