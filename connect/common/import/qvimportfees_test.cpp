@@ -22,6 +22,15 @@ protected:
                 return std::move(fee);
         return nullptr;
     }
+
+    // "<code>|<name>" of each fee account, in record order.
+    Lines Accounts()
+    {
+        Lines out;
+        for (auto const& account : All<QVDBFeeAccount>(school->m_FEAC))
+            out.push_back(std::string(account->GetCode()) + "|" + account->GetName());
+        return out;
+    }
 };
 
 TEST_F(ImportFeesTest, CreditsAndDebitsAreStoredInTenThousandths)
@@ -31,10 +40,7 @@ TEST_F(ImportFeesTest, CreditsAndDebitsAreStoredInTenThousandths)
              "5,F2,,25,\r\n"
              "5,F3,x,,\r\n"
              "5,F4,10,3,\r\n");
-    auto accounts = All<QVDBFeeAccount>(school->m_FEAC);
-    ASSERT_EQ(1u, accounts.size());
-    EXPECT_STREQ("school", accounts[0]->GetCode());
-    EXPECT_STREQ("school", accounts[0]->GetName());
+    EXPECT_EQ(Lines({"school|school"}), Accounts());
 
     auto f1 = Fee("F1");
     ASSERT_TRUE(f1);
@@ -131,13 +137,11 @@ TEST_F(ImportFeesTest, AccountsKeepShortCodesAsWritten)
              "5,LIB,F1,1\r\n"
              "5,ath,F1,2\r\n"
              "5,NEW,F1,3\r\n");
-    auto accounts = All<QVDBFeeAccount>(school->m_FEAC);
+    Lines const accounts = Accounts();
     ASSERT_EQ(3u, accounts.size());
-    EXPECT_STREQ("LIB FINES", accounts[0]->GetCode());
-    EXPECT_STREQ("Library Fines", accounts[0]->GetName());
-    EXPECT_STREQ("Athletics", accounts[1]->GetCode());
-    EXPECT_STREQ("Athletics", accounts[1]->GetName());
-    EXPECT_STREQ("NEW", accounts[2]->GetCode());
+    EXPECT_EQ("LIB FINES|Library Fines", accounts[0]);
+    EXPECT_EQ("Athletics|Athletics", accounts[1]);
+    EXPECT_EQ(0u, accounts[2].rfind("NEW|", 0));
     // One key under three accounts: three fees.
     auto fees = All<QVDBFee>(school->m_STUD_FEES);
     ASSERT_EQ(3u, fees.size());
