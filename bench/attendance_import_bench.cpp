@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,38 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "ilog.h"
+#include "benchsupport.h"
 #include "qvdbstudentatt.h"
 #include "qvldbdatabase.h"
 #include "qvldbschooldatabase.h"
 #include "qvuniversalimport.h"
 #include "xexception.h"
-#include "xstack.h"
-#include "xtextfile.h"
 #include "xvector.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-class CountingLog : public ILog {
-public:
-    void Start() override {}
-    void End() override {}
-    bool Started() override { return true; }
-    void Write(int, char const*) override { ++count; }
-    char const* WriteF(int, char const*, ...) override
-    {
-        ++count;
-        return "";
-    }
-    char const* WriteVA(int, char const*, va_list) override
-    {
-        ++count;
-        return "";
-    }
-    int count = 0;
-};
 
 constexpr uint32_t kDates = 30;
 constexpr uint32_t kPeriods = 6;
@@ -80,7 +56,7 @@ double Import(std::string const& folder, std::string const& file, uint32_t& fact
     std::unique_ptr<QVLDBSchoolDatabase> school(
         static_cast<QVLDBSchoolDatabase*>(district.LoadSchoolDB(XString("S1"))));
     school->Reset(nullptr);
-    CountingLog log;
+    bench::Log log;
     XVector schools;
     QVUniversalImport importer(nullptr, &schools, nullptr, &log);
     importer.ResetPragmas();
@@ -88,18 +64,11 @@ double Import(std::string const& folder, std::string const& file, uint32_t& fact
     importer.WriteDB = true;
     importer.OpenBasicTables();
 
-    Clock::time_point start = Clock::now();
-    XTextFile* text = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
-                                    XTextFile::kPlatformWindows);
-    importer.FileStack->Push(text);
-    importer.TextFile = text;
-    importer.ExpectHeader = true;
-    importer.ProcessImportFile(XFileSpec(file.c_str()));
-    delete static_cast<XTextFile*>(importer.FileStack->Pop());
-    importer.TextFile = nullptr;
+    bench::Clock::time_point start = bench::Clock::now();
+    importer.ReadTopLevelFile(XFileSpec(file.c_str()));
     importer.ResetRetainedRecords();
     school->CloseAllTables();
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    double seconds = bench::Seconds(start);
 
     facts = school->m_STUD_APER->GetCountEvenClosed();
     importer.SchoolDB = nullptr;

@@ -21,8 +21,6 @@
 #include "qvimportfield.h"
 #include "qvuniversalimport.h"
 #include "xexception.h"
-#include "xstack.h"
-#include "xtextfile.h"
 #include "xvector.h"
 
 namespace {
@@ -72,16 +70,8 @@ double ReadWithImporter(std::string const& path, std::string const& lastLine)
     XVector schools;
     QVUniversalImport importer(nullptr, &schools, nullptr, &log);
     importer.WriteDB = false;
-    importer.ResetPragmas();
     Clock::time_point start = Clock::now();
-    XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,
-                                    XTextFile::kPlatformWindows);
-    importer.FileStack->Push(file);
-    importer.TextFile = file;
-    importer.ExpectHeader = true;
-    importer.ProcessImportFile(XFileSpec(path.c_str()));
-    delete static_cast<XTextFile*>(importer.FileStack->Pop());
-    importer.TextFile = nullptr;
+    importer.ReadTopLevelFile(XFileSpec(path.c_str()));
     double seconds = Seconds(start);
     if (!importer.HadData || log.count != 0 || importer.KeyField == nullptr || ColumnValues(importer) != lastLine)
         std::fprintf(stderr, "the importer did not read the data cleanly\n");

@@ -1,27 +1,13 @@
-#include "xlogfile.h"
+// The desktop build of XLogFile: the working file (".noindex") renamed to the
+// final name at the end, and the marker files that choose the write level.
+// The rest is shared with the handheld build in xlogfileportable.cpp.
 
-#include <cstdio>
+#include "xlogfile.h"
 
 #include "md5.h"
 #include "xappinfo.h"
-#include "xdatetime.h"
 #include "xexception.h"
-#include "xsystem.h"
 #include "xtextfile.h"
-
-bool XLogFile::s_frontEndMode = false;
-
-XLogFile::XLogFile(int32_t writeLevel, int32_t throwLevel)
-    : XLog(writeLevel, throwLevel), m_textFile(nullptr) {}
-
-XLogFile::XLogFile(XLogFile const& other)
-    : XLog(other),
-      m_finalSpec(other.m_finalSpec),
-      m_title(other.m_title),
-      m_textFile(other.m_textFile),
-      m_workingSpec(other.m_workingSpec) {}
-
-XLogFile::~XLogFile() {}
 
 void XLogFile::OpenWorking(int mode) {
     try {
@@ -48,15 +34,7 @@ void XLogFile::Start() {
     working += ".noindex";
     m_workingSpec.FileName(working);
 
-    OpenWorking(2);
-    XString now = XDateTime::Now().ToString(XString("WWW, MMM DD, YYYY: HH:NN:SS AA"));
-    m_textFile->WriteString(m_title);
-    m_textFile->WriteString("\r\n");
-    m_textFile->WriteString(now);
-    m_textFile->WriteString("\r\nOS: ");
-    m_textFile->WriteString(XSystem::OSTypeName());
-    m_textFile->WriteString("\r\n\r\n");
-    m_textFile->Close();
+    WriteStartLines();
 }
 
 void XLogFile::End() {
@@ -67,41 +45,6 @@ void XLogFile::End() {
     if (m_workingSpec.FileName() == nullptr || m_workingSpec == m_finalSpec || !m_workingSpec.Exists()) return;
     if (m_finalSpec.Exists()) m_finalSpec.Delete();
     m_workingSpec.Rename(m_finalSpec.FileName());
-}
-
-bool XLogFile::Started() { return !m_finalSpec.IsNull(); }
-
-void XLogFile::DoWrite(int level, char const* text) {
-    if (m_textFile != nullptr) {
-        OpenWorking(6);
-        m_textFile->WriteString(text != nullptr ? text : "");
-        m_textFile->WriteString("\r\n");
-        m_textFile->Close();
-        return;
-    }
-    XString line = s_frontEndMode ? SingleLine(text) : XString(text != nullptr ? text : "");
-    if (level == 6)
-        printf("%s\n", line.Get());
-    else
-        printf("[%-7s] %s\n", LogLevelName(level), line.Get());
-    fflush(stdout);
-}
-
-XString XLogFile::SingleLine(char const* text) {
-    XString line(text != nullptr ? text : "");
-    line.ReplaceChar('\t', ' ');
-    line.ReplaceChar('\r', ' ');
-    line.ReplaceChar('\n', ' ');
-    return line;
-}
-
-void XLogFile::WriteLevel(int32_t level) {
-    if (level != 10) {
-        char text[64];
-        snprintf(text, sizeof(text), "WriteLevel Changed to: %d", static_cast<int>(level));
-        XAppInfo::AppLog.DoWrite(4, text);
-    }
-    m_writeLevel = level;
 }
 
 XString XLogFile::ProprietaryCode() {

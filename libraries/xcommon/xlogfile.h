@@ -69,6 +69,9 @@ private:
     // Opens the working file; on failure switches to its time-stamped name
     // once and records the error there.
     void OpenWorking(int mode);
+    // Opens the working file anew and writes the title, the time and the
+    // system's name to it (both builds' Start end with it).
+    void WriteStartLines();
 
     XFileSpec m_finalSpec;
     XString m_title;

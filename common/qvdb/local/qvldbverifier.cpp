@@ -3,6 +3,7 @@
 
 #include "qvdbcalendar.h"
 #include "qvdbcndin.h"
+#include "qvdbmainperson.h"
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "qvldbschooldatabase.h"
@@ -166,6 +167,18 @@ void QVLDBVerifier::StartFile(XFileSpec const& folder, XString const& reportName
     m_ReportFile.reset(new XTextFile('\t', XString(), XString(), XString(), 0));
     m_ReportHasError = m_ReportHasWarning = m_ReportHasInfo = false;
     m_ReportFile->Open(spec, 2);
+}
+
+std::unique_ptr<QVDBMainPerson> QVLDBVerifier::StartPersonFile(XFileSpec const& folder, QVDBMainPersonTable* persons,
+                                                               uint32_t personIdx, char const* title)
+{
+    std::unique_ptr<QVDBMainPerson> person(static_cast<QVDBMainPerson*>(persons->Get(personIdx)));
+    if (!person)
+        return nullptr;
+    StartFile(folder, person->GetAdminKey());
+    m_ReportFile->WriteString(XString(title) + " for " + person->GetLastName() + ", " + person->GetFirstName() + " (" +
+                              person->GetIDNumber() + ")\r\n\r\n");
+    return person;
 }
 
 void QVLDBVerifier::EndFile()

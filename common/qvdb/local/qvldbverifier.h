@@ -35,6 +35,7 @@
 class QVDBBell;
 class QVDBCalendar;
 class QVDBCndType;
+class QVDBMainPerson;
 class QVDBMainPersonTable;
 class QVDBPersonSectionTable;
 class QVDBRoom;
@@ -158,6 +159,11 @@ private:
     void IncJob();
     XFileSpec SubFolder(XFileSpec const& verifyFolder, char const* name) const;
     void Log(XString const& text, bool ownLine);
+    // Reads person personIdx; when there is one, starts its report (named by
+    // its admin key) with the line "<title> for Last, First (ID)" and a blank
+    // line. nullptr (and no report) when the record is missing.
+    std::unique_ptr<QVDBMainPerson> StartPersonFile(XFileSpec const& folder, QVDBMainPersonTable* persons,
+                                                    uint32_t personIdx, char const* title);
 
     // Calendars.
     void PrintCalendar(XTextFile& report, QVDBCalendar* calendar);

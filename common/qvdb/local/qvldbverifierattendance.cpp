@@ -116,13 +116,10 @@ void QVLDBVerifier::CheckStudentAttendanceOf(XFileSpec const& folder, uint32_t s
                                              QVDBStudentAtt& key)
 {
     QVLDBSchoolDatabase* db = m_SchoolDB;
-    std::unique_ptr<QVDBMainPerson> student(static_cast<QVDBMainPerson*>(db->m_STUD->Get(studentIdx)));
+    std::unique_ptr<QVDBMainPerson> student = StartPersonFile(folder, db->m_STUD, studentIdx, "Attendance");
     if (!student)
         return;
-    StartFile(folder, student->GetAdminKey());
     XTextFile& report = *m_ReportFile;
-    report.WriteString(XString("Attendance for ") + student->GetLastName() + ", " + student->GetFirstName() +
-                       " (" + student->GetIDNumber() + ")\r\n\r\n");
     std::unique_ptr<QVDBCalendar> calendar = m_Lookups->ReadCalendar(student->GetCalendarIdx());
     report.WriteString(XString("Calendar: ") + calendar->GetName() + "\r\n");
     if (student->GetCalendarIdx() == 0 && db->m_CALE->Count() > 1)

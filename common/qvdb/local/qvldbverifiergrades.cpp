@@ -79,13 +79,10 @@ void QVLDBVerifier::CheckStudentGrades(XFileSpec const& verifyFolder)
 void QVLDBVerifier::CheckStudentGradesOf(XFileSpec const& folder, uint32_t studentIdx)
 {
     QVLDBSchoolDatabase* db = m_SchoolDB;
-    std::unique_ptr<QVDBMainPerson> student(static_cast<QVDBMainPerson*>(db->m_STUD->Get(studentIdx)));
+    std::unique_ptr<QVDBMainPerson> student = StartPersonFile(folder, db->m_STUD, studentIdx, "Grades");
     if (!student)
         return;
-    StartFile(folder, student->GetAdminKey());
     XTextFile& report = *m_ReportFile;
-    report.WriteString(XString("Grades for ") + student->GetLastName() + ", " + student->GetFirstName() + " (" +
-                       student->GetIDNumber() + ")\r\n\r\n");
 
     MetList<QVDBSection> sections;
     MetList<QVDBBin> bins;

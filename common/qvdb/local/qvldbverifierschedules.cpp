@@ -336,13 +336,10 @@ void QVLDBVerifier::CheckStudentAndStaffSchedules(XFileSpec const& verifyFolder)
 void QVLDBVerifier::CheckPersonSchedule(XFileSpec const& folder, uint32_t personIdx, QVDBMainPersonTable* persons,
                                         QVDBPersonSectionTable* links)
 {
-    std::unique_ptr<QVDBMainPerson> person(static_cast<QVDBMainPerson*>(persons->Get(personIdx)));
+    std::unique_ptr<QVDBMainPerson> person = StartPersonFile(folder, persons, personIdx, "Schedule");
     if (!person)
         return;
-    StartFile(folder, person->GetAdminKey());
     XTextFile& report = *m_ReportFile;
-    report.WriteString(XString("Schedule for ") + person->GetLastName() + ", " + person->GetFirstName() + " (" +
-                       person->GetIDNumber() + ")\r\n\r\n");
     std::unique_ptr<QVDBCalendar> calendar = m_Lookups->ReadCalendar(person->GetCalendarIdx());
     uint32_t const D = calendar->GetDateRange();
     report.WriteString(XString("Calendar: ") + calendar->GetName() + "\r\n");

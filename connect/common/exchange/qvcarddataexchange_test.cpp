@@ -73,6 +73,17 @@ namespace fs = std::filesystem;
 
 class QVCardDataExchangeTest : public QVCardExchangeFixture {};
 
+// School S1's first student on the card has this first name.
+void ExpectFirstStudent(QVCDBDatabase& card, char const* firstName)
+{
+    std::unique_ptr<QVDBSchoolDatabase> school(card.LoadSchoolDB(XString("S1")));
+    school->m_STUD->OpenRead();
+    std::unique_ptr<QVDBStudent> student(school->m_STUD->Get(0));
+    ASSERT_TRUE(student);
+    EXPECT_STREQ(firstName, student->GetFirstName());
+    school->m_STUD->Close();
+}
+
 TEST_F(QVCardDataExchangeTest, NoCheckedSchoolWritesTheDistrictFilesOnly)
 {
     Configure("S1", "North High", false);
@@ -112,12 +123,7 @@ TEST_F(QVCardDataExchangeTest, EncryptedCardTakesThePasswordOnlyEnciphered)
         EXPECT_TRUE(card->CheckPassword(XString("Secret-7x")));
         EXPECT_FALSE(card->CheckPassword(XString("secret-7x")));
         card->SetPassword(XString("Secret-7x"));
-        std::unique_ptr<QVDBSchoolDatabase> school(card->LoadSchoolDB(XString("S1")));
-        school->m_STUD->OpenRead();
-        std::unique_ptr<QVDBStudent> student(school->m_STUD->Get(0));
-        ASSERT_TRUE(student);
-        EXPECT_STREQ("Abigail", student->GetFirstName());
-        school->m_STUD->Close();
+        ExpectFirstStudent(*card, "Abigail");
     }
     EXPECT_EQ(45u, XTestReadFile(CardPath("INFO.TBL")).size());
     EXPECT_FALSE(AnyFileHolds(CardPath(), "Secret-7x"));
@@ -134,12 +140,7 @@ TEST_F(QVCardDataExchangeTest, EncryptedCardTakesThePasswordOnlyEnciphered)
     EXPECT_TRUE(AnyFileHolds(CardPath(), "Abigail"));
     auto card = OpenCard();
     EXPECT_TRUE(card->CheckPassword(XString("anything")));
-    std::unique_ptr<QVDBSchoolDatabase> school(card->LoadSchoolDB(XString("S1")));
-    school->m_STUD->OpenRead();
-    std::unique_ptr<QVDBStudent> student(school->m_STUD->Get(0));
-    ASSERT_TRUE(student);
-    EXPECT_STREQ("Abigail", student->GetFirstName());
-    school->m_STUD->Close();
+    ExpectFirstStudent(*card, "Abigail");
 }
 
 TEST_F(QVCardDataExchangeTest, ProgressNamesEveryLinkAndStepsThePlainCopies)

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "qvimportfielddef.h"
 #include "qvimportlinetestsupport.h"
 #include "qvlut.h"
-#include "xfile.h"
 
 namespace {
 
@@ -96,15 +93,8 @@ TEST_F(ImportAliasTest, LookupTableLinesDefineEntriesThatLaterColumnsMapThrough)
 
 TEST_F(ImportAliasTest, DiagnosticFileGetsTheDirectives)
 {
-    XFile diag;
-    diag.Open(XFileSpec(Path("diag.txt").c_str()), XFile::kWrite);
-    importer.DiagFile = &diag;
-    ReadText("#alias StudentID StdKey:5\r\n#column\tStdActive$=Y\r\n");
-    importer.DiagFile = nullptr;
-    diag.Close();
-    std::ifstream in(Path("diag.txt"), std::ios::binary);
-    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ("#alias \"StudentID\" StdKey:5\r\n// #column\t\"StdActive$=Y\"\r\n", written);
+    EXPECT_EQ("#alias \"StudentID\" StdKey:5\r\n// #column\t\"StdActive$=Y\"\r\n",
+              ReadTextIntoDiagnostic("#alias StudentID StdKey:5\r\n#column\tStdActive$=Y\r\n"));
 }
 
 }  // namespace

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportAttendanceTest : public QVImportLineTest {
 protected:
     ~ImportAttendanceTest() override { importer.ResetRetainedRecords(); }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 uint32_t Day(int32_t year, int32_t month, int32_t day) { return XDate().FromYMD(year, month, day).Raw(); }
 
 uint32_t Clock(int32_t hour, int32_t minute) { return XTime().FromHMSMS(hour, minute, 0, 0).Raw(); }

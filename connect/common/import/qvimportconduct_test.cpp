@@ -14,17 +14,10 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportConductTest : public QVImportLineTest {
 protected:
     ~ImportConductTest() override { importer.ResetRetainedRecords(); }
 
-    uint32_t StudentIdx(char const* key)
-    {
-        std::unique_ptr<QVDBStudent> student(school->m_STUD->FindByAdminKey(XString(key)));
-        return student == nullptr ? kNone : student->GetRecordIdx();
-    }
     std::unique_ptr<QVDBCndIn> Incident(char const* key)
     {
         return std::unique_ptr<QVDBCndIn>(school->m_CDIN->FindByAdminKey(XString(key)));

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 // An importer whose student and section lines store every column as a
 // custom column of the line's owner, the way the person importers do. The
 // owner is found or made and left for StoreCustomField to put when new.
@@ -103,11 +101,6 @@ protected:
     std::unique_ptr<XDBCustomFieldDef> Definition(XDBCustomFieldDefTable* table, char const* key)
     {
         return std::unique_ptr<XDBCustomFieldDef>(table->FindByImportKey(key));
-    }
-    uint32_t StudentIdx(char const* key)
-    {
-        std::unique_ptr<QVDBStudent> student(school->m_STUD->FindByAdminKey(XString(key)));
-        return student == nullptr ? kNone : student->GetRecordIdx();
     }
     // The value record of a student for the CDEF definition of the key.
     std::unique_ptr<XDBCustomField> Value(char const* student, char const* key)

@@ -5,7 +5,6 @@
 #include <regex>
 #include <string>
 
-#include "iprogress.h"
 #include "qvcardupdateprefs.h"
 #include "qvimportlinetestsupport.h"
 #include "qvimporttestsupport.h"
@@ -13,46 +12,11 @@
 #include "qvuniversalimport.h"
 #include "xcapturelog.h"
 #include "xexception.h"
-#include "xfile.h"
-#include "xprogress.h"
 #include "xtestfolder.h"
 #include "xutil.h"
 #include "xvector.h"
 
 namespace {
-
-// A two-bar progress; with cancelAtJobSize it cancels itself when the job
-// bar is sized (the import's count is done), so the reading that follows
-// ends with the cancellation.
-class TestProgress : public XProgress {
-public:
-    explicit TestProgress(bool cancelAtJobSize)
-        : XProgress(0), m_total(this, nullptr), m_job(&m_total, cancelAtJobSize ? this : nullptr)
-    {
-        m_totalNode = &m_total;
-        m_jobNode = &m_job;
-    }
-
-private:
-    class Bar : public IProgress {
-    public:
-        Bar(IProgress* parent, IProgress* cancel) : IProgress(parent), m_cancel(cancel) {}
-
-    protected:
-        void DoText(char const*) override {}
-        void DoSize(uint32_t) override
-        {
-            if (m_cancel != nullptr)
-                m_cancel->Cancel();
-        }
-        void DoPosition(uint32_t) override {}
-
-    private:
-        IProgress* m_cancel;
-    };
-    Bar m_total;
-    Bar m_job;
-};
 
 class ImportDiagnosticTest : public ::testing::Test {
 protected:
@@ -78,7 +42,7 @@ protected:
 
     std::string Generate(bool& result, bool cancel = false)
     {
-        TestProgress progress(cancel);
+        QVTwoBarProgress progress(cancel);
         progress.SetLog(&log);
         result = importer.GenerateDiagnosticFile(&progress, XFileSpec(Out().c_str()), &conf);
         std::ifstream in(Out(), std::ios::binary);
@@ -205,13 +169,8 @@ TEST_F(DiagnosticEchoTest, ALineEndedByAWarningIsNotEchoed)
 {
     QVRecordKindLines recorded(21);
     importer.refuse = "2";
-    XFile out;
-    out.Open(XFileSpec(Path("echo.txt").c_str()), XFile::kWrite);
-    importer.DiagFile = &out;
-    ReadText("RoomKey,RoomName\n1,A\n2,B\n3,\n");
-    importer.DiagFile = nullptr;
-    out.Close();
-    EXPECT_EQ("RoomKey\tRoomName\r\n\"1\"\tA\r\n\"3\"\t\r\n", XTestReadFile(Path("echo.txt")));
+    EXPECT_EQ("RoomKey\tRoomName\r\n\"1\"\tA\r\n\"3\"\t\r\n",
+              ReadTextIntoDiagnostic("RoomKey,RoomName\n1,A\n2,B\n3,\n"));
 }
 
 }  // namespace

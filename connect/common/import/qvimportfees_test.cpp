@@ -12,22 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportFeesTest : public QVImportLineTest {
 protected:
-    // Every record of the table, in record order (opened for reading and
-    // writing as the importer leaves its tables).
-    template <class Rec>
-    std::vector<std::unique_ptr<Rec>> All(XDBTable* table)
-    {
-        table->OpenReadWrite();
-        std::vector<std::unique_ptr<Rec>> records;
-        for (uint32_t i = 0; i < table->Count(); ++i)
-            records.emplace_back(static_cast<Rec*>(table->Get(i)));
-        return records;
-    }
-
     // The stored fee of the key, or null.
     std::unique_ptr<QVDBFee> Fee(char const* key)
     {
@@ -37,12 +23,12 @@ protected:
         return nullptr;
     }
 
-    Lines Problems() const
+    // "<code>|<name>" of each fee account, in record order.
+    Lines Accounts()
     {
         Lines out;
-        for (auto const& line : log.lines)
-            if (line[0] != '4')
-                out.push_back(line);
+        for (auto const& account : All<QVDBFeeAccount>(school->m_FEAC))
+            out.push_back(std::string(account->GetCode()) + "|" + account->GetName());
         return out;
     }
 };
@@ -54,10 +40,7 @@ TEST_F(ImportFeesTest, CreditsAndDebitsAreStoredInTenThousandths)
              "5,F2,,25,\r\n"
              "5,F3,x,,\r\n"
              "5,F4,10,3,\r\n");
-    auto accounts = All<QVDBFeeAccount>(school->m_FEAC);
-    ASSERT_EQ(1u, accounts.size());
-    EXPECT_STREQ("school", accounts[0]->GetCode());
-    EXPECT_STREQ("school", accounts[0]->GetName());
+    EXPECT_EQ(Lines({"school|school"}), Accounts());
 
     auto f1 = Fee("F1");
     ASSERT_TRUE(f1);
@@ -154,13 +137,11 @@ TEST_F(ImportFeesTest, AccountsKeepShortCodesAsWritten)
              "5,LIB,F1,1\r\n"
              "5,ath,F1,2\r\n"
              "5,NEW,F1,3\r\n");
-    auto accounts = All<QVDBFeeAccount>(school->m_FEAC);
+    Lines const accounts = Accounts();
     ASSERT_EQ(3u, accounts.size());
-    EXPECT_STREQ("LIB FINES", accounts[0]->GetCode());
-    EXPECT_STREQ("Library Fines", accounts[0]->GetName());
-    EXPECT_STREQ("Athletics", accounts[1]->GetCode());
-    EXPECT_STREQ("Athletics", accounts[1]->GetName());
-    EXPECT_STREQ("NEW", accounts[2]->GetCode());
+    EXPECT_EQ("LIB FINES|Library Fines", accounts[0]);
+    EXPECT_EQ("Athletics|Athletics", accounts[1]);
+    EXPECT_EQ(0u, accounts[2].rfind("NEW|", 0));
     // One key under three accounts: three fees.
     auto fees = All<QVDBFee>(school->m_STUD_FEES);
     ASSERT_EQ(3u, fees.size());

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportGradesTest : public QVImportLineTest {
 protected:
     ~ImportGradesTest() override { importer.ResetRetainedRecords(); }
@@ -35,8 +33,7 @@ protected:
     uint32_t StudentIdx(char const* key)
     {
         OpenAll();
-        std::unique_ptr<QVDBStudent> student(school->m_STUD->FindByAdminKey(XString(key)));
-        return student ? student->GetRecordIdx() : kNone;
+        return QVImportLineTest::StudentIdx(key);
     }
     uint32_t SectionIdx(char const* key)
     {

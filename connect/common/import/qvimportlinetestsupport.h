@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "qvdbstudent.h"
 #include "qvimportfield.h"
 #include "qvimportrecordkinds.h"
 #include "qvldbdatabase.h"
 #include "qvldbschooldatabase.h"
 #include "qvuniversalimport.h"
 #include "xcapturelog.h"
+#include "xdbtable.h"
+#include "xfile.h"
 #include "iprogress.h"
 #include "xprogress.h"
 #include "xstack.h"
@@ -71,10 +74,13 @@ private:
     QVUniversalImport::StoreRoutineFunc m_old;
 };
 
-// A two-bar progress whose bars log their texts to the progress's log.
+// A two-bar progress. Its job bar can end the run: when it is sized (the
+// import's count is done) if cancelAtJobSize, and with the message
+// "Stopped." when it steps to cancelAtPosition (0: never).
 class QVTwoBarProgress : public XProgress {
 public:
-    QVTwoBarProgress() : XProgress(0), m_total(this), m_job(&m_total)
+    explicit QVTwoBarProgress(bool cancelAtJobSize = false, uint32_t cancelAtPosition = 0)
+        : XProgress(0), m_total(this, nullptr, 0), m_job(&m_total, cancelAtJobSize ? this : nullptr, cancelAtPosition)
     {
         m_totalNode = &m_total;
         m_jobNode = &m_job;
@@ -83,12 +89,29 @@ public:
 private:
     class Bar : public IProgress {
     public:
-        explicit Bar(IProgress* parent) : IProgress(parent) {}
+        Bar(IProgress* parent, IProgress* cancelAtSize, uint32_t cancelAtPosition)
+            : IProgress(parent), m_cancelAtSize(cancelAtSize), m_cancelAtPosition(cancelAtPosition)
+        {
+        }
 
     protected:
         void DoText(char const*) override {}
-        void DoSize(uint32_t) override {}
-        void DoPosition(uint32_t) override {}
+        void DoSize(uint32_t) override
+        {
+            if (m_cancelAtSize != nullptr)
+                m_cancelAtSize->Cancel();
+        }
+        void DoPosition(uint32_t position) override
+        {
+            if (m_cancelAtPosition != 0 && position == m_cancelAtPosition) {
+                CancelMsg("Stopped.");
+                Cancel();
+            }
+        }
+
+    private:
+        IProgress* m_cancelAtSize;
+        uint32_t m_cancelAtPosition;
     };
     Bar m_total;
     Bar m_job;
@@ -97,6 +120,8 @@ private:
 class QVImportLineTest : public ::testing::Test {
 protected:
     using Lines = std::vector<std::string>;
+
+    static constexpr uint32_t kNone = 0xFFFFFFFF;
 
     QVImportLineTest() : importer(&schools, &log)
     {
@@ -143,6 +168,48 @@ protected:
     {
         Write("t.QDE", bytes);
         Read("t.QDE");
+    }
+
+    // Reads the bytes as ReadText does with the importer's diagnostic file
+    // open; returns what was written to that file.
+    std::string ReadTextIntoDiagnostic(std::string const& bytes)
+    {
+        XFile diag;
+        diag.Open(XFileSpec(Path("diag.txt").c_str()), XFile::kWrite);
+        importer.DiagFile = &diag;
+        ReadText(bytes);
+        importer.DiagFile = nullptr;
+        diag.Close();
+        return XTestReadFile(Path("diag.txt"));
+    }
+
+    // Every record of the table, in record order (opened for reading and
+    // writing as the importer leaves its tables).
+    template <class Rec>
+    std::vector<std::unique_ptr<Rec>> All(XDBTable* table)
+    {
+        table->OpenReadWrite();
+        std::vector<std::unique_ptr<Rec>> records;
+        for (uint32_t i = 0; i < table->Count(); ++i)
+            records.emplace_back(static_cast<Rec*>(table->Get(i)));
+        return records;
+    }
+
+    // The logged lines other than level-4 notes.
+    Lines Problems() const
+    {
+        Lines out;
+        for (auto const& line : log.lines)
+            if (line[0] != '4')
+                out.push_back(line);
+        return out;
+    }
+
+    // The record number of the student of the key, or kNone.
+    uint32_t StudentIdx(char const* key)
+    {
+        std::unique_ptr<QVDBStudent> student(school->m_STUD->FindByAdminKey(XString(key)));
+        return student == nullptr ? kNone : student->GetRecordIdx();
     }
 
     XTestFolder folder{"qvimportline"};

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportLookupTest : public QVImportLineTest {
 protected:
     ImportLookupTest()

@@ -16,22 +16,8 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportMedicalTest : public QVImportLineTest {
 protected:
-    // Every record of the table, in record order (opened for reading and
-    // writing as the importer leaves its tables).
-    template <class Rec>
-    std::vector<std::unique_ptr<Rec>> All(XDBTable* table)
-    {
-        table->OpenReadWrite();
-        std::vector<std::unique_ptr<Rec>> records;
-        for (uint32_t i = 0; i < table->Count(); ++i)
-            records.emplace_back(static_cast<Rec*>(table->Get(i)));
-        return records;
-    }
-
     // "<type key> <severity> <note>" of each condition of the table, with
     // its owner's key.
     Lines Conditions(XDBCustomFieldTable* table, XDBTable* people)
@@ -46,15 +32,6 @@ protected:
                           std::to_string(static_cast<int32_t>(condition->GetValueType())) + " " +
                           condition->GetValue());
         }
-        return out;
-    }
-
-    Lines Problems() const
-    {
-        Lines out;
-        for (auto const& line : log.lines)
-            if (line[0] != '4')
-                out.push_back(line);
         return out;
     }
 };

@@ -12,17 +12,10 @@
 
 namespace {
 
-constexpr uint32_t kNone = 0xFFFFFFFF;
-
 class ImportNotesTest : public QVImportLineTest {
 protected:
     ~ImportNotesTest() override { importer.ResetRetainedRecords(); }
 
-    uint32_t StudentIdx(char const* key)
-    {
-        std::unique_ptr<QVDBStudent> student(school->m_STUD->FindByAdminKey(XString(key)));
-        return student == nullptr ? kNone : student->GetRecordIdx();
-    }
     std::unique_ptr<QVDBNote> Note(QVDBNoteTable* table, uint32_t owner, char const* key)
     {
         return std::unique_ptr<QVDBNote>(table->FindByOwnerAdminKey(owner, XString(key)));

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "iprogress.h"
+#include "qvimportlinetestsupport.h"
 #include "qvimporttestsupport.h"
-#include "xprogress.h"
 
 namespace {
 
@@ -196,39 +195,9 @@ TEST_F(ImportReaderTest, LockedIncludeIsAnErrorButAReadOnlyOneIsRead)
     EXPECT_FALSE(importer.HadData);
 }
 
-// A two-bar progress whose job bar is cancelled on the step after the
-// third line.
-class CancelAtThirdLine : public XProgress {
-public:
-    CancelAtThirdLine() : XProgress(0), m_total(this), m_job(&m_total)
-    {
-        m_totalNode = &m_total;
-        m_jobNode = &m_job;
-    }
-
-private:
-    class Bar : public IProgress {
-    public:
-        explicit Bar(IProgress* parent) : IProgress(parent) {}
-
-    protected:
-        void DoText(char const*) override {}
-        void DoSize(uint32_t) override {}
-        void DoPosition(uint32_t position) override
-        {
-            if (position == 3) {
-                CancelMsg("Stopped.");
-                Cancel();
-            }
-        }
-    };
-    Bar m_total;
-    Bar m_job;
-};
-
 TEST_F(ImportReaderTest, CancelClosesTheFileAndLeavesItOnTheStack)
 {
-    CancelAtThirdLine progress;
+    QVTwoBarProgress progress(false, 3);  // cancelled on the step after the third line
     importer.Progress = &progress;
     Write("x.QDE", "RoomKey,RoomName\r\n1,A\r\n2,B\r\n3,C\r\n");
     XTextFile* file = new XTextFile(0, importer.OpenQuotes, importer.CloseQuotes, importer.StartQuotes,

@@ -180,16 +180,26 @@ Glyph& GlyphOf(Face& face, char32_t c, bool render)
     return g;
 }
 
+// The face of the DC's font (null as FaceOf) and, when there is one, the code
+// points of text with their UTF-16 unit counts (as CodePoints).
+Face* FaceAndCodePoints(DeviceContext& dc, std::u16string const& text, std::vector<char32_t>& points,
+                        std::vector<int>& units)
+{
+    Face* face = FaceOf(dc);
+    if (face != nullptr)
+        CodePoints(text, points, units);
+    return face;
+}
+
 }  // namespace
 
 bool MeasureText(DeviceContext& dc, std::u16string const& text, std::vector<int>* advances, SIZE& size)
 {
-    Face* face = FaceOf(dc);
-    if (face == nullptr)
-        return false;
     std::vector<char32_t> points;
     std::vector<int> units;
-    CodePoints(text, points, units);
+    Face* face = FaceAndCodePoints(dc, text, points, units);
+    if (face == nullptr)
+        return false;
     int width = 0;
     if (advances)
         advances->clear();
@@ -209,12 +219,11 @@ bool MeasureText(DeviceContext& dc, std::u16string const& text, std::vector<int>
 bool DrawText(DeviceContext& dc, int x, int y, RECT const* clipTo, RECT const* fill, bool fillCell,
               std::u16string const& text, int const* spacing)
 {
-    Face* face = FaceOf(dc);
-    if (face == nullptr)
-        return false;
     std::vector<char32_t> points;
     std::vector<int> units;
-    CodePoints(text, points, units);
+    Face* face = FaceAndCodePoints(dc, text, points, units);
+    if (face == nullptr)
+        return false;
     std::vector<int> advances;
     int width = 0;
     size_t unit = 0;

@@ -4,35 +4,17 @@
 // card even if the program stops. When the file cannot be opened the log
 // moves to a time-stamped name in the same folder and notes why there. The
 // write level is the one given: no marker files choose it in this build, so
-// LogLevelFromFile and ProprietaryCode are not part of it.
+// LogLevelFromFile and ProprietaryCode are not part of it. What does not
+// touch the file's name lives in libraries/xcommon/xlogfileportable.cpp.
 
 #include "xlogfile.h"
 
-#include <cstdio>
-
 #include "xappinfo.h"
-#include "xdatetime.h"
 #include "xexception.h"
-#include "xsystem.h"
 #include "xtextfile.h"
 
 // The viewer gives its run log no path and never starts it.
 XLogFile XAppInfo::AppLog(ILog::kInfo, ILog::kFatal);
-
-bool XLogFile::s_frontEndMode = false;
-
-XLogFile::XLogFile(int32_t writeLevel, int32_t throwLevel) : XLog(writeLevel, throwLevel), m_textFile(nullptr) {}
-
-XLogFile::XLogFile(XLogFile const& other)
-    : XLog(other),
-      m_finalSpec(other.m_finalSpec),
-      m_title(other.m_title),
-      m_textFile(other.m_textFile),
-      m_workingSpec(other.m_workingSpec)
-{
-}
-
-XLogFile::~XLogFile() {}
 
 // Opens the log's file; when that fails, moves the log to the time-stamped
 // name, opens that (a failure there is thrown) and notes the error in it.
@@ -59,60 +41,11 @@ void XLogFile::Start()
     m_workingSpec = m_finalSpec;
     m_textFile = new XTextFile('\t', XString(), XString(), XString(), 0);
 
-    OpenWorking(2);
-    XString now = XDateTime::Now().ToString(XString("WWW, MMM DD, YYYY: HH:NN:SS AA"));
-    m_textFile->WriteString(m_title);
-    m_textFile->WriteString("\r\n");
-    m_textFile->WriteString(now);
-    m_textFile->WriteString("\r\nOS: ");
-    m_textFile->WriteString(XSystem::OSTypeName());
-    m_textFile->WriteString("\r\n\r\n");
-    m_textFile->Close();
+    WriteStartLines();
 }
 
 void XLogFile::End()
 {
     delete m_textFile;
     m_textFile = nullptr;
-}
-
-bool XLogFile::Started()
-{
-    return !m_finalSpec.IsNull();
-}
-
-void XLogFile::DoWrite(int level, char const* text)
-{
-    if (m_textFile != nullptr) {
-        OpenWorking(6);
-        m_textFile->WriteString(text != nullptr ? text : "");
-        m_textFile->WriteString("\r\n");
-        m_textFile->Close();
-        return;
-    }
-    XString line = s_frontEndMode ? SingleLine(text) : XString(text != nullptr ? text : "");
-    if (level == ILog::kNote)
-        printf("%s\n", line.Get());
-    else
-        printf("[%-7s] %s\n", LogLevelName(level), line.Get());
-    fflush(stdout);
-}
-
-XString XLogFile::SingleLine(char const* text)
-{
-    XString line(text != nullptr ? text : "");
-    line.ReplaceChar('\t', ' ');
-    line.ReplaceChar('\r', ' ');
-    line.ReplaceChar('\n', ' ');
-    return line;
-}
-
-void XLogFile::WriteLevel(int32_t level)
-{
-    if (level != ILog::kNone) {
-        char text[64];
-        snprintf(text, sizeof text, "WriteLevel Changed to: %d", static_cast<int>(level));
-        XAppInfo::AppLog.DoWrite(ILog::kInfo, text);
-    }
-    m_writeLevel = level;
 }
