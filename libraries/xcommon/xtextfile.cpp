@@ -431,7 +431,9 @@ bool XTextFile::WindowColumnValue(XString& value, char const* delimiters, int fl
     while (from < to && isSpace(*from)) ++from;
     uint32_t length = static_cast<uint32_t>(to - from);
     if (value.Length() != length) value.Resize(length);
-    if (length > 0) memcpy(value[0], from, length);
+    // Column values are short: a plain loop beats a call to memcpy.
+    char* out = value[0];
+    for (uint32_t i = 0; i < length; ++i) out[i] = from[i];
     if (m_sourceEncoding != m_targetEncoding) Convert(value);
     // A delimiter is consumed; a line end stays for the line reader.
     m_pos += static_cast<uint32_t>(p - begin) + (lineEnd ? 0 : 1);
