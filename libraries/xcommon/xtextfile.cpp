@@ -220,14 +220,8 @@ void XTextFile::BuildPlainTable() {
     }
 }
 
-void XTextFile::UseDelimiters(char const* delimiters) {
+void XTextFile::BuildDelimiterTable(char const* delimiters) {
     char const* text = delimiters != nullptr ? delimiters : "";
-    if (m_delimitersSet) {
-        char const* known = m_delimiters.c_str();
-        uint32_t i = 0;
-        while (known[i] == text[i] && text[i] != 0) ++i;
-        if (known[i] == text[i]) return;
-    }
     for (bool& entry : m_isDelimiter) entry = false;
     for (char const* d = text; *d != 0; ++d) m_isDelimiter[static_cast<unsigned char>(*d)] = true;
     m_isDelimiter[0] = true;
@@ -437,7 +431,9 @@ bool XTextFile::WindowColumnValue(XString& value, char const* delimiters, int fl
     while (from < to && isSpace(*from)) ++from;
     uint32_t length = static_cast<uint32_t>(to - from);
     if (value.Length() != length) value.Resize(length);
-    if (length > 0) memcpy(value[0], from, length);
+    // Column values are short: a plain loop beats a call to memcpy.
+    char* out = value[0];
+    for (uint32_t i = 0; i < length; ++i) out[i] = from[i];
     if (m_sourceEncoding != m_targetEncoding) Convert(value);
     // A delimiter is consumed; a line end stays for the line reader.
     m_pos += static_cast<uint32_t>(p - begin) + (lineEnd ? 0 : 1);
@@ -516,12 +512,25 @@ uint32_t XTextFile::SkipWhiteSpace() {
 }
 
 uint32_t XTextFile::SkipEmptyLines() {
-    if (m_reading) {
-        // Usually answered from the read window.
-        uint32_t offset = m_pos - m_windowStart;
-        if (offset < m_windowLength && m_window[offset] != '\r' && m_window[offset] != '\n') return 0;
-    }
     uint32_t count = 0;
+    if (m_reading) {
+        // Line ends inside the read window are passed there; a CR at the
+        // window's edge and the window's end are left to the loop below.
+        uint32_t offset = m_pos - m_windowStart;
+        while (offset < m_windowLength) {
+            char c = m_window[offset];
+            if (c == '\n')
+                ++offset;
+            else if (c == '\r' && offset + 1 < m_windowLength)
+                offset += m_window[offset + 1] == '\n' ? 2 : 1;
+            else
+                break;
+            ++count;
+        }
+        m_pos = m_windowStart + offset;
+        m_lineCount += count;
+        if (offset < m_windowLength && m_window[offset] != '\r') return count;
+    }
     while (!IsEOF()) {
         char c = ReadChar();
         if (c == '\r') {

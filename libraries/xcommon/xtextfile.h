@@ -153,7 +153,17 @@ private:
             XFile::Position(-1, 1);
     }
     // Makes the delimiter table stand for the delimiters (byte 0 always is one).
-    void UseDelimiters(char const* delimiters);
+    void UseDelimiters(char const* delimiters)
+    {
+        if (m_delimitersSet && delimiters != nullptr) {
+            char const* known = m_delimiters.c_str();
+            uint32_t i = 0;
+            while (known[i] == delimiters[i] && delimiters[i] != 0) ++i;
+            if (known[i] == delimiters[i]) return;
+        }
+        BuildDelimiterTable(delimiters);
+    }
+    void BuildDelimiterTable(char const* delimiters);
     void BuildQuoteTables();
     // Marks the bytes that a value outside quotes takes as they are.
     void BuildPlainTable();

@@ -37,8 +37,10 @@ void CopyText(XString& to, char const* from, uint32_t length)
 {
     if (to.Length() != length)
         to.Resize(length);
-    if (length > 0)
-        std::memcpy(to[0], from, length);
+    // Column values are short: a plain loop beats a call to memcpy.
+    char* out = to[0];
+    for (uint32_t i = 0; i < length; ++i)
+        out[i] = from[i];
 }
 
 // Up to width bytes of a fixed-width column, trimmed. The value stops at a
