@@ -284,6 +284,18 @@ XDBRecord* XDBIndexSearch::Result(XDBRecord* record) const
     return record;
 }
 
+XDBRecord const* XDBIndexSearch::Peek(uint32_t position) const
+{
+    // The index's peek keeps only caches (the table's records, the hints):
+    // a search changes nothing that the index stores.
+    return const_cast<XDBIndex*>(m_index)->Peek(position);
+}
+
+XDBRecord* XDBIndexSearch::Take(uint32_t position) const
+{
+    return m_index->GetRecord(m_index->GetIdxAtPos(position));
+}
+
 XDBRecord* XDBIndexSearch::FindInPresetRange(XDBRecord const* probe, XDBCompareFunc compare)
 {
     uint32_t count = m_index->GetCount();
@@ -293,13 +305,12 @@ XDBRecord* XDBIndexSearch::FindInPresetRange(XDBRecord const* probe, XDBCompareF
         m_high = count - 1;
     while (m_low <= m_high) {
         m_current = m_low + (m_high - m_low) / 2;
-        XDBRecord* record = m_index->GetRecord(m_index->GetIdxAtPos(m_current));
+        XDBRecord const* record = Peek(m_current);
         if (!record)
             return nullptr;
         int c = compare(probe, record);
         if (c == 0)
-            return record;
-        delete record;
+            return Take(m_current);
         if (c < 0) {
             if (m_current == 0)
                 return nullptr;
@@ -374,10 +385,9 @@ XDBRecord* XDBIndexSearch::Step(XDBRecord const* probe, XDBCompareFunc compare, 
             return nullptr;
         --m_current;
     }
-    XDBRecord* record = m_index->GetRecord(m_index->GetIdxAtPos(m_current));
+    XDBRecord const* record = Peek(m_current);
     if (record && compare(probe, record) == 0)
-        return record;
-    delete record;
+        return Take(m_current);
     return nullptr;
 }
 
@@ -501,8 +511,8 @@ uint32_t XDBIndexSearch::FindClosestPosAfter(XDBRecord const* record)
     if (hit)
         return m_current + 1;
     for (uint32_t position = m_current; position < count; ++position) {
-        std::unique_ptr<XDBRecord> other(m_index->GetRecord(m_index->GetIdxAtPos(position)));
-        if (other && compare(record, other.get()) < 0)
+        XDBRecord const* other = Peek(position);
+        if (other && compare(record, other) < 0)
             return position;
     }
     return count;

@@ -38,6 +38,7 @@ public:
 
 private:
     friend class XDBTable;
+    friend class XDBIndexSearch;
 
     // The record listed at the position, read through the table's record
     // cache; owned by the table (or this index), valid until the next call.
@@ -117,6 +118,10 @@ private:
     XDBRecord* BisectLast(XDBRecord const* probe, XDBCompareFunc compare);
     XDBRecord* Step(XDBRecord const* probe, XDBCompareFunc compare, bool forward);
     XDBRecord* Result(XDBRecord* record) const;
+    // The record listed at the position, for a compare only (see
+    // XDBIndex::Peek); a hit is then read anew for the caller.
+    XDBRecord const* Peek(uint32_t position) const;
+    XDBRecord* Take(uint32_t position) const;
 
     XDBIndex const* m_index;
     uint32_t m_low;
