@@ -17,13 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "benchsupport.h"
+#include "importbenchsupport.h"
 #include "qvdbstudentatt.h"
-#include "qvldbdatabase.h"
-#include "qvldbschooldatabase.h"
 #include "qvuniversalimport.h"
 #include "xexception.h"
-#include "xvector.h"
 
 namespace {
 
@@ -50,18 +47,9 @@ double Import(std::string const& folder, std::string const& file, uint32_t& fact
 {
     std::string db = folder + "/db";
     std::filesystem::remove_all(db);
-    std::filesystem::create_directories(db);
-    QVLDBDatabase district(XFileSpec((db + "/").c_str()), 200000000, nullptr);
-    district.Reset(nullptr);
-    std::unique_ptr<QVLDBSchoolDatabase> school(
-        static_cast<QVLDBSchoolDatabase*>(district.LoadSchoolDB(XString("S1"))));
-    school->Reset(nullptr);
-    bench::Log log;
-    XVector schools;
-    QVUniversalImport importer(nullptr, &schools, nullptr, &log);
-    importer.ResetPragmas();
-    importer.SchoolDB = school.get();
-    importer.WriteDB = true;
+    bench::ScratchSchool scratch(db);
+    QVUniversalImport& importer = scratch.importer;
+    QVLDBSchoolDatabase* school = scratch.school.get();
     importer.OpenBasicTables();
 
     bench::Clock::time_point start = bench::Clock::now();
@@ -71,7 +59,6 @@ double Import(std::string const& folder, std::string const& file, uint32_t& fact
     double seconds = bench::Seconds(start);
 
     facts = school->m_STUD_APER->GetCountEvenClosed();
-    importer.SchoolDB = nullptr;
     return seconds;
 }
 

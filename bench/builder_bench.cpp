@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "benchsupport.h"
+#include "importbenchsupport.h"
 #include "ilog.h"
 #include "qvcardupdateprefs.h"
 #include "qvconnectcontroller.h"
@@ -51,6 +51,8 @@
 #include "xprogress.h"
 
 namespace {
+
+using bench::Extract;
 
 using bench::Clock;
 using bench::Seconds;
@@ -156,38 +158,8 @@ struct Expected {
 
 char const kSchool[] = "0029";
 
-// One extract file: values joined by ",", lines ended by CR LF, each table
-// ended by "*".
-class Extract {
-public:
-    explicit Extract(std::string const& path) : m_out(path, std::ios::binary) {}
-    template <class... Parts>
-    void Line(Parts const&... parts)
-    {
-        bool first = true;
-        ((m_out << (first ? "" : ",") << parts, first = false), ...);
-        m_out << "\r\n";
-    }
-    void End() { m_out << "*\r\n"; }
-
-private:
-    std::ofstream m_out;
-};
-
 // The school days: the weekdays from Monday 2 September 2024 on.
-std::vector<std::string> SchoolDays(uint32_t count)
-{
-    std::vector<std::string> days;
-    uint32_t const monday = XDate().FromYMD(2024, 9, 2).Raw();
-    for (uint32_t offset = 0; days.size() < count; ++offset) {
-        if (offset % 7 >= 5)
-            continue;
-        XString text;
-        XDate(monday + offset).ToString(text, "YYYYMMDD");
-        days.push_back(text.Get());
-    }
-    return days;
-}
+std::vector<std::string> SchoolDays(uint32_t count) { return bench::WeekdaysFrom(2024, 9, 2, count); }
 
 std::string Clock24(uint32_t minute)
 {
@@ -333,16 +305,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: builder_bench [students sections days percent]\n");
         return 2;
     }
-    char folder[] = "/tmp/builder_benchXXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("mkdtemp");
+    std::string const root = bench::MakeBenchHome("builder_bench");
+    if (root.empty())
         return 1;
-    }
-    std::string const root = folder;
-    for (char const* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        setenv(name, root.c_str(), 1);
     std::string const extract = root + "/extract/";
-    fs::create_directories(extract);
 
     int status = 0;
     try {
@@ -358,13 +324,7 @@ int main(int argc, char** argv)
 
         QVConnectController controller;
         controller.LoadLocalDB();
-        auto* school = new QVSchoolConf;
-        school->SetSiteName(XString("Bench School"));
-        school->SetSerial(XString(kSchool));
-        school->SchoolNumber = kSchool;
-        school->Import = true;
-        school->SISImportFolder = XFileSpec(extract.c_str());
-        QVConnectController::Schools.Add(school);
+        bench::AddBenchSchool(extract, kSchool);
 
         QVCardUpdatePrefs cardPrefs;
         bench::Log log(ILog::kError);

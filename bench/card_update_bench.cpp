@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "benchsupport.h"
+#include "importbenchsupport.h"
 #include "iprogress.h"
 #include "packedpacker.h"
 #include "qvcarddataexchange.h"
@@ -46,6 +46,8 @@
 #include "xprogress.h"
 
 namespace {
+
+using bench::Extract;
 
 namespace fs = std::filesystem;
 
@@ -97,24 +99,6 @@ protected:
     }
 };
 
-// One extract file: values joined by ",", lines ended by CR LF, each table
-// ended by "*".
-class Extract {
-public:
-    explicit Extract(std::string const& path) : m_out(path, std::ios::binary) {}
-    template <class... Parts>
-    void Line(Parts const&... parts)
-    {
-        bool first = true;
-        ((m_out << (first ? "" : ",") << parts, first = false), ...);
-        m_out << "\r\n";
-    }
-    void End() { m_out << "*\r\n"; }
-
-private:
-    std::ofstream m_out;
-};
-
 std::string Key(char const* prefix, uint32_t n)
 {
     char buffer[32];
@@ -123,19 +107,7 @@ std::string Key(char const* prefix, uint32_t n)
 }
 
 // The school days: the weekdays from Monday 25 August 2025 on.
-std::vector<std::string> SchoolDays()
-{
-    std::vector<std::string> days;
-    uint32_t const monday = XDate().FromYMD(2025, 8, 25).Raw();
-    for (uint32_t offset = 0; days.size() < kDays; ++offset) {
-        if (offset % 7 >= 5)
-            continue;
-        XString text;
-        XDate(monday + offset).ToString(text, "YYYYMMDD");
-        days.push_back(text.Get());
-    }
-    return days;
-}
+std::vector<std::string> SchoolDays() { return bench::WeekdaysFrom(2025, 8, 25, kDays); }
 
 void WriteExtract(std::string const& path, uint32_t students)
 {
@@ -256,16 +228,10 @@ void Row(char const* name, Clocks const& c) { std::printf("%-10s %8.2f %8.2f\n",
 int main(int argc, char** argv)
 {
     uint32_t const students = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 4000u;
-    char folder[] = "/tmp/card_update_benchXXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        std::perror("mkdtemp");
+    std::string const root = bench::MakeBenchHome("card_update_bench");
+    if (root.empty())
         return 1;
-    }
-    std::string const root = folder;
-    for (char const* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        setenv(name, root.c_str(), 1);
     std::string const extract = root + "/extract/";
-    fs::create_directories(extract);
 
     int status = 0;
     try {
@@ -275,13 +241,7 @@ int main(int argc, char** argv)
 
         QVConnectController controller;
         controller.LoadLocalDB();
-        auto* school = new QVSchoolConf;
-        school->SetSiteName(XString("Bench School"));
-        school->SetSerial(XString(kSchool));
-        school->SchoolNumber = kSchool;
-        school->Import = true;
-        school->SISImportFolder = XFileSpec(extract.c_str());
-        QVConnectController::Schools.Add(school);
+        bench::AddBenchSchool(extract, kSchool);
 
         QVCardUpdatePrefs cardPrefs;
         bench::Log log;

@@ -19,13 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "benchsupport.h"
+#include "importbenchsupport.h"
 #include "qvdbstudent.h"
-#include "qvldbdatabase.h"
-#include "qvldbschooldatabase.h"
 #include "qvuniversalimport.h"
 #include "xexception.h"
-#include "xvector.h"
 
 namespace {
 
@@ -47,18 +44,9 @@ void Report(char const* what, double seconds, uint32_t calls, uint64_t writes)
 
 void Run(std::string const& folder, uint32_t students, uint32_t lines)
 {
-    std::filesystem::create_directories(folder + "/db");
-    QVLDBDatabase district(XFileSpec((folder + "/db/").c_str()), 200000000, nullptr);
-    district.Reset(nullptr);
-    std::unique_ptr<QVLDBSchoolDatabase> school(
-        static_cast<QVLDBSchoolDatabase*>(district.LoadSchoolDB(XString("S1"))));
-    school->Reset(nullptr);
-    bench::Log log;
-    XVector schools;
-    QVUniversalImport importer(nullptr, &schools, nullptr, &log);
-    importer.ResetPragmas();
-    importer.SchoolDB = school.get();
-    importer.WriteDB = true;
+    bench::ScratchSchool scratch(folder + "/db");
+    QVUniversalImport& importer = scratch.importer;
+    QVLDBSchoolDatabase* school = scratch.school.get();
     school->m_STUD->OpenReadWrite();
 
     std::vector<XString> keys;
@@ -95,7 +83,6 @@ void Run(std::string const& folder, uint32_t students, uint32_t lines)
 
     importer.ResetRetainedRecords();
     school->CloseAllTables();
-    importer.SchoolDB = nullptr;
 }
 
 }  // namespace
