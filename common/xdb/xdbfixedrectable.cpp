@@ -181,10 +181,17 @@ uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
     uint32_t target = idx == kNoRecord ? m_count : idx;
     if (RecordOffset(target) + m_record_size > 0xFFFFFFFFull)
         XException::ThrowFHelper(0, "Table %s is full", m_tag);
-    std::vector<uint32_t> words(m_record_size / 4);
-    std::memcpy(words.data(), record->GetData(), m_record_size);
-    m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
-    m_cache.WriteThrough(*m_file, static_cast<uint32_t>(RecordOffset(target)), words.data(), m_record_size);
+    // Words in the file's order are written straight from the record; only
+    // a swapped file needs a copy to turn.
+    uint32_t const offset = static_cast<uint32_t>(RecordOffset(target));
+    if (!m_database->GetSwapWords()) {
+        m_cache.WriteThrough(*m_file, offset, record->GetData(), m_record_size);
+    } else {
+        std::vector<uint32_t> words(m_record_size / 4);
+        std::memcpy(words.data(), record->GetData(), m_record_size);
+        m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
+        m_cache.WriteThrough(*m_file, offset, words.data(), m_record_size);
+    }
     // The count goes up only once the record is written.
     if (idx == kNoRecord) {
         ++m_count;
@@ -203,8 +210,13 @@ void XDBFixedRecTable::PutIdxPart(uint32_t idx, void const* data, uint32_t size)
 {
     if (!m_file)
         XException::ThrowFHelper(0, "Table %s is not open", m_tag);
+    uint32_t const offset = static_cast<uint32_t>(RecordOffset(idx));
+    if (!m_database->GetSwapWords()) {
+        m_cache.WriteThrough(*m_file, offset, data, size);
+        return;
+    }
     std::vector<uint32_t> words((size + 3) / 4);
     std::memcpy(words.data(), data, size);
     m_database->SwapUInt32ArrayIf(words.data(), size / 4);
-    m_cache.WriteThrough(*m_file, static_cast<uint32_t>(RecordOffset(idx)), words.data(), size);
+    m_cache.WriteThrough(*m_file, offset, words.data(), size);
 }

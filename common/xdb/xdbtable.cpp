@@ -402,6 +402,17 @@ void XDBTable::PutImported(XDBRecord* record)
     PutFlagsNoModChange(record);
 }
 
+void XDBTable::PutAsImported(XDBRecord* record)
+{
+    if (!record->IsModified()) {
+        PutImported(record);
+        return;
+    }
+    record->SetImportedEverNoMod();
+    record->SetImportedNowNoMod();
+    Put(record);
+}
+
 void XDBTable::CopyFromMaster(XDBRecord* record)
 {
     CheckWritable("CopyFromMaster");

@@ -69,6 +69,9 @@ public:
     void PutFlagsNoModChange(XDBRecord* record);
     void PutUpdated(XDBRecord* record);
     void PutImported(XDBRecord* record);
+    // Put followed by PutImported; a changed record is stored with its
+    // imported flags in the one write.
+    void PutAsImported(XDBRecord* record);
     void CopyFromMaster(XDBRecord* record);
 
     void Reset();

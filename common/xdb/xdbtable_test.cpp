@@ -165,6 +165,39 @@ TEST_F(TableTest, FlagOnlyWritesChangeTheFirstWordAlone)
     table.Close();
 }
 
+TEST_F(TableTest, PutAsImportedStoresWhatPutThenPutImportedStores)
+{
+    // Two tables take the same writes, one by each route: a new record, a
+    // changed record and an unchanged record.
+    auto run = [&](char const* tag, bool combined) {
+        ValueTable table(&db, tag);
+        table.OpenReadWrite();
+        Fill(table, {9, 8, 7});
+        auto store = [&](XDBRecord* r) {
+            if (combined) {
+                table.PutAsImported(r);
+            } else {
+                table.Put(r);
+                table.PutImported(r);
+            }
+        };
+        ValueRec fresh(&db);
+        fresh.SetOwner(4);
+        fresh.SetValue(7);
+        store(&fresh);
+        std::unique_ptr<ValueRec> changed(table.GetValue(1));
+        changed->SetValue(55);
+        store(changed.get());
+        std::unique_ptr<ValueRec> same(table.GetValue(2));
+        same->ClearModified();
+        store(same.get());
+        table.Close();
+        return ReadBytes(folder.File(std::string(tag) + ".TBL"));
+    };
+    std::vector<uint8_t> const separate = run("VALA", false);
+    EXPECT_EQ(separate, run("VALB", true));
+}
+
 TEST_F(TableTest, OpenStatesAndTheDatabaseOpenList)
 {
     ValueTable table(&db, "VALT");

@@ -94,8 +94,7 @@ void QVLDBOptimTableBuilder::CopyToDateTimeFact(QVDBStudentAtt const* source, ui
                           QVDBStudentAtt::kTardy, QVDBStudentAtt::kDuration})
         fact->PutUInt32(word, source->GetUInt32(word));
     fact->PutExcused(source->GetExcused());
-    facts->Put(fact.get());
-    facts->PutImported(fact.get());
+    facts->PutAsImported(fact.get());
 }
 
 void QVLDBOptimTableBuilder::RecalcStudentPeriodAttendance()

@@ -99,8 +99,7 @@ void QVLDBOptimTableBuilder::BuildClassTable()
                     row->PutStaffFirstName(firstName);
                     row->PutRoomName(room ? room->GetName() : "");
                     row->PutRoomDesc(room ? room->GetDesc() : "");
-                    classes->Put(row.get());
-                    classes->PutImported(row.get());
+                    classes->PutAsImported(row.get());
                 };
                 for (Teacher const& teacher : teachers)
                     putRow(teacher.staffIdx, teacher.lastName, teacher.firstName);

@@ -141,8 +141,7 @@ void QVLDBOptimTableBuilder::ResolveSectionMeetings()
         std::unique_ptr<QVDBMeeting> meeting(meetings->FindOrNewByOwnerTermDayPeriod(section, m.term, m.day, m.period));
         if (setRoom)
             meeting->PutRoomIdx(m.room);
-        meetings->Put(meeting.get());
-        meetings->PutImported(meeting.get());
+        meetings->PutAsImported(meeting.get());
     };
 
     uint32_t const count = sections->Count();
