@@ -27,6 +27,20 @@
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
+
+// The amounts of a line's value columns, as TranslateAttendanceValues reads
+// them (no reason).
+struct LineAmounts {
+    explicit LineAmounts(QVUniversalImport& importer)
+    {
+        importer.TranslateAttendanceValues(nullptr, excused, absent, tardy, hasAbsence, hasTardy);
+    }
+    bool excused = false;
+    float absent = 0;
+    uint32_t tardy = 0;
+    bool hasAbsence = false;
+    bool hasTardy = false;
+};
 // Time slots travel in 8 bits and the calendar's slot count stays below 255.
 constexpr uint32_t kLastTimeSlot = 253;
 constexpr uint32_t kStudFieldsDateTimeAtt = 0x2000;
@@ -143,16 +157,11 @@ void QVUniversalImport::StoreAttCodeFields()
     std::unique_ptr<QVDBAttCode> code(GetAttCode(KeyField->GetFullValue()));
     code->SetDefinedExplicit();
 
-    bool excused = false;
-    float absent = 0;
-    uint32_t tardy = 0;
-    bool hasAbsence = false;
-    bool hasTardy = false;
-    TranslateAttendanceValues(nullptr, excused, absent, tardy, hasAbsence, hasTardy);
+    LineAmounts const amounts(*this);
     code->PutReasonIdx(kNone);
-    code->PutExcused(excused);
-    code->PutAbsent(absent);
-    code->PutTardy(tardy);
+    code->PutExcused(amounts.excused);
+    code->PutAbsent(amounts.absent);
+    code->PutTardy(amounts.tardy);
 
     for (QVImportField* field = Fields->First(); field != nullptr; field = Fields->Next(field)) {
         int32_t id = field->FieldDef->ID;
@@ -370,19 +379,14 @@ void QVUniversalImport::StoreAttendanceFields()
         fact->PutAttCodeIdx(code->GetRecordIdx());
     }
 
-    bool excused = false;
-    float absent = 0;
-    uint32_t tardy = 0;
-    bool hasAbsence = false;
-    bool hasTardy = false;
-    TranslateAttendanceValues(nullptr, excused, absent, tardy, hasAbsence, hasTardy);
+    LineAmounts const amounts(*this);
     fact->PutAttReasonIdx(kNone);
-    fact->PutExcused(excused);
-    if (hasAbsence)
-        fact->PutAbsent(absent);
+    fact->PutExcused(amounts.excused);
+    if (amounts.hasAbsence)
+        fact->PutAbsent(amounts.absent);
     else
         fact->PutUInt32(QVDBStudentAtt::kAbsent, kNone);
-    fact->PutTardy(hasTardy ? tardy : kNone);
+    fact->PutTardy(amounts.hasTardy ? amounts.tardy : kNone);
     PutRecord(table, fact.get());
 }
 
