@@ -688,10 +688,15 @@ Rec* QVDBFind(XDBIndex* index, XDBDatabase* database, SetKey const& setKey)
 template <class Rec, class SetKey>
 Rec* QVDBFindOrNew(XDBIndex* index, XDBDatabase* database, SetKey const& setKey)
 {
-    if (Rec* found = QVDBFind<Rec>(index, database, setKey))
-        return found;
-    Rec* fresh = new Rec(database);
+    // The probe is the new record when the find misses: one record built
+    // per call, not a probe and then a copy of it.
+    std::unique_ptr<Rec> fresh(new Rec(database));
     setKey(*fresh);
-    return fresh;
+    if (index) {
+        XDBIndexSearch search(index);
+        if (XDBRecord* found = search.Find(fresh.get()))
+            return static_cast<Rec*>(found);
+    }
+    return fresh.release();
 }
 #endif
