@@ -1,5 +1,5 @@
 // Data sources: columns, lazy loading and sorting, runs of cell fetches and
-// the sort specification.
+// the sort order (SortSpec).
 
 #include "xuidatasource.h"
 
@@ -87,7 +87,7 @@ XUICellArray::~XUICellArray()
     delete[] m_cells;
 }
 
-// --- Sort specification ---
+// --- Sort order (SortSpec) ---
 
 SortSpec::SortSpec(XUIDataSource* source, char const* field, bool descending)
     : m_source(source), m_field(field), m_descending(descending)

@@ -1,5 +1,5 @@
 // The list model: lazy loading and sorting within one progress phase, the
-// sort specification, columns and their fields, runs of cell fetches, and
+// sort order, columns and their fields, runs of cell fetches, and
 // the windows bound to a source.
 
 #include <string>
@@ -224,7 +224,7 @@ TEST_F(XUIDataSources, SourcesAndWindowsForgetEachOtherWhenOneDies)
     EXPECT_EQ(kept.Windows().Count(), 0u);
 }
 
-TEST_F(XUIDataSources, SortSpecificationMarksItsSource)
+TEST_F(XUIDataSources, SortOrderMarksItsSource)
 {
     Table list("List");
     list.Update(nullptr);
