@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class XVector;
 
@@ -45,6 +46,31 @@ public:
     // Sets the length to n; bytes between the old and the new length are
     // undefined until the caller fills them.
     XString& Resize(uint32_t n);
+    // Copies n bytes (holding no NUL) into the string's own buffer, kept
+    // while it fits: for the short values a reader puts line after line,
+    // where a plain loop beats a call to memcpy.
+    void PutShort(char const* text, uint32_t n)
+    {
+        if (m_text == nullptr || n > m_capacity)
+            SetLength(n);
+        m_length = n;
+        m_text[n] = '\0';
+        for (uint32_t i = 0; i < n; ++i)
+            m_text[i] = text[i];
+    }
+    // As PutShort, for a text with at least 16 readable bytes from its
+    // start: a text under 16 bytes moves as one 16-byte block into a buffer
+    // that holds 16.
+    void PutShortPadded(char const* text, uint32_t n)
+    {
+        if (n < 16 && m_text != nullptr && m_capacity >= 15) {
+            std::memcpy(m_text, text, 16);
+            m_length = n;
+            m_text[n] = '\0';
+            return;
+        }
+        PutShort(text, n);
+    }
 
     char const* Get() const { return m_text; }
     char* operator[](uint32_t index) { return m_text + index; }

@@ -101,6 +101,34 @@ TEST(XStringTest, ReusedBuffersKeepTextAndTerminator)
     EXPECT_STREQ("short", copy.Get());
 }
 
+TEST(XStringTest, ShortPutsKeepTheBufferAndTheTerminator)
+{
+    // Every length around the 16-byte block, into strings made by each way
+    // a buffer comes about: none yet, exact (counted construction) and with
+    // spare room; the source always has 16 readable bytes past its start.
+    std::string source(64, '\0');
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<char>('A' + i % 26);
+    for (uint32_t length = 0; length <= 40; ++length) {
+        for (uint32_t start : {0u, 1u, 3u, 15u, 16u, 30u}) {
+            XString none;
+            XString exact(source.data(), start);
+            XString roomy(source.data(), 40);
+            roomy.Resize(start);
+            for (XString* s : {&none, &exact, &roomy}) {
+                XString padded(*s);
+                s->PutShort(source.data() + 1, length);
+                padded.PutShortPadded(source.data() + 1, length);
+                std::string expected = source.substr(1, length);
+                EXPECT_EQ(length, s->Length());
+                EXPECT_EQ(expected, std::string(s->Get()));
+                EXPECT_EQ(length, padded.Length());
+                EXPECT_EQ(expected, std::string(padded.Get()));
+            }
+        }
+    }
+}
+
 TEST(XStringTest, Comparisons)
 {
     XString high("a\xE9");
