@@ -4,8 +4,21 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "xcharset.h"
 #include "xexception.h"
+
+namespace {
+
+// White space as XString::Trim sees it.
+inline bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
 
 XTextFile::XTextFile(char fieldDelimiter, XString const& openingQuotes, XString const& closingQuotes,
                      XString const& noMidFieldQuotes, int textPlatform)
@@ -40,7 +53,8 @@ void XTextFile::OpenRead(XFileSpec const& spec) {
     m_pos = 0;
     m_windowStart = 0;
     m_windowLength = 0;
-    if (m_window == nullptr) m_window = new char[kWindowSize];
+    // The slack past the window lets a short value move as one block.
+    if (m_window == nullptr) m_window = new char[kWindowSize + kWindowSlack];
     m_reading = true;
     if (m_textPlatform == kPlatformNone) return;
 
@@ -213,11 +227,20 @@ void XTextFile::BuildQuoteTables() {
 }
 
 void XTextFile::BuildPlainTable() {
+    m_blockSpecialCount = 0;
     for (int u = 0; u < 256; ++u) {
         bool text = u == '\t' || (u >= 0x20 && u <= 0xFE);
         bool opens = m_openingIndex[u] >= 0 && !m_noMidField[u];
         m_plain[u] = text && !opens && !m_isDelimiter[u];
+        // The block scan finds control bytes and bytes from 0x80 by one
+        // compare; the other bytes that are not plain it looks for by name.
+        if (!m_plain[u] && u >= 0x20 && u < 0x80) {
+            if (m_blockSpecialCount < kBlockSpecials) m_blockSpecials[m_blockSpecialCount] = static_cast<char>(u);
+            ++m_blockSpecialCount;
+        }
     }
+    // Unused slots look for NUL, which is a candidate anyway.
+    for (uint32_t k = m_blockSpecialCount; k < kBlockSpecials; ++k) m_blockSpecials[k] = 0;
 }
 
 void XTextFile::BuildDelimiterTable(char const* delimiters) {
@@ -403,42 +426,168 @@ bool XTextFile::GetNextWordByFieldDelim(XString& value, int flags) {
 
 // The common value, served straight from the read window: unquoted, made
 // only of bytes taken as they are, ended by a delimiter that is no line end
-// or by a line end, all inside the window. Anything else is left to
-// ReadChunk (false: nothing was consumed).
+// or by a line end, all inside the window.
+inline char const* XTextFile::WindowValueStart(char const* p, char const* end, int flags) const {
+    if ((flags & kKeepLeadingSpaces) == 0 && !m_isDelimiter[static_cast<unsigned char>(' ')])
+        while (p < end && *p == ' ') ++p;
+    // Any quote opens a quoted run as a value's first byte.
+    if (p < end && m_openingIndex[static_cast<unsigned char>(*p)] >= 0) return nullptr;
+    return p;
+}
+
+inline void XTextFile::EndWindowValue(char const* from, char const* stop, bool lineEnd, WindowValue& v) {
+    v.found = !(lineEnd && stop == from);
+    v.lineEnd = lineEnd;
+    v.stop = stop;
+    char const* to = stop;
+    while (to > from && IsWhiteSpace(to[-1])) --to;
+    while (from < to && IsWhiteSpace(*from)) ++from;
+    v.from = from;
+    v.length = static_cast<uint32_t>(to - from);
+}
+
+bool XTextFile::ScanWindowValue(char const* p, int flags, WindowValue& v) const {
+    char const* end = m_window + m_windowLength;
+    char const* from = WindowValueStart(p, end, flags);
+    if (from == nullptr) return false;
+    p = from;
+    while (p < end && m_plain[static_cast<unsigned char>(*p)]) ++p;
+    if (p == end) return false;
+    unsigned char u = static_cast<unsigned char>(*p);
+    bool lineEnd = u == '\r' || u == '\n';
+    if (lineEnd && m_isDelimiter[u]) return false;  // counted by ReadChunk
+    if (!lineEnd && (!m_isDelimiter[u] || u == 0)) return false;
+    EndWindowValue(from, p, lineEnd, v);
+    return true;
+}
+
+inline void XTextFile::AssignWindowValue(XString& value, XString* copy, WindowValue const& v) const {
+    if (m_sourceEncoding == m_targetEncoding) {
+        value.PutShortPadded(v.from, v.length);
+        if (copy != nullptr) copy->PutShortPadded(v.from, v.length);
+        return;
+    }
+    value.PutShort(v.from, v.length);
+    Convert(value);
+    if (copy != nullptr) copy->PutShort(value.Get(), value.Length());
+}
+
+// Anything the window cannot answer is left to ReadChunk (false: nothing
+// was consumed).
 bool XTextFile::WindowColumnValue(XString& value, char const* delimiters, int flags, bool& found) {
     if (!m_reading || IsEOF()) return false;
     UseDelimiters(delimiters);
-    char const* begin = m_window + (m_pos - m_windowStart);
-    char const* end = m_window + m_windowLength;
     if (m_pos - m_windowStart >= m_windowLength) return false;
-    char const* p = begin;
-    if ((flags & kKeepLeadingSpaces) == 0 && !m_isDelimiter[static_cast<unsigned char>(' ')])
-        while (p < end && *p == ' ') ++p;
-    char const* from = p;
-    // Any quote opens a quoted run as a value's first byte.
-    if (p < end && m_openingIndex[static_cast<unsigned char>(*p)] >= 0) return false;
-    while (p < end && m_plain[static_cast<unsigned char>(*p)]) ++p;
-    if (p == end) return false;
-    char stop = *p;
-    unsigned char u = static_cast<unsigned char>(stop);
-    bool lineEnd = stop == '\r' || stop == '\n';
-    if (lineEnd && m_isDelimiter[u]) return false;  // counted by ReadChunk
-    if (!lineEnd && (!m_isDelimiter[u] || stop == 0)) return false;
-    found = !(lineEnd && p == from);
-    char const* to = p;
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
-    while (to > from && isSpace(to[-1])) --to;
-    while (from < to && isSpace(*from)) ++from;
-    uint32_t length = static_cast<uint32_t>(to - from);
-    if (value.Length() != length) value.Resize(length);
-    // Column values are short: a plain loop beats a call to memcpy.
-    char* out = value[0];
-    for (uint32_t i = 0; i < length; ++i) out[i] = from[i];
-    if (m_sourceEncoding != m_targetEncoding) Convert(value);
+    char const* begin = m_window + (m_pos - m_windowStart);
+    WindowValue v;
+    if (!ScanWindowValue(begin, flags, v)) return false;
+    found = v.found;
+    AssignWindowValue(value, nullptr, v);
     // A delimiter is consumed; a line end stays for the line reader.
-    m_pos += static_cast<uint32_t>(p - begin) + (lineEnd ? 0 : 1);
-    if (m_fieldDelimiter == 0) m_fieldDelimiter = stop;
+    m_pos += static_cast<uint32_t>(v.stop - begin) + (v.lineEnd ? 0 : 1);
+    if (m_fieldDelimiter == 0) m_fieldDelimiter = *v.stop;
     return true;
+}
+
+int32_t XTextFile::GetLineColumnValues(XString* const* values, XString* const* copies, uint32_t count) {
+    char delimiter = m_fieldDelimiter;
+    if (!m_reading || delimiter == 0 || delimiter == '\r' || delimiter == '\n') return -1;
+    if (count == 0 || count > kMaxLineValues) return -1;
+    if (m_pos - m_windowStart >= m_windowLength) return -1;
+    char const single[2] = {delimiter, 0};
+    UseDelimiters(single);
+    char const* begin = m_window + (m_pos - m_windowStart);
+    // Every value is scanned before any is stored, so a line the window
+    // cannot answer leaves everything as it was.
+    WindowValue scanned[kMaxLineValues];
+    uint32_t found = 0;
+    char const* lineEnd = m_blockSpecialCount <= kBlockSpecials ? ScanLineBlocks(begin, count, scanned, found)
+                                                                 : ScanLineBytes(begin, count, scanned, found);
+    if (lineEnd == nullptr) return -1;
+    for (uint32_t i = 0; i < found; ++i) AssignWindowValue(*values[i], copies[i], scanned[i]);
+    m_pos += static_cast<uint32_t>(lineEnd - begin);
+    return static_cast<int32_t>(found);
+}
+
+inline bool XTextFile::EndsLineAfterLastValue(char const* p) const {
+    // Values past the last column go the column-by-column way, which
+    // reports them; a line that ends right after its last delimiter has
+    // none.
+    return p < m_window + m_windowLength && (*p == '\r' || *p == '\n');
+}
+
+char const* XTextFile::ScanLineBytes(char const* p, uint32_t count, WindowValue* scanned, uint32_t& found) const {
+    found = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        WindowValue& v = scanned[i];
+        if (!ScanWindowValue(p, 0, v)) return nullptr;
+        if (v.lineEnd) {
+            // The line end stays for the line reader; an empty value there
+            // is no value.
+            found += v.found ? 1 : 0;
+            return v.stop;
+        }
+        ++found;
+        p = v.stop + 1;
+    }
+    return EndsLineAfterLastValue(p) ? p : nullptr;
+}
+
+char const* XTextFile::ScanLineBlocks(char const* p, uint32_t count, WindowValue* scanned, uint32_t& found) const {
+    // Sixteen bytes at a time, the candidates for a value's end found at
+    // once: control bytes and bytes from 0x80 (below 0x20 taken signed),
+    // and the other bytes that are not plain text (the delimiter, quotes
+    // that open inside a value). Each candidate is then judged by the
+    // tables, as the byte scan does. The window's slack makes the last
+    // block readable; its bytes past the window are masked off.
+    char const* end = m_window + m_windowLength;
+    char const delimiter = m_fieldDelimiter;
+    found = 0;
+    uint32_t i = 0;
+    char const* from = WindowValueStart(p, end, 0);
+    if (from == nullptr) return nullptr;
+#if defined(__SSE2__)
+    __m128i const controls = _mm_set1_epi8(0x20);
+    __m128i specials[kBlockSpecials];
+    for (uint32_t k = 0; k < kBlockSpecials; ++k) specials[k] = _mm_set1_epi8(m_blockSpecials[k]);
+#endif
+    for (char const* block = p; block < end; block += 16) {
+        uint32_t mask = 0;
+#if defined(__SSE2__)
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(block));
+        __m128i hits = _mm_cmplt_epi8(bytes, controls);
+        for (uint32_t k = 0; k < kBlockSpecials; ++k) hits = _mm_or_si128(hits, _mm_cmpeq_epi8(bytes, specials[k]));
+        mask = static_cast<uint32_t>(_mm_movemask_epi8(hits));
+#else
+        for (uint32_t k = 0; k < 16; ++k) {
+            unsigned char u = static_cast<unsigned char>(block[k]);
+            bool hit = static_cast<signed char>(u) < 0x20;
+            for (uint32_t j = 0; j < kBlockSpecials; ++j) hit = hit || u == static_cast<unsigned char>(m_blockSpecials[j]);
+            mask |= hit ? 1u << k : 0u;
+        }
+#endif
+        if (end - block < 16) mask &= (1u << (end - block)) - 1;
+        while (mask != 0) {
+            char const* q = block + __builtin_ctz(mask);
+            mask &= mask - 1;
+            unsigned char u = static_cast<unsigned char>(*q);
+            if (u == '\r' || u == '\n') {
+                EndWindowValue(from, q, true, scanned[i]);
+                found += scanned[i].found ? 1 : 0;
+                return q;
+            }
+            if (u != static_cast<unsigned char>(delimiter)) {
+                if (m_plain[u]) continue;
+                return nullptr;
+            }
+            EndWindowValue(from, q, false, scanned[i]);
+            ++found;
+            if (++i == count) return EndsLineAfterLastValue(q + 1) ? q + 1 : nullptr;
+            from = WindowValueStart(q + 1, end, 0);
+            if (from == nullptr) return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 bool XTextFile::GetNextColumnValue(XString& value, int flags) {
@@ -450,11 +599,10 @@ bool XTextFile::GetNextColumnValue(XString& value, int flags) {
     found = ReadChunk(delimiters, endedBy, flags);
     // Trimmed as XString::Trim would (conversion leaves ASCII white space
     // as it is, so trimming first gives the same value).
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     size_t from = 0;
     size_t to = m_chunk.size();
-    while (to > from && isSpace(m_chunk[to - 1])) --to;
-    while (from < to && isSpace(m_chunk[from])) ++from;
+    while (to > from && IsWhiteSpace(m_chunk[to - 1])) --to;
+    while (from < to && IsWhiteSpace(m_chunk[from])) ++from;
     AssignChunk(value, from, to);
     return found;
 }
@@ -583,11 +731,10 @@ void XTextFile::Convert(XString& text) const {
 
 void XTextFile::TrimWhiteSpace(char* text) {
     if (text == nullptr) return;
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
     size_t length = strlen(text);
-    while (length > 0 && isSpace(text[length - 1])) --length;
+    while (length > 0 && IsWhiteSpace(text[length - 1])) --length;
     size_t start = 0;
-    while (start < length && isSpace(text[start])) ++start;
+    while (start < length && IsWhiteSpace(text[start])) ++start;
     memmove(text, text + start, length - start);
     text[length - start] = 0;
 }

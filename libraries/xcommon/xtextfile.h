@@ -87,6 +87,19 @@ public:
     bool GetNextWordByFieldDelim(XString& value, int flags);
     // Up to the field delimiter (comma or tab while none is known), trimmed.
     bool GetNextColumnValue(XString& value, int flags);
+    // The values of one data line in one pass, each up to the field
+    // delimiter and trimmed as GetNextColumnValue reads them, into
+    // values[0..count), and into copies[i] too where that is not null:
+    // returns how many values the line held (a line ending sooner leaves
+    // the later strings as they were, and an empty value at the line end
+    // counts as none), the line end left unread.
+    // Serves the common line only: a known delimiter that is no line end,
+    // the whole line inside the read window, no quote opening a value, no
+    // byte other than text, the delimiter and the line end, and no more
+    // values than count. Any other line gives -1 with nothing read or
+    // changed; read it value by value with GetNextColumnValue.
+    int32_t GetLineColumnValues(XString* const* values, XString* const* copies, uint32_t count);
+    enum { kMaxLineValues = 64 };
     // Exactly width bytes, trimmed; always true.
     bool GetNextFixedColumnValue(XString& value, uint32_t width);
 
@@ -124,7 +137,7 @@ public:
     int LineEnd() const { return m_lineEnd; }
 
 private:
-    enum { kWindowSize = 65536 };
+    enum { kWindowSize = 65536, kWindowSlack = 16 };
 
     // The next byte of the read window (reading only).
     char NextByte()
@@ -138,6 +151,29 @@ private:
     // The reading step: the value goes into m_chunk.
     bool ReadChunk(char const* delimiters, char& endedBy, int flags);
     bool WindowColumnValue(XString& value, char const* delimiters, int flags, bool& found);
+    // A value of the read window: its trimmed bytes, the byte that ended
+    // it (a delimiter or a line end) and whether it counts as found.
+    struct WindowValue {
+        char const* from;
+        uint32_t length;
+        char const* stop;
+        bool lineEnd;
+        bool found;
+    };
+    // Where a value starting at p begins, leading spaces passed; null when
+    // a quote opens it.
+    char const* WindowValueStart(char const* p, char const* end, int flags) const;
+    // The value [from, stop) ended by the byte at stop, trimmed.
+    static void EndWindowValue(char const* from, char const* stop, bool lineEnd, WindowValue& v);
+    bool ScanWindowValue(char const* p, int flags, WindowValue& v) const;
+    // The values of the line starting at p into scanned (found: how many
+    // count); returns the line end, or null when the window cannot answer.
+    // Byte by byte, or sixteen bytes at a time.
+    char const* ScanLineBytes(char const* p, uint32_t count, WindowValue* scanned, uint32_t& found) const;
+    char const* ScanLineBlocks(char const* p, uint32_t count, WindowValue* scanned, uint32_t& found) const;
+    bool EndsLineAfterLastValue(char const* p) const;
+    // The value into its string (and the copy, when not null), converted.
+    void AssignWindowValue(XString& value, XString* copy, WindowValue const& v) const;
     // Reads one line (up to CR, LF or CR LF, which is consumed), handing at
     // most limit bytes to sink.
     template <class Sink> void ReadLineInto(Sink& sink, uint32_t limit);
@@ -192,5 +228,10 @@ private:
     // Outside quotes: neither a delimiter, a line end, a dropped control
     // byte nor a quote that opens there.
     bool m_plain[256];
+    // The bytes from 0x20 to 0x7F that are not plain, for the block scan
+    // (which serves a line only while there are no more than its slots).
+    enum { kBlockSpecials = 4 };
+    char m_blockSpecials[kBlockSpecials];
+    uint32_t m_blockSpecialCount = kBlockSpecials + 1;
     std::string m_chunk;      // the value being read
 };

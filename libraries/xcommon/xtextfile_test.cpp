@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "xtestfolder.h"
@@ -185,6 +186,107 @@ TEST_F(TextFileTest, ColumnValuesMatchTheGeneralReader) {
             EXPECT_TRUE(fast.IsEOF());
         }
     }
+}
+
+// Whole lines in one pass against the same lines read value by value as
+// the importer reads them (values up to the count of columns, then any
+// further values read and dropped): the same values, positions, line counts
+// and delimiters. A line the one pass cannot serve gives -1 with nothing
+// read or changed, and is then read value by value.
+TEST_F(TextFileTest, WholeLinesMatchValueByValueReading) {
+    uint32_t state = 777;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    std::string plain;
+    for (int i = 0; i < 9000; ++i)  // crosses the read window's end
+        plain += "S" + std::to_string(i) + "," + std::string(i % 20, 'd') + ",P" + std::to_string(i % 7) + "\r\n";
+    std::vector<std::string> inputs = {
+        plain,
+        "a,b,c\r\na,b,c,\r\na,b,c,d\r\n a , b ,c\r\na,\r\n,\r\n,,\r\na,b,c, \r\nx\r\n \r\na,b",
+        "a,\"q,r\",s\r\nO'Brien,x<y,z\r\n[a],b\r\nab\x01,c\r\n\xFF,a\r\n\x93q\x94,\x80\xFE\r\n",
+        "\ta\t,\tb\t\nc\t\t,d\n\t\n",
+        "mac,line\rends\xA5,convert\r\xD2q\xD3,x\r",  // CR ends: Mac Roman text converted
+        "a\tb\tc\r\nd\te\r\n\t\t\r\n",
+        std::string("a,b\0,c\r\nd,e\r\n", 13),
+    };
+    char const alphabet[] = "ab ,;\t\r\n\"'[]<>\x01\xFF\x93\x94\x80xyz";
+    for (int round = 0; round < 8; ++round) {
+        std::string text;
+        for (uint32_t i = 0, length = round < 6 ? 300 : 70000; i < length; ++i) text += alphabet[next(sizeof alphabet - 1)];
+        inputs.push_back(text);
+    }
+    struct QuoteSet {
+        char const* open;
+        char const* close;
+        char const* start;
+    };
+    // The importer's quotes (the block scan) and more quotes than the block
+    // scan looks for (the byte scan).
+    QuoteSet const quoteSets[] = {{"[<'\"\x93", "]>'\"\x94", "'"}, {"[<'\"{(", "]>'\"})", "'"}};
+    uint32_t served = 0;
+    for (QuoteSet const& quotes : quoteSets) {
+        for (char delimiter : {',', '\t', ';'}) {
+            for (uint32_t count = 1; count <= 4; ++count) {
+                for (auto const& input : inputs) {
+                    XFileSpec spec = Make(input);
+                    XTextFile lines(delimiter, quotes.open, quotes.close, quotes.start, XTextFile::kPlatformWindows);
+                    XTextFile values(delimiter, quotes.open, quotes.close, quotes.start, XTextFile::kPlatformWindows);
+                    lines.OpenRead(spec);
+                    values.OpenRead(spec);
+                    XString got[4], copies[4], want[4];
+                    XString* gotPointers[4] = {&got[0], &got[1], &got[2], &got[3]};
+                    XString* copyPointers[4] = {&copies[0], nullptr, &copies[2], nullptr};
+                    for (int line = 0; line < 100000 && !values.IsEOF(); ++line) {
+                        uint32_t wantCount = 0;
+                        while (wantCount < count && values.GetNextColumnValue(want[wantCount], 0)) ++wantCount;
+                        if (wantCount == count && !values.IsLineEnd()) {
+                            XString extra;
+                            while (values.GetNextColumnValue(extra, 0)) {}
+                        }
+                        for (XString& s : got) s = "#";
+                        uint32_t before = lines.Position();
+                        int32_t gotCount = lines.GetLineColumnValues(gotPointers, copyPointers, count);
+                        if (gotCount < 0) {
+                            ASSERT_EQ(before, lines.Position()) << line;
+                            for (XString const& s : got) ASSERT_EQ("#", S(s)) << line;
+                            gotCount = 0;
+                            while (uint32_t(gotCount) < count && lines.GetNextColumnValue(got[gotCount], 0)) ++gotCount;
+                            if (uint32_t(gotCount) == count && !lines.IsLineEnd()) {
+                                XString extra;
+                                while (lines.GetNextColumnValue(extra, 0)) {}
+                            }
+                        } else {
+                            ++served;
+                            for (int32_t i = 0; i < gotCount; ++i) {
+                                if (copyPointers[i] != nullptr) {
+                                    ASSERT_EQ(S(got[i]), S(copies[i])) << line;
+                                }
+                            }
+                        }
+                        ASSERT_EQ(wantCount, uint32_t(gotCount)) << line;
+                        for (uint32_t i = 0; i < wantCount; ++i) ASSERT_EQ(S(want[i]), S(got[i])) << line << " " << i;
+                        ASSERT_EQ(values.Position(), lines.Position()) << line;
+                        ASSERT_EQ(values.FieldDelimiter(), lines.FieldDelimiter()) << line;
+                        // The importer's next line: empty lines passed, a
+                        // stray byte that begins no line dropped.
+                        ASSERT_EQ(values.SkipEmptyLines(), lines.SkipEmptyLines()) << line;
+                        ASSERT_EQ(values.LineCount(), lines.LineCount()) << line;
+                        if (!values.IsEOF()) {
+                            unsigned char c = static_cast<unsigned char>(values.PeekChar());
+                            if (c != '\t' && (c < 0x20 || c == 0xFF)) {
+                                values.ReadChar();
+                                lines.ReadChar();
+                            }
+                        }
+                    }
+                    EXPECT_TRUE(lines.IsEOF());
+                }
+            }
+        }
+    }
+    EXPECT_GT(served, 9000u * 4);
 }
 
 TEST_F(TextFileTest, LinesAndBytesReadFromTheWindowAfterOpening) {
