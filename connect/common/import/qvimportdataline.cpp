@@ -32,17 +32,6 @@ XString const& EmptyText()
     return empty;
 }
 
-// The text into the string's own buffer, kept when the length stays.
-void CopyText(XString& to, char const* from, uint32_t length)
-{
-    if (to.Length() != length)
-        to.Resize(length);
-    // Column values are short: a plain loop beats a call to memcpy.
-    char* out = to[0];
-    for (uint32_t i = 0; i < length; ++i)
-        out[i] = from[i];
-}
-
 // Up to width bytes of a fixed-width column, trimmed. The value stops at a
 // line end, which stays unread, so a short line never takes the next one's
 // bytes; up to a NUL byte, as the value is text.
@@ -58,7 +47,7 @@ void ReadFixedValue(XTextFile* file, uint32_t width, XString& value)
         --to;
     while (from < to && IsSpace(bytes[from]))
         ++from;
-    CopyText(value, bytes + from, to - from);
+    value.PutShort(bytes + from, to - from);
 }
 
 // The delimiter warnings of a table's first line that held one value: the
@@ -85,12 +74,12 @@ DelimiterMismatch const kDelimiterMismatches[] = {
 void QVUniversalImport::QVImportField::PutRawValue(XString const& rawValue)
 {
     if (&rawValue != &RawValue)
-        CopyText(RawValue, rawValue.Get(), rawValue.Length());
+        RawValue.PutShort(rawValue.Get(), rawValue.Length());
     if (Lut != nullptr) {
         XString mapped = Lut->Lookup(RawValue);
-        CopyText(Value, mapped.Get(), mapped.Length());
+        Value.PutShort(mapped.Get(), mapped.Length());
     } else {
-        CopyText(Value, RawValue.Get(), RawValue.Length());
+        Value.PutShort(RawValue.Get(), RawValue.Length());
     }
     if (StripText.Length() != 0)
         Value.RemoveStr(StripText);
@@ -180,6 +169,36 @@ bool QVUniversalImport::GetNextFieldValue(QVImportField* field)
     return true;
 }
 
+void QVUniversalImport::UpdateReadingColumns()
+{
+    ReadingColumns.clear();
+    ReadingValues.clear();
+    ReadingCopies.clear();
+    ReadingColumnsDelimited = true;
+    for (QVImportField* field = Fields->First(); field != nullptr; field = Fields->Next(field)) {
+        if (!field->ReadsData)
+            continue;
+        ReadingColumns.push_back(field);
+        ReadingValues.push_back(&field->RawValue);
+        bool computed = field->Lut != nullptr || field->StripText.Length() != 0 || field->StripChars.Length() != 0 ||
+                        field->StripLeading.Length() != 0 || field->StripTrailing.Length() != 0;
+        ReadingCopies.push_back(computed ? nullptr : &field->Value);
+        ReadingColumnsDelimited = ReadingColumnsDelimited && field->FixedWidth == 0;
+    }
+    ReadingColumnsVersion = Fields->Version();
+    ReadingColumnsTaken = true;
+}
+
+int32_t QVUniversalImport::ReadWholeLine()
+{
+    if (!ReadingColumnsTaken || ReadingColumnsVersion != Fields->Version())
+        UpdateReadingColumns();
+    if (!ReadingColumnsDelimited || ReadingColumns.empty())
+        return -1;
+    return TextFile->GetLineColumnValues(ReadingValues.data(), ReadingCopies.data(),
+                                         static_cast<uint32_t>(ReadingValues.size()));
+}
+
 void QVUniversalImport::ProcessDataLine()
 {
     DataLineEnded = false;
@@ -190,17 +209,30 @@ void QVUniversalImport::ProcessDataLine()
             AddField(entry);
         }
 
-        QVImportField* field = Fields->First();
-        while (field != nullptr && !field->ReadsData)
-            field = Fields->Next(field);
-        QVImportField* firstReading = field;
+        QVImportField* field = nullptr;
+        QVImportField* firstReading = nullptr;
         uint32_t values = 0;
-        while (field != nullptr && GetNextFieldValue(field)) {
-            ++values;
-            HadData = true;
-            do
+        int32_t read = ReadWholeLine();
+        if (read >= 0) {
+            values = static_cast<uint32_t>(read);
+            firstReading = ReadingColumns.front();
+            for (uint32_t i = 0; i < values; ++i)
+                if (ReadingCopies[i] == nullptr)
+                    ReadingColumns[i]->PutRawValue(ReadingColumns[i]->RawValue);
+            HadData = HadData || values > 0;
+            field = values < ReadingColumns.size() ? ReadingColumns[values] : nullptr;
+        } else {
+            field = Fields->First();
+            while (field != nullptr && !field->ReadsData)
                 field = Fields->Next(field);
-            while (field != nullptr && !field->ReadsData);
+            firstReading = field;
+            while (field != nullptr && GetNextFieldValue(field)) {
+                ++values;
+                HadData = true;
+                do
+                    field = Fields->Next(field);
+                while (field != nullptr && !field->ReadsData);
+            }
         }
 
         if (field == nullptr && !DataLineEnded && !AtLineEnd(TextFile)) {

@@ -32,6 +32,28 @@ TEST_F(ImportDataLineTest, LinesSplitIntoTheColumnsInHeaderOrder)
               log.lines);
 }
 
+TEST_F(ImportDataLineTest, EachTableReadsIntoItsOwnHeadersColumns)
+{
+    // Lines are read whole into the columns that read data; a new header,
+    // a column that reads none and a fixed-width header each change them.
+    importer.Luts->FindOrAddLut(XString("Names"))->FindOrAddItem(XString("c"))->Value = "Cee";
+    QVRecordKindLines rooms(21);
+    ReadText("RoomKey,RoomName,RoomDesc\n"
+             "1,A,a\n"
+             "*\n"
+             "RoomKey,RoomDesc$=D,RoomName@Names\n"
+             "2,b\n"
+             "3,c,extra\n"
+             "*\n"
+             "RoomKey:1,RoomName:2\n"
+             "4EE\n"
+             "*\n"
+             "RoomName,RoomKey\n"
+             "F,5\n");
+    EXPECT_EQ(Lines({"1|A|a", "2|D|b", "3|D|Cee", "4|EE", "F|5"}), importer.stored);
+    EXPECT_EQ(Lines({"4 t.QDE, 6: Data field present past end of header: extra"}), log.lines);
+}
+
 TEST_F(ImportDataLineTest, FirstLineOfOneValueWarnsOfAnotherDelimiter)
 {
     struct Case {

@@ -89,8 +89,15 @@ QVUniversalImport::QVImportField* QVUniversalImport::QVImportFieldList::Prev(XLi
     return static_cast<QVImportField*>(XList::Prev(item));
 }
 
+void QVUniversalImport::QVImportFieldList::DeleteAll()
+{
+    ++m_Version;
+    XList::DeleteAll();
+}
+
 QVUniversalImport::QVImportField* QVUniversalImport::QVImportFieldList::AddNew()
 {
+    ++m_Version;
     QVImportField* field = new QVImportField();
     try {
         Add(field);

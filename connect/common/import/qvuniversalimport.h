@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "qvimpexception.h"
 #include "xdatetime.h"
@@ -349,8 +350,23 @@ public:
     bool ShouldIgnoreLine();
     // The school-key filter, then the store routine.
     void StoreDataLine();
+    // The header's columns that read data lines, in order, with their raw
+    // values' strings; rebuilt when Fields has changed since.
+    void UpdateReadingColumns();
+    // Reads the line's values into the reading columns in one pass when the
+    // text file can; returns how many it read, or -1 when the line must be
+    // read value by value (nothing was read then).
+    int32_t ReadWholeLine();
     QVRecordKind const* RecordKind{};  // the kind of the current header, or null
     bool DataLineEnded{};  // the data line being read has no further value
+    std::vector<QVImportField*> ReadingColumns;
+    std::vector<XString*> ReadingValues;  // each reading column's RawValue
+    // Each reading column's Value where it is its raw value as read (no
+    // lookup table, no removals), else null: the column computes it.
+    std::vector<XString*> ReadingCopies;
+    bool ReadingColumnsDelimited{};  // no reading column has a fixed width
+    uint32_t ReadingColumnsVersion{};  // Fields->Version() they were taken at
+    bool ReadingColumnsTaken{};
     // End of header lines, record kinds and data lines
 
     // ---- State --------------------------------------------------------------
