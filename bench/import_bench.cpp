@@ -3,8 +3,9 @@
 // folder, reads them through the importer with database writes off (the
 // header chooses the attendance kind and its columns; every line is split
 // into them; no store routine runs), and reads the same bytes with a plain
-// std::getline loop. Prints lines per second for both and the ratio
-// (importer time over getline time; the goal is at most 3).
+// std::getline loop. Prints lines per second for both (the best of five
+// alternating passes each) and the ratio (importer time over getline time;
+// the goal is at most 3).
 //
 //   import_bench [count]    default: 1000000
 
@@ -27,6 +28,8 @@ namespace {
 
 using bench::Clock;
 using bench::Seconds;
+
+int const kPasses = 5;
 
 // Writes the lines; returns the last one's values joined by "|".
 std::string WriteLines(std::string const& path, uint32_t count)
@@ -104,11 +107,19 @@ int main(int argc, char** argv)
     try {
         std::string last = WriteLines(path, count);
         uint64_t bytes = 0;
-        // One warm-up pass each, so both read from the page cache.
+        // One warm-up pass each, so both read from the page cache; then
+        // the best of alternating passes, so that a moment's load on the
+        // machine moves neither side alone.
         ReadWithGetline(path, bytes);
         ReadWithImporter(path, last);
-        double getline = ReadWithGetline(path, bytes);
-        double importer = ReadWithImporter(path, last);
+        double getline = 0;
+        double importer = 0;
+        for (int pass = 0; pass < kPasses; ++pass) {
+            double g = ReadWithGetline(path, bytes);
+            double i = ReadWithImporter(path, last);
+            getline = pass == 0 || g < getline ? g : getline;
+            importer = pass == 0 || i < importer ? i : importer;
+        }
         double lines = static_cast<double>(count) + 1;
         std::printf("lines: %u (%.1f MB)\n", count + 1, static_cast<double>(bytes) / 1e6);
         std::printf("importer: %12.0f lines/s\n", lines / importer);
