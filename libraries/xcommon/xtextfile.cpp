@@ -13,10 +13,9 @@
 
 namespace {
 
-// White space as XString::Trim sees it.
-inline bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// White space as XString::Trim sees it: the space and TAB, LF, VT, FF, CR
+// (9 to 13).
+inline bool IsWhiteSpace(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') < 5; }
 
 }  // namespace
 
