@@ -1,7 +1,8 @@
-// Fuzzes the text readers: XTextFile's delimited, quoted and fixed-width
-// reading with line-end detection and character conversion, and XFile's
-// own line, count and length-prefixed string reads. The first byte chooses
-// the delimiter, the quotes and the platform; the rest is the file.
+// Fuzzes the text readers: XTextFile's delimited (value by value and whole
+// lines), quoted and fixed-width reading with line-end detection and
+// character conversion, and XFile's own line, count and length-prefixed
+// string reads. The first byte chooses the delimiter, the quotes and the
+// platform; the rest is the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,15 @@ void ReadColumns(XFileSpec const& spec, uint8_t options, uint32_t bound)
     text.OpenRead(spec);
     int const flags = (options >> 4) & 7;
     XString value;
+    XString line[3];
+    XString* lineValues[3] = {&line[0], &line[1], &line[2]};
+    XString* lineCopies[3] = {&value, nullptr, nullptr};
     for (uint32_t steps = 0; !text.IsEOF() && steps < bound; ++steps) {
         switch (steps % 5) {
         case 0:
-            text.GetNextColumnValue(value, flags);
+            // A whole line of up to three values, else one value.
+            if (text.GetLineColumnValues(lineValues, lineCopies, 1 + steps % 3) < 0)
+                text.GetNextColumnValue(value, flags);
             break;
         case 1:
             text.GetNextFixedColumnValue(value, 3);
