@@ -16,7 +16,7 @@ uint32_t XDBReadAt(XFile& file, uint32_t offset, void* buffer, uint32_t count)
 void XDBWriteAt(XFile& file, uint32_t offset, void const* buffer, uint32_t count)
 {
     // A positional write: one system call, where a seek and a stream write
-    // cost several (a fixed table writes a record and its count per store).
+    // cost several (a table writes back scattered pages of its file).
     file.WriteAt(offset, buffer, count);
 }
 

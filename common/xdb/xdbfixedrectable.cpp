@@ -29,6 +29,14 @@ XDBFixedRecTable::XDBFixedRecTable(XDBDatabase* database, char const* tag, uint3
 XDBFixedRecTable::~XDBFixedRecTable()
 {
     if (m_file) {
+        // A table destroyed open keeps its records: what the pages hold and
+        // the count go to the file as a close would write them, as far as
+        // they can.
+        try {
+            if (IsWritable())
+                WriteBack();
+        } catch (...) {
+        }
         try {
             m_file->Close();
         } catch (...) {
@@ -43,6 +51,35 @@ uint64_t XDBFixedRecTable::RecordOffset(uint32_t idx) const
     return 4 + static_cast<uint64_t>(idx) * m_record_size;
 }
 
+bool XDBFixedRecTable::IsWritable() const
+{
+    return m_file && m_file->Mode() != XFile::kRead;
+}
+
+void XDBFixedRecTable::WriteBack()
+{
+    // The records reach the file before the count that lists them.
+    m_cache.Flush(*m_file);
+    m_file->Flush();
+    WriteHeader();
+    m_file->Flush();
+}
+
+void XDBFixedRecTable::SaveFile()
+{
+    try {
+        WriteBack();
+    } catch (...) {
+        // The file keeps its old count; the pages that did not reach it are
+        // dropped with it.
+        try {
+            CloseFile();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 void XDBFixedRecTable::CloseFile()
 {
     m_cache.Reset(0);
@@ -55,6 +92,13 @@ void XDBFixedRecTable::CloseFile()
 
 void XDBFixedRecTable::DoReset()
 {
+    // The file is emptied through a handle of its own. The pages an open
+    // table holds are written first and then dropped below: written later,
+    // they would land behind the emptied file's zero count.
+    if (IsWritable()) {
+        m_cache.Flush(*m_file);
+        m_file->Flush();
+    }
     XFile file;
     file.Open(GetFileSpec(), 2, false);
     uint32_t zero = 0;
@@ -71,20 +115,9 @@ void XDBFixedRecTable::DoOpenClose(int32_t mode)
     if (mode == kClosed) {
         if (!m_file)
             return;
-        if (m_open_state == kOpenReadWrite) {
-            // The records reach the file before the count that lists them.
-            try {
-                m_file->Flush();
-                WriteHeader();
-                m_file->Flush();
-                m_records_saved = true;
-            } catch (...) {
-                try {
-                    CloseFile();
-                } catch (...) {
-                }
-                throw;
-            }
+        if (IsWritable()) {
+            SaveFile();
+            m_records_saved = true;
         }
         CloseFile();
         return;
@@ -101,6 +134,9 @@ void XDBFixedRecTable::DoOpenClose(int32_t mode)
         file.Close();
         Schema();
     }
+    // Opened again while open: what the earlier open kept goes first.
+    if (IsWritable())
+        SaveFile();
     CloseFile();
     m_file = new XFile;
     try {
@@ -171,10 +207,18 @@ void* XDBFixedRecTable::GetIdxPart(uint32_t idx, uint32_t size)
     return ReadPart(idx, size, got);
 }
 
-uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
+void XDBFixedRecTable::CheckStorable() const
 {
     if (!m_file)
         XException::ThrowFHelper(0, "Table %s is not open", m_tag);
+    // A store kept in the pages of a read-only file could never reach it.
+    if (!IsWritable())
+        XException::ThrowFHelper(0, "Table %s is open read-only", m_tag);
+}
+
+uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
+{
+    CheckStorable();
     if (record->GetFixedSize() < m_record_size)
         XException::ThrowFHelper(0, "Record of %u bytes does not fit table %s of %u-byte records",
                                  record->GetFixedSize(), m_tag, m_record_size);
@@ -185,38 +229,31 @@ uint32_t XDBFixedRecTable::PutIdx(uint32_t idx, XDBRecord* record)
     // a swapped file needs a copy to turn.
     uint32_t const offset = static_cast<uint32_t>(RecordOffset(target));
     if (!m_database->GetSwapWords()) {
-        m_cache.WriteThrough(*m_file, offset, record->GetData(), m_record_size);
+        m_cache.Write(*m_file, offset, record->GetData(), m_record_size);
     } else {
         std::vector<uint32_t> words(m_record_size / 4);
         std::memcpy(words.data(), record->GetData(), m_record_size);
         m_database->SwapUInt32ArrayIf(words.data(), static_cast<uint32_t>(words.size()));
-        m_cache.WriteThrough(*m_file, offset, words.data(), m_record_size);
+        m_cache.Write(*m_file, offset, words.data(), m_record_size);
     }
-    // The count goes up only once the record is written.
-    if (idx == kNoRecord) {
+    // The count goes up only once the record is stored; the file's count
+    // is written on close.
+    if (idx == kNoRecord)
         ++m_count;
-        try {
-            WriteHeader();
-        } catch (...) {
-            --m_count;
-            throw;
-        }
-    }
     record->SetRecordIdx(target);
     return target;
 }
 
 void XDBFixedRecTable::PutIdxPart(uint32_t idx, void const* data, uint32_t size)
 {
-    if (!m_file)
-        XException::ThrowFHelper(0, "Table %s is not open", m_tag);
+    CheckStorable();
     uint32_t const offset = static_cast<uint32_t>(RecordOffset(idx));
     if (!m_database->GetSwapWords()) {
-        m_cache.WriteThrough(*m_file, offset, data, size);
+        m_cache.Write(*m_file, offset, data, size);
         return;
     }
     std::vector<uint32_t> words((size + 3) / 4);
     std::memcpy(words.data(), data, size);
     m_database->SwapUInt32ArrayIf(words.data(), size / 4);
-    m_cache.WriteThrough(*m_file, offset, words.data(), size);
+    m_cache.Write(*m_file, offset, words.data(), size);
 }

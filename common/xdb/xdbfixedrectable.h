@@ -1,6 +1,8 @@
 // XDBFixedRecTable: a table of fixed-size word records stored one after the
 // other behind a record count in TAG.TBL, so that record n lies at
 // 4 + n * record size. No used or free list, no encryption.
+// Stores are kept in memory and reach the file when the table closes: while
+// it is open, read its records through the table, not from the file.
 // Record-kind tables derive from it and supply SchemaRecord and Get; buffers
 // from GetIdx and GetIdxPart belong to the caller (XFree).
 #pragma once
@@ -35,12 +37,23 @@ protected:
 
 private:
     // Pages of the open file: an index search reads one record per step,
-    // which from memory is a copy instead of a seek and a read. Every write
-    // still goes to the file at once (the count never names a record that
-    // was not written), and into the pages held.
+    // which from memory is a copy instead of a seek and a read, and a store
+    // is a copy instead of a write. The stored pages and the count (held in
+    // m_count) are written back when the table closes, is opened again, is
+    // reset or is destroyed: the pages first, then the count, so that the
+    // count on disk never names a record whose bytes are not there. Pages
+    // past the cache's limit are written to the file at once.
     XDBPageCache m_cache;
 
     uint64_t RecordOffset(uint32_t idx) const;
     void* ReadPart(uint32_t idx, uint32_t size, uint32_t& got);
+    // Whether the open file takes writes (an open for reading and writing).
+    bool IsWritable() const;
+    void CheckStorable() const;
+    // Writes the stored pages, then the count.
+    void WriteBack();
+    // WriteBack; on a failure closes the file (dropping what it held) and
+    // passes the error on.
+    void SaveFile();
     void CloseFile();
 };

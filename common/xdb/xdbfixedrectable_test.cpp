@@ -201,7 +201,8 @@ TEST_F(FixedTableTest, AFailedWriteNeverCountsARecordThatWasNotWritten)
     struct Off {
         ~Off() { XFile::FailWrite(0); }
     } off;
-    // The writes of one append: the record, then the count.
+    // With no pages kept, the writes of one append and the close: the record
+    // at the store, then the count at the close.
     for (uint32_t n : {1u, 2u}) {
         SCOPED_TRACE(n);
         TestDatabase db(folder.Path(), 1000);
@@ -211,18 +212,193 @@ TEST_F(FixedTableTest, AFailedWriteNeverCountsARecordThatWasNotWritten)
         ValueRec first(&db);
         first.SetValue(1);
         table.Put(&first);
+        table.Close();
+        table.OpenReadWrite();
         ValueRec second(&db);
         second.SetValue(2);
         XFile::FailWrite(n);
-        EXPECT_THROW(table.Put(&second), XException);
+        EXPECT_THROW(
+            {
+                table.Put(&second);
+                table.Close();
+            },
+            XException);
         XFile::FailWrite(0);
-        EXPECT_EQ(1u, table.Count());
         table.Close();
         table.OpenRead(table.valu);
         EXPECT_EQ(1u, table.Count());
         EXPECT_EQ((std::vector<uint32_t>{0}), Entries(*table.valu));
         table.Close();
     }
+}
+
+// Stores kept in pages reach the file when the table closes or is destroyed
+// open. The tables below span a few pages.
+class FixedWriteBackTest : public FixedTableTest {
+protected:
+    static constexpr uint32_t kPage = XDBPageCache::kPageSize;
+    static constexpr uint32_t kRecords = 4 * kPage / ValueRec::kSize;
+
+    static uint32_t ValueOf(uint32_t i, uint32_t round) { return i * 3 + round * 1000003; }
+
+    // Appends records first to last, numbered from first.
+    static void Append(ValueTable& table, uint32_t first, uint32_t last)
+    {
+        for (uint32_t i = first; i < last; ++i) {
+            ValueRec r(table.GetDatabase());
+            r.SetOwner(i);
+            r.SetValue(ValueOf(i, 0));
+            table.Put(&r);
+        }
+    }
+
+    // The file as the stores below leave it, built word by word.
+    static std::vector<uint8_t> Expected(bool swap)
+    {
+        std::vector<uint32_t> words{kRecords};
+        for (uint32_t i = 0; i < kRecords; ++i) {
+            bool const rewritten = i % 97 == 0;
+            words.push_back(i % 89 == 0 ? 0x40u : 0xFFFFFFFFu);
+            words.push_back(i);
+            words.push_back(ValueOf(i, rewritten ? 1 : 0));
+        }
+        return swap ? BigEndianWords(words) : WordBytes(words);
+    }
+};
+
+TEST_F(FixedWriteBackTest, TheFileIsTheSameWhateverThePagesHeld)
+{
+    // No page, two pages (the rest goes to the file at once), every page;
+    // closed, or destroyed open.
+    for (uint32_t budget : {1000u, 2 * kPage, 64u << 20}) {
+        for (bool swap : {false, true}) {
+            for (bool destroy : {false, true}) {
+                SCOPED_TRACE(testing::Message() << budget << " swap " << swap << " destroy " << destroy);
+                std::remove(tbl.c_str());
+                TestDatabase db(folder.Path(), budget, nullptr, swap);
+                auto table = std::make_unique<ValueTable>(&db, "FIXT", false);
+                table->OpenReadWrite();
+                Append(*table, 0, kRecords / 2);
+                table->Close();
+                table->OpenReadWrite();
+                Append(*table, kRecords / 2, kRecords);
+                // Rewrites across the file, whole and in part, after the
+                // later pages went past the limit.
+                for (uint32_t i = 0; i < kRecords; i += 97) {
+                    std::unique_ptr<ValueRec> r(table->GetValue(i));
+                    r->SetValue(ValueOf(i, 1));
+                    table->Put(r.get());
+                }
+                for (uint32_t i = 0; i < kRecords; i += 89) {
+                    uint32_t const flags = 0x40;
+                    table->PutIdxPart(i, &flags, 4);
+                }
+                // Reads see every store before any reaches the file.
+                for (uint32_t i : {0u, 97u, kRecords / 2, kRecords - 1}) {
+                    std::unique_ptr<ValueRec> r(table->GetValue(i));
+                    EXPECT_TRUE(r && r->Value() == ValueOf(i, i % 97 == 0 ? 1 : 0)) << i;
+                }
+                if (destroy) {
+                    db.GetOpenTables().Remove(static_cast<void const*>(table.get()));
+                    table.reset();
+                } else {
+                    table->Close();
+                }
+                EXPECT_TRUE(Expected(swap) == ReadBytes(tbl));
+            }
+        }
+    }
+}
+
+TEST_F(FixedWriteBackTest, AFailedCloseLeavesTheOldCountAndItsRecords)
+{
+    struct Off {
+        ~Off() { XFile::FailWrite(0); }
+    } off;
+    uint32_t const kept = kRecords / 4;
+    // Each write of the close fails in turn, until one close succeeds.
+    bool closed = false;
+    for (uint32_t n = 1; !closed && n < 20; ++n) {
+        SCOPED_TRACE(n);
+        std::remove(tbl.c_str());
+        TestDatabase db(folder.Path(), 64u << 20);
+        ValueTable table(&db, "FIXT", false);
+        table.OpenReadWrite();
+        Append(table, 0, kept);
+        table.Close();
+        table.OpenReadWrite();
+        Append(table, kept, kRecords);
+        for (uint32_t i = 0; i < kept; i += 97) {
+            std::unique_ptr<ValueRec> r(table.GetValue(i));
+            r->SetValue(ValueOf(i, 1));
+            table.Put(r.get());
+        }
+        XFile::FailWrite(n);
+        try {
+            table.Close();
+            closed = true;
+        } catch (XException const&) {
+        }
+        XFile::FailWrite(0);
+        EXPECT_FALSE(table.IsOpen());
+
+        table.OpenRead();
+        EXPECT_EQ(closed ? kRecords : kept, table.Count());
+        // A rewrite reaches the file or not; every record is whole.
+        uint32_t damaged = 0;
+        for (uint32_t i = 0; i < table.Count(); ++i) {
+            std::unique_ptr<ValueRec> r(table.GetValue(i));
+            bool const rewritten = i < kept && i % 97 == 0;
+            bool const whole = r && r->Owner() == i &&
+                               (r->Value() == ValueOf(i, rewritten ? 1 : 0) ||
+                                (rewritten && !closed && r->Value() == ValueOf(i, 0)));
+            damaged += whole ? 0 : 1;
+        }
+        EXPECT_EQ(0u, damaged);
+        table.Close();
+    }
+    // The pages, then the count.
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(FixedWriteBackTest, AStoreToAReadOnlyTableIsRefused)
+{
+    TestDatabase db(folder.Path(), 64u << 20);
+    ValueTable table(&db, "FIXT", false);
+    table.OpenReadWrite();
+    Append(table, 0, 3);
+    table.Close();
+    std::vector<uint8_t> const before = ReadBytes(tbl);
+    table.OpenRead();
+    ValueRec r(&db);
+    r.SetValue(5);
+    EXPECT_THROW(table.PutIdx(XDBTable::kNoRecord, &r), XException);
+    EXPECT_THROW(table.PutIdx(1, &r), XException);
+    uint32_t const flags = 0x40;
+    EXPECT_THROW(table.PutIdxPart(1, &flags, 4), XException);
+    EXPECT_EQ(3u, table.Count());
+    table.Close();
+    EXPECT_EQ(before, ReadBytes(tbl));
+}
+
+TEST_F(FixedWriteBackTest, OpeningAgainOrResettingWritesWhatWasKeptFirst)
+{
+    TestDatabase db(folder.Path(), 64u << 20);
+    ValueTable table(&db, "FIXT", false);
+    table.OpenReadWrite();
+    Append(table, 0, 3);
+    // Opened again while open: the stores and the count are in the file.
+    table.DoOpenClose(XDBTable::kOpenReadWrite);
+    std::vector<uint8_t> bytes = ReadBytes(tbl);
+    EXPECT_EQ(4u + 3 * ValueRec::kSize, bytes.size());
+    bytes.resize(4);
+    EXPECT_EQ(WordBytes({3}), bytes);
+    Append(table, 3, 5);
+    // Reset: no page kept before it lands behind the emptied file's count.
+    table.Reset();
+    EXPECT_EQ(WordBytes({0}), ReadBytes(tbl));
+    table.Close();
+    EXPECT_EQ(4u, ReadBytes(tbl).size());
 }
 
 }  // namespace

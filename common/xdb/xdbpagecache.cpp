@@ -50,8 +50,13 @@ uint32_t XDBPageCache::Read(XFile& file, uint32_t offset, void* buffer, uint32_t
         const uint32_t want = std::min<uint32_t>(count - done, kPageSize - inPage);
         const Page* page = Load(file, index);
         if (!page) {
-            // Over the limit: the rest straight from the file.
-            return done + XDBReadAt(file, uint32_t(at), out + done, count - done);
+            // Over the limit: this page's span straight from the file. Only
+            // this page's: a later page may be held with changes that the
+            // file does not have yet.
+            const uint32_t got = XDBReadAt(file, uint32_t(at), out + done, want);
+            done += got;
+            if (got < want) break;  // the file ends inside this page
+            continue;
         }
         if (inPage >= page->valid) break;
         const uint32_t got = std::min(want, page->valid - inPage);

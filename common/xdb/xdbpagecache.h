@@ -26,6 +26,8 @@ public:
     void Reset(uint64_t limit);
 
     // Reads up to count bytes at offset; returns how many the file holds.
+    // A page over the limit is read from the file, page by page, so that a
+    // changed page held further on still reads as changed.
     uint32_t Read(XFile& file, uint32_t offset, void* buffer, uint32_t count);
     // Writes count bytes at offset.
     void Write(XFile& file, uint32_t offset, const void* data, uint32_t count);

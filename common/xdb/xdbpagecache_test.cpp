@@ -97,4 +97,27 @@ TEST(XDBPageCache, ReadsMatchTheFileAcrossPagesWritesAndCuts) {
     }
 }
 
+TEST(XDBPageCache, APageOverTheLimitIsReadAloneBesideAChangedPage) {
+    // Page 1 is held changed; page 0 no longer fits. A read across both
+    // takes page 0 from the file and page 1 from memory.
+    CachedFile f(2 * kPage);
+    const std::vector<char> old = Pattern(2 * kPage, 1);
+    f.Write(0, old);
+    EXPECT_EQ(f.FlushedFile(), old);
+    f.cache.Reset(kPage);
+    const std::vector<char> patch = Pattern(100, 33);
+    f.Write(kPage, patch);
+    std::vector<char> expect(old.begin() + kPage - 10, old.begin() + kPage + 10);
+    std::copy(patch.begin(), patch.begin() + 10, expect.begin() + 10);
+    EXPECT_EQ(f.Read(kPage - 10, 20), expect);
+    // Page 0 is written straight to the file, page 1 back on flush.
+    f.Write(kPage - 4, Pattern(8, 77));
+    std::vector<char> whole = old;
+    std::copy(patch.begin(), patch.end(), whole.begin() + kPage);
+    const std::vector<char> straddle = Pattern(8, 77);
+    std::copy(straddle.begin(), straddle.end(), whole.begin() + kPage - 4);
+    EXPECT_EQ(f.Read(0, 2 * kPage), whole);
+    EXPECT_EQ(f.FlushedFile(), whole);
+}
+
 }  // namespace
