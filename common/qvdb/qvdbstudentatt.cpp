@@ -24,6 +24,8 @@ QVDBStudentAttTable::QVDBStudentAttTable(XDBDatabase* database, char const* tag)
     : XDBFixedRecTable(database, tag, QVDBStudentAtt::kFixedSize)
 {
     RegisterIndexes();
+    // Facts are found and stored student by student, date by date.
+    Index(Idx::STDT)->UseLastPosition(true);
 }
 
 QVDBStudentAttTable::~QVDBStudentAttTable() {}

@@ -31,6 +31,8 @@ QVDBStudentBinScoreTable::QVDBStudentBinScoreTable(XDBDatabase* database, char c
     : XDBFixedRecTable(database, tag, QVDBStudentBinScore::kFixedSize)
 {
     RegisterIndexes();
+    // Scores are found and stored student by student.
+    Index(Idx::SSBG)->UseLastPosition(true);
 }
 
 QVDBStudentBinScoreTable::~QVDBStudentBinScoreTable() {}

@@ -18,6 +18,8 @@ XDBIndex::XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_na
     , m_leading_size(leading_size)
     , m_table(table)
     , m_hinted(false)
+    , m_use_last_position(false)
+    , m_last_position(0)
 {
     std::memset(m_short_name, 0, sizeof m_short_name);
     if (short_name)
@@ -119,6 +121,53 @@ XDBRecord const* XDBIndex::Peek(uint32_t position)
     return record;
 }
 
+bool XDBIndex::KnownCourse(XDBRecord const* probe, XDBCompareFunc compare, Course& course)
+{
+    if (!m_use_last_position || compare != m_compare)
+        return false;
+    int64_t const count = GetCount();
+    int64_t const h = std::min<int64_t>(m_last_position, count);
+    // The compare at a position; before the first entry everything sorts
+    // before the probe, past the last one after it.
+    auto at = [&](int64_t position, int& c) {
+        if (position < 0 || position >= count) {
+            c = position < 0 ? 1 : -1;
+            return true;
+        }
+        XDBRecord const* other = Peek(static_cast<uint32_t>(position));
+        if (!other)
+            return false;
+        c = compare(probe, other);
+        c = c < 0 ? -1 : c > 0 ? 1 : 0;
+        return true;
+    };
+    // The probe falls between the entries at b - 1 and b (a miss), or
+    // equals the entry at b alone (a hit).
+    auto between = [&](int64_t b, int before, int here) {
+        int after = 0;
+        if (before > 0 && here < 0)
+            course = {static_cast<uint32_t>(b), false};
+        else if (before > 0 && here == 0 && at(b + 1, after) && after < 0)
+            course = {static_cast<uint32_t>(b), true};
+        else
+            return false;
+        return true;
+    };
+    int before = 0;
+    int here = 0;
+    if (!at(h - 1, before) || !at(h, here))
+        return false;
+    if (between(h, before, here))
+        return true;
+    int earlier = 0;
+    if (before == 0 && here < 0)  // the entry before the last position
+        return at(h - 2, earlier) && between(h - 1, earlier, before);
+    int next = 0;
+    if (here > 0)  // one entry on
+        return at(h + 1, next) && between(h + 1, here, next);
+    return false;
+}
+
 uint32_t XDBIndex::InsertPosition(XDBRecord const* record)
 {
     // As XDBIndexSearch::FindClosestPosAfter: a hit gives the position after
@@ -127,13 +176,20 @@ uint32_t XDBIndex::InsertPosition(XDBRecord const* record)
     uint32_t count = GetCount();
     if (count == 0)
         return 0;
+    Course course{};
+    bool const known = KnownCourse(record, m_compare, course);
+    auto sign = [&](uint32_t position) {
+        if (known)
+            return course.Sign(position);
+        XDBRecord const* other = Peek(position);
+        return other ? m_compare(record, other) : 1;
+    };
     uint32_t low = 0;
     uint32_t high = count - 1;
     uint32_t current = 0;
     while (low <= high) {
         current = low + (high - low) / 2;
-        XDBRecord const* other = Peek(current);
-        int c = other ? m_compare(record, other) : 1;
+        int c = sign(current);
         if (c == 0)
             return current + 1;
         if (c < 0) {
@@ -144,11 +200,9 @@ uint32_t XDBIndex::InsertPosition(XDBRecord const* record)
             low = current + 1;
         }
     }
-    for (uint32_t position = current; position < count; ++position) {
-        XDBRecord const* other = Peek(position);
-        if (other && m_compare(record, other) < 0)
+    for (uint32_t position = current; position < count; ++position)
+        if (sign(position) < 0)
             return position;
-    }
     return count;
 }
 
@@ -215,7 +269,10 @@ uint32_t XDBIndex::Locate(XDBRecord const* old_record)
 
 void XDBIndex::Insert(XDBRecord* record)
 {
-    InsertRecord(InsertPosition(record), record->GetRecordIdx());
+    uint32_t position = InsertPosition(record);
+    InsertRecord(position, record->GetRecordIdx());
+    // A later key in order falls right behind this one.
+    m_last_position = position + 1;
 }
 
 void XDBIndex::Update(XDBRecord* old_record, XDBRecord* new_record)
@@ -303,22 +360,35 @@ XDBRecord* XDBIndexSearch::FindInPresetRange(XDBRecord const* probe, XDBCompareF
         return nullptr;
     if (m_high >= count)
         m_high = count - 1;
+    // The index's caches and its last position change; what it stores does not.
+    XDBIndex* index = const_cast<XDBIndex*>(m_index);
+    XDBIndex::Course course{};
+    bool const known = index->KnownCourse(probe, compare, course);
     while (m_low <= m_high) {
         m_current = m_low + (m_high - m_low) / 2;
-        XDBRecord const* record = Peek(m_current);
-        if (!record)
-            return nullptr;
-        int c = compare(probe, record);
-        if (c == 0)
+        int c = 0;
+        if (known) {
+            c = course.Sign(m_current);
+        } else {
+            XDBRecord const* record = Peek(m_current);
+            if (!record)
+                return nullptr;
+            c = compare(probe, record);
+        }
+        if (c == 0) {
+            index->m_last_position = m_current;
             return Take(m_current);
+        }
         if (c < 0) {
             if (m_current == 0)
-                return nullptr;
+                break;
             m_high = m_current - 1;
         } else {
             m_low = m_current + 1;
         }
     }
+    // Where the probe would stand.
+    index->m_last_position = m_low;
     return nullptr;
 }
 

@@ -31,6 +31,13 @@ public:
     void Update(XDBRecord* old_record, XDBRecord* new_record);
     void Rebuild();
 
+    // Searches and inserts with the index's own compare first try the
+    // position where the last one ended: for keys that come in order
+    // (facts stored student by student, date by date) a compare or two
+    // there tells the whole course of the bisection, which is then followed
+    // without reading records. Only for an index whose entries always stand
+    // in the order of its compare over the records as stored.
+    void UseLastPosition(bool on) { m_use_last_position = on; }
     XDBCompareFunc GetCompare() const { return m_compare; }
     char const* GetShortName() const { return m_short_name; }
     uint32_t GetLeadingSize() const { return m_leading_size; }
@@ -63,6 +70,18 @@ private:
     bool HintValid(uint32_t idx) const;
     void ForgetHint(uint32_t idx);
     void ForgetAllHints();
+    // The outcome of every compare of a bisection for one probe: entries
+    // before the boundary sort before the probe; the entry at the boundary
+    // equals it when hit (and is the only one that does); every other entry
+    // sorts after it.
+    struct Course {
+        uint32_t boundary;
+        bool hit;
+        int Sign(uint32_t position) const { return position < boundary ? 1 : (hit && position == boundary) ? 0 : -1; }
+    };
+    // True when the entries around the last position tell the course of a
+    // search for the probe with the compare (see UseLastPosition).
+    bool KnownCourse(XDBRecord const* probe, XDBCompareFunc compare, Course& course);
     // FindClosestPosAfter through the cache.
     uint32_t InsertPosition(XDBRecord const* record);
     uint32_t Locate(XDBRecord const* old_record);
@@ -74,6 +93,8 @@ private:
     std::unique_ptr<XDBRecord> m_peeked;
     bool m_hinted;
     std::vector<uint64_t> m_hint_valid;  // one bit per record number
+    bool m_use_last_position;
+    uint32_t m_last_position;  // where the last search or insert ended; any value is safe
 };
 
 class XDBIndexSearch {

@@ -244,6 +244,67 @@ TEST_P(IndexTest, StoresKeepEveryIndexInOrder)
     table.Close();
 }
 
+// An index that starts at its last position gives what a plain bisection
+// gives: the same entry order, the same record for every kind of find and
+// the same cursor. Keys come in ascending runs (the case it serves), with
+// duplicates, jumps back and rewrites between.
+TEST_P(IndexTest, LastPositionSearchesMatchPlainBisection)
+{
+    ValueTable plain(&db, "PLAN");
+    ValueTable last(&db, "LAST");
+    last.valu->UseLastPosition(true);
+    plain.OpenReadWrite();
+    last.OpenReadWrite();
+    uint32_t state = 99;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    XDBIndexSearch plainSearch(plain.valu);
+    XDBIndexSearch lastSearch(last.valu);
+    uint32_t key = 0;
+    for (int step = 0; step < 3000; ++step) {
+        uint32_t op = next(10);
+        key = next(8) == 0 ? next(400) : key + next(3);  // mostly ascending, often equal
+        if (op < 5 || plain.Count() < 3) {
+            Fill(plain, {1}, {key});
+            Fill(last, {1}, {key});
+        } else if (op == 5) {
+            uint32_t idx = next(plain.Count());
+            for (ValueTable* table : {&plain, &last}) {
+                std::unique_ptr<ValueRec> r(table->GetValue(idx));
+                r->SetValue(key);
+                table->Put(r.get());
+            }
+        } else {
+            auto probe = Probe(&db, 1, key);
+            uint32_t kind = op - 6;
+            auto find = [&](XDBIndexSearch& search) {
+                switch (kind) {
+                case 0:
+                    return Number(search.Find(probe.get()));
+                case 1:
+                    return Number(search.FindFirst(probe.get()));
+                case 2:
+                    return Number(search.FindLast(probe.get()));
+                default:
+                    return search.FindClosestPosAfter(probe.get());
+                }
+            };
+            ASSERT_EQ(find(plainSearch), find(lastSearch)) << step << " kind " << kind << " key " << key;
+            ASSERT_EQ(plainSearch.GetCurrent(), lastSearch.GetCurrent()) << step;
+            ASSERT_EQ(plainSearch.GetLow(), lastSearch.GetLow()) << step;
+            ASSERT_EQ(plainSearch.GetHigh(), lastSearch.GetHigh()) << step;
+        }
+        if (step % 100 == 0) {
+            ASSERT_EQ(Entries(*plain.valu), Entries(*last.valu)) << step;
+        }
+    }
+    EXPECT_EQ(Entries(*plain.valu), Entries(*last.valu));
+    plain.Close();
+    last.Close();
+}
+
 // An index over the leading 8 bytes compares header-only records and hands
 // out the full record for a result.
 TEST_P(IndexTest, LeadingSizeComparesHeadersAndReturnsFullRecords)

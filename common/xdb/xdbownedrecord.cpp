@@ -38,6 +38,8 @@ XDBOwnedRecordTable::~XDBOwnedRecordTable() {}
 
 void XDBOwnedRecordTable::RegisterIndexes() {
     m_ownerRecordIndex = AddIndex(XDBOwnedRecord::CompareOwnerRecord, "OREC");
+    // Links are stored owner by owner.
+    m_ownerRecordIndex->UseLastPosition(true);
     m_recordOwnerIndex = AddIndex(XDBOwnedRecord::CompareRecordOwner, "RECO");
 }
 
