@@ -79,9 +79,20 @@ void XDBKeyedUInt32Array::DoAssignContent(char*& cursor)
         TakeWord(cursor, limit);
         uint32_t count = TakeWord(cursor, limit);
         TakeWords(cursor, limit, static_cast<uint64_t>(count) * m_unitWords);
-        XDBKeyedUInt32Element* element = NewElement(reinterpret_cast<uint32_t*>(start), false);
-        Add(element);
+        AddInOrder(NewElement(reinterpret_cast<uint32_t*>(start), false));
     }
+}
+
+void XDBKeyedUInt32Array::AddInOrder(XDBKeyedUInt32Element* element)
+{
+    // The vector is kept sorted by key, equal keys in the order added, so an
+    // element whose key is not below the last one's goes at the end: where
+    // Add's search would put it.
+    uint32_t n = Count();
+    if (n == 0 || element->GetKey() >= KeyAt(n - 1))
+        Append(element);
+    else
+        Add(element);
 }
 
 void XDBKeyedUInt32Array::DoExpandContent()
@@ -128,9 +139,32 @@ void XDBKeyedUInt32Array::DoPackContent(char*& cursor)
 
 XDBKeyedUInt32Element* XDBKeyedUInt32Array::FindElement(uint32_t key) const
 {
-    uint32_t words[2] = {key, 0};
-    XDBKeyedUInt32Element probe(words, false);
-    return static_cast<XDBKeyedUInt32Element*>(FindByKey(&probe));
+    // The element XVector::FindByKey would find, without its calls. Keys
+    // are sorted; they mostly run 0, 1, 2, ... or are looked up past the
+    // last one, and both are answered without a search: a key past the last
+    // is in no element, and an element whose key is its own position and
+    // no neighbour's is the one any bisection reaches.
+    uint32_t n = Count();
+    if (n == 0 || key > KeyAt(n - 1))
+        return nullptr;
+    if (key < n && KeyAt(key) == key && (key == 0 || KeyAt(key - 1) != key) && (key + 1 == n || KeyAt(key + 1) != key))
+        return KeyedElement(key);
+    uint32_t low = 0;
+    uint32_t high = n - 1;
+    while (low <= high) {
+        uint32_t mid = low + (high - low) / 2;
+        uint32_t at = KeyAt(mid);
+        if (at == key)
+            return KeyedElement(mid);
+        if (key < at) {
+            if (mid == 0)
+                break;
+            high = mid - 1;
+        } else {
+            low = mid + 1;
+        }
+    }
+    return nullptr;
 }
 
 XDBKeyedUInt32Element* XDBKeyedUInt32Array::AddKeyedElement(uint32_t key)
@@ -140,7 +174,7 @@ XDBKeyedUInt32Element* XDBKeyedUInt32Array::AddKeyedElement(uint32_t key)
     data[0] = key;
     data[1] = 0;
     XDBKeyedUInt32Element* element = NewElement(data, true);
-    Add(element);
+    AddInOrder(element);
     return element;
 }
 

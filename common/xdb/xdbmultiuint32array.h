@@ -82,6 +82,10 @@ protected:
 
 private:
     void DropElements();
+    uint32_t KeyAt(uint32_t index) const { return KeyedElement(index)->GetKey(); }
+    // Adds the element where Add would, appending without a search when it
+    // sorts last.
+    void AddInOrder(XDBKeyedUInt32Element* element);
 
     uint32_t m_unitWords;
 };

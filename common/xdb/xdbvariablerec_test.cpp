@@ -623,6 +623,39 @@ TEST(XDBMultiUInt32Array, KeyOrderAndLayout)
     EXPECT_LT(r.block.CompareData(&other.block), 0);
 }
 
+// Elements found by key answer as the vector's own search would, for keys
+// that run with their positions, with gaps, repeated and added out of
+// order, and for an array read back from its stored bytes.
+TEST(XDBMultiUInt32Array, FindByIdxAnswersAsTheVectorsSearch)
+{
+    XDBTestDatabase db;
+    std::vector<std::vector<uint32_t>> const keyLists = {
+        {0, 1, 2, 3, 4, 5, 6, 7},
+        {0, 1, 2, 5, 6, 9, 20},
+        {3, 3, 3, 4, 8, 8},
+        {9, 2, 7, 0, 5, 1, 1, 6},
+        {1, 0, 2, 2, 3},
+        {},
+    };
+    for (auto const& keys : keyLists) {
+        OneBlockRec<XDBMultiUInt32Array> added(&db);
+        for (uint32_t i = 0; i < keys.size(); ++i)
+            added.block.AddElementValue(keys[i], i);
+        Bytes bytes = Stored(added);
+        OneBlockRec<XDBMultiUInt32Array> read(&db, 1, Buffer(bytes), static_cast<uint32_t>(bytes.size()));
+        for (XDBMultiUInt32Array* block : {&added.block, &read.block}) {
+            for (uint32_t i = 1; i < block->Count(); ++i)
+                ASSERT_LE(block->GetElement(i - 1)->GetKey(), block->GetElement(i)->GetKey());
+            for (uint32_t key = 0; key < 24; ++key) {
+                uint32_t words[2] = {key, 0};
+                XDBKeyedUInt32Element probe(words, false);
+                EXPECT_EQ(block->FindByKey(&probe), block->FindByIdx(key)) << key;
+            }
+        }
+        EXPECT_EQ(Stored(added), Stored(read));
+    }
+}
+
 TEST(XDBVariableRec, StringSlotComparisons)
 {
     XDBTestDatabase db;
