@@ -149,22 +149,9 @@ XDBKeyedUInt32Element* XDBKeyedUInt32Array::FindElement(uint32_t key) const
         return nullptr;
     if (key < n && KeyAt(key) == key && (key == 0 || KeyAt(key - 1) != key) && (key + 1 == n || KeyAt(key + 1) != key))
         return KeyedElement(key);
-    uint32_t low = 0;
-    uint32_t high = n - 1;
-    while (low <= high) {
-        uint32_t mid = low + (high - low) / 2;
-        uint32_t at = KeyAt(mid);
-        if (at == key)
-            return KeyedElement(mid);
-        if (key < at) {
-            if (mid == 0)
-                break;
-            high = mid - 1;
-        } else {
-            low = mid + 1;
-        }
-    }
-    return nullptr;
+    return static_cast<XDBKeyedUInt32Element*>(FindByKeyWith([key](void const* element) {
+        return CompareKeys(key, static_cast<XDBKeyedUInt32Element const*>(element)->GetKey());
+    }));
 }
 
 XDBKeyedUInt32Element* XDBKeyedUInt32Array::AddKeyedElement(uint32_t key)

@@ -219,29 +219,12 @@ bool XVector::Contains(void const* pointer) const
 
 void* XVector::FindByKey(void const* key, uint32_t* index) const
 {
-    if (index)
-        *index = 0;
-    if (m_count == 0 || m_compare == nullptr)
-        return nullptr;
-    void** a = Array();
-    uint32_t low = 0;
-    uint32_t high = m_count - 1;
-    while (low <= high) {
-        uint32_t mid = low + (high - low) / 2;
+    if (m_compare == nullptr) {
         if (index)
-            *index = mid;
-        int c = m_compare(key, a[mid]);
-        if (c == 0)
-            return a[mid];
-        if (c < 0) {
-            if (mid == 0)
-                break;
-            high = mid - 1;
-        } else {
-            low = mid + 1;
-        }
+            *index = 0;
+        return nullptr;
     }
-    return nullptr;
+    return FindByKeyWith([this, key](void const* element) { return m_compare(key, element); }, index);
 }
 
 void* XVector::FindBy(void const* key, XVectorCompareFunc compare, uint32_t* index,

@@ -75,6 +75,37 @@ public:
     bool Find(void const* pointer, uint32_t& index) const;
     bool Contains(void const* pointer) const;
     void* FindByKey(void const* key, uint32_t* index = nullptr) const;
+    // FindByKey's bisection with a compare of the caller's, which the
+    // compiler can inline: compare(element) orders the key against the
+    // element as the vector's compare would. Returns the element found or
+    // null, and sets index as FindByKey does.
+    template <class Compare>
+    void* FindByKeyWith(Compare compare, uint32_t* index = nullptr) const
+    {
+        if (index)
+            *index = 0;
+        if (m_count == 0)
+            return nullptr;
+        void** a = Array();
+        uint32_t low = 0;
+        uint32_t high = m_count - 1;
+        while (low <= high) {
+            uint32_t mid = low + (high - low) / 2;
+            if (index)
+                *index = mid;
+            int c = compare(a[mid]);
+            if (c == 0)
+                return a[mid];
+            if (c < 0) {
+                if (mid == 0)
+                    break;
+                high = mid - 1;
+            } else {
+                low = mid + 1;
+            }
+        }
+        return nullptr;
+    }
     void* FindBy(void const* key, XVectorCompareFunc compare, uint32_t* index = nullptr,
                  void const* excluded = nullptr) const;
     bool ContainsDuplicates(void* excepted) const;
