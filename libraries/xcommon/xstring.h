@@ -63,10 +63,11 @@ public:
     // that holds 16.
     void PutShortPadded(char const* text, uint32_t n)
     {
-        if (n < 16 && m_text != nullptr && m_capacity >= 15) {
-            std::memcpy(m_text, text, 16);
+        char* buffer = m_text;
+        if (n < 16 && buffer != nullptr && m_capacity >= 15) {
+            std::memcpy(buffer, text, 16);
+            buffer[n] = '\0';
             m_length = n;
-            m_text[n] = '\0';
             return;
         }
         PutShort(text, n);
