@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "xbisect.h"
 #include "xdbdatabase.h"
 #include "xdbrecord.h"
 #include "xexception.h"
@@ -187,19 +188,11 @@ uint32_t XDBIndex::InsertPosition(XDBRecord const* record)
     uint32_t low = 0;
     uint32_t high = count - 1;
     uint32_t current = 0;
-    while (low <= high) {
-        current = low + (high - low) / 2;
-        int c = sign(current);
-        if (c == 0)
-            return current + 1;
-        if (c < 0) {
-            if (current == 0)
-                break;
-            high = current - 1;
-        } else {
-            low = current + 1;
-        }
-    }
+    if (XBisect(low, high, current, [&](uint32_t position, int& c) {
+            c = sign(position);
+            return true;
+        }))
+        return current + 1;
     for (uint32_t position = current; position < count; ++position)
         if (sign(position) < 0)
             return position;
@@ -218,24 +211,12 @@ uint32_t XDBIndex::Locate(XDBRecord const* old_record)
         return 0xFFFFFFFF;
     uint32_t low = 0;
     uint32_t high = count - 1;
-    bool hit = false;
     uint32_t h = 0;
-    while (low <= high) {
-        h = low + (high - low) / 2;
-        XDBRecord const* other = Peek(h);
-        int c = other ? m_compare(old_record, other) : 1;
-        if (c == 0) {
-            hit = true;
-            break;
-        }
-        if (c < 0) {
-            if (h == 0)
-                break;
-            high = h - 1;
-        } else {
-            low = h + 1;
-        }
-    }
+    bool hit = XBisect(low, high, h, [&](uint32_t position, int& c) {
+        XDBRecord const* other = Peek(position);
+        c = other ? m_compare(old_record, other) : 1;
+        return true;
+    });
     if (hit) {
         if (GetIdxAtPos(h) == idx)
             return h;
@@ -364,31 +345,27 @@ XDBRecord* XDBIndexSearch::FindInPresetRange(XDBRecord const* probe, XDBCompareF
     XDBIndex* index = const_cast<XDBIndex*>(m_index);
     XDBIndex::Course course{};
     bool const known = index->KnownCourse(probe, compare, course);
-    while (m_low <= m_high) {
-        m_current = m_low + (m_high - m_low) / 2;
-        int c = 0;
+    bool unreadable = false;
+    bool const hit = XBisect(m_low, m_high, m_current, [&](uint32_t position, int& c) {
         if (known) {
-            c = course.Sign(m_current);
-        } else {
-            XDBRecord const* record = Peek(m_current);
-            if (!record)
-                return nullptr;
-            c = compare(probe, record);
+            c = course.Sign(position);
+            return true;
         }
-        if (c == 0) {
-            index->m_last_position = m_current;
-            return Take(m_current);
+        XDBRecord const* record = Peek(position);
+        if (!record) {
+            unreadable = true;
+            return false;
         }
-        if (c < 0) {
-            if (m_current == 0)
-                break;
-            m_high = m_current - 1;
-        } else {
-            m_low = m_current + 1;
-        }
+        c = compare(probe, record);
+        return true;
+    });
+    if (hit) {
+        index->m_last_position = m_current;
+        return Take(m_current);
     }
     // Where the probe would stand.
-    index->m_last_position = m_low;
+    if (!unreadable)
+        index->m_last_position = m_low;
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "xbisect.h"
 #include "xmemory.h"
 
 // Returns negative, 0 or positive like strcmp. Add and FindByKey call it as
@@ -82,29 +83,21 @@ public:
     template <class Compare>
     void* FindByKeyWith(Compare compare, uint32_t* index = nullptr) const
     {
-        if (index)
-            *index = 0;
-        if (m_count == 0)
-            return nullptr;
-        void** a = Array();
-        uint32_t low = 0;
-        uint32_t high = m_count - 1;
-        while (low <= high) {
-            uint32_t mid = low + (high - low) / 2;
-            if (index)
-                *index = mid;
-            int c = compare(a[mid]);
-            if (c == 0)
-                return a[mid];
-            if (c < 0) {
-                if (mid == 0)
-                    break;
-                high = mid - 1;
-            } else {
-                low = mid + 1;
-            }
+        uint32_t current = 0;
+        bool found = false;
+        void** a = nullptr;
+        if (m_count != 0) {
+            a = Array();
+            uint32_t low = 0;
+            uint32_t high = m_count - 1;
+            found = XBisect(low, high, current, [&](uint32_t position, int& c) {
+                c = compare(a[position]);
+                return true;
+            });
         }
-        return nullptr;
+        if (index)
+            *index = current;
+        return found ? a[current] : nullptr;
     }
     void* FindBy(void const* key, XVectorCompareFunc compare, uint32_t* index = nullptr,
                  void const* excluded = nullptr) const;
