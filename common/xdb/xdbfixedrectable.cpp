@@ -92,13 +92,9 @@ void XDBFixedRecTable::CloseFile()
 
 void XDBFixedRecTable::DoReset()
 {
-    // The file is emptied through a handle of its own. The pages an open
-    // table holds are written first and then dropped below: written later,
-    // they would land behind the emptied file's zero count.
-    if (IsWritable()) {
-        m_cache.Flush(*m_file);
-        m_file->Flush();
-    }
+    // The file is emptied (opening it for writing truncates it) through a
+    // handle of its own. The pages an open table holds are dropped below:
+    // written later, they would land behind the emptied file's zero count.
     XFile file;
     file.Open(GetFileSpec(), 2, false);
     uint32_t zero = 0;
