@@ -503,15 +503,7 @@ int32_t XTextFile::GetLineColumnValues(XString* const* values, XString* const* c
     char const* lineEnd = m_blockSpecialCount <= kBlockSpecials ? ScanLineBlocks(begin, count, scanned, found)
                                                                  : ScanLineBytes(begin, count, scanned, found);
     if (lineEnd == nullptr) return -1;
-    if (m_sourceEncoding == m_targetEncoding) {
-        // The common case, without a test per value.
-        for (uint32_t i = 0; i < found; ++i) {
-            values[i]->PutShortPadded(scanned[i].from, scanned[i].length);
-            if (copies[i] != nullptr) copies[i]->PutShortPadded(scanned[i].from, scanned[i].length);
-        }
-    } else {
-        for (uint32_t i = 0; i < found; ++i) AssignWindowValue(*values[i], copies[i], scanned[i]);
-    }
+    for (uint32_t i = 0; i < found; ++i) AssignWindowValue(*values[i], copies[i], scanned[i]);
     m_pos += static_cast<uint32_t>(lineEnd - begin);
     return static_cast<int32_t>(found);
 }
