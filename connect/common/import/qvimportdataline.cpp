@@ -186,12 +186,11 @@ void QVUniversalImport::UpdateReadingColumns()
         ReadingColumnsDelimited = ReadingColumnsDelimited && field->FixedWidth == 0;
     }
     ReadingColumnsVersion = Fields->Version();
-    ReadingColumnsTaken = true;
 }
 
 int32_t QVUniversalImport::ReadWholeLine()
 {
-    if (!ReadingColumnsTaken || ReadingColumnsVersion != Fields->Version())
+    if (ReadingColumnsVersion != Fields->Version())
         UpdateReadingColumns();
     if (!ReadingColumnsDelimited || ReadingColumns.empty())
         return -1;

@@ -99,7 +99,8 @@ public:
     // Deletes every column.
     void DeleteAll();
     // Changes with every column added or deletion of all, so that a reader
-    // can tell whether columns it took from the list are still the list's.
+    // can tell whether columns it took from the list are still the list's;
+    // never 0.
     uint32_t Version() const { return m_Version; }
     // The first column in header order whose definition has the id, or null.
     // position (when given) receives its zero-based place, or the count of
@@ -120,5 +121,5 @@ public:
 
 private:
     XString m_Empty;
-    uint32_t m_Version = 0;
+    uint32_t m_Version = 1;
 };

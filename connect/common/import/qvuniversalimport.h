@@ -365,8 +365,7 @@ public:
     // lookup table, no removals), else null: the column computes it.
     std::vector<XString*> ReadingCopies;
     bool ReadingColumnsDelimited{};  // no reading column has a fixed width
-    uint32_t ReadingColumnsVersion{};  // Fields->Version() they were taken at
-    bool ReadingColumnsTaken{};
+    uint32_t ReadingColumnsVersion{};  // Fields->Version() they were taken at; 0 never
     // End of header lines, record kinds and data lines
 
     // ---- State --------------------------------------------------------------
