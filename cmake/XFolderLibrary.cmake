@@ -58,27 +58,19 @@ endfunction()
 # library instead of the desktop one. The twins are the read-only side of the
 # card: their write paths raise XException.
 #
-#   x_handheld_twin(<target> [SUBDIRS <dir>...] DEPS <target>...)
+#   x_handheld_twin(<target> DEPS <target>...)
 #
 # DEPS names the twin's own dependencies (other twins, xcommon_handheld,
 # rijndael, md5); they may be defined later in the configure run.
 function(x_handheld_twin target)
-  cmake_parse_arguments(X "" "" "SUBDIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(X "" "" "DEPS" ${ARGN})
   if(NOT TARGET ${target})
     return()
   endif()
-  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(sub IN LISTS X_SUBDIRS)
-    list(APPEND dirs ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
-  endforeach()
-  set(sources)
-  foreach(dir IN LISTS dirs)
-    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
-    list(FILTER found EXCLUDE REGEX "_test\\.cpp$")
-    list(APPEND sources ${found})
-  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
   add_library(${target}_handheld STATIC ${sources})
   target_compile_definitions(${target}_handheld PUBLIC X_HANDHELD)
-  target_include_directories(${target}_handheld PUBLIC ${dirs})
+  target_include_directories(${target}_handheld PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${target}_handheld PUBLIC ${X_DEPS})
 endfunction()
