@@ -3,7 +3,7 @@
 #include "xexception.h"
 #include "xfile.h"
 #include "xfilespec.h"
-#if !X_HANDHELD
+#ifndef X_HANDHELD
 #include "xposixfiles.h"
 #endif
 #include "xstring.h"
@@ -27,7 +27,7 @@ uint32_t XDBFileSize(XFile& file)
     return static_cast<uint32_t>(file.Size());
 }
 
-#if X_HANDHELD
+#ifdef X_HANDHELD
 // The viewer never writes a table; reaching a write path means a damaged or
 // foreign file asked for a repair that only the desktop may make.
 void XDBTruncate(XFile&, uint32_t)

@@ -515,7 +515,7 @@ void XDBTable::PostProcessImportedRecords()
 
 void XDBTable::Schema()
 {
-#if !X_HANDHELD  // the schema file is for desktop tools; the viewer writes none
+#ifndef X_HANDHELD  // the schema file is for desktop tools; the viewer writes none
     XFileSpec spec = GetFileSpec();
     spec.FileExt("XML");
     XString location(kSchemaNamespace);

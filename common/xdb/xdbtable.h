@@ -34,7 +34,7 @@ public:
     virtual void DoReset() = 0;
     // 0 closes the data files, 1 opens them read-only, 3 read-write.
     virtual void DoOpenClose(int32_t mode) = 0;
-#if X_HANDHELD
+#ifdef X_HANDHELD
     // The handheld's model has no schema output and the viewer writes none.
     virtual void SchemaRecord(XXMLFile&) {}
 #else
