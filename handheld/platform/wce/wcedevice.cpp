@@ -187,19 +187,6 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     ++g_startCount;
 }
 
-void WCEDevice::StartFromEnvironment()
-{
-    WCEDeviceOptions options;
-    char const* profile = std::getenv("WCE_PROFILE");
-    if (profile && *profile)
-        options.profile = WCEProfile::Preset(profile);
-    char const* root = std::getenv("WCE_ROOT");
-    if (root && *root)
-        options.root = root;
-    options.closeAtIdle = true;
-    Start(options);
-}
-
 void WCEDevice::Stop()
 {
     if (!g_device)

@@ -138,6 +138,14 @@ void PostKey(UINT message, int key)
         PostMessage(target, message, WPARAM(key), flags);
 }
 
+void PostChars(std::u16string const& text)
+{
+    UserState* user = User();
+    for (char16_t c : text)
+        if (HWND target = user ? KeyTarget(*user) : nullptr)
+            PostMessage(target, WM_CHAR, WPARAM(c), 1);
+}
+
 std::string QuotedText(std::u16string const& text)
 {
     std::string out = "\"";
@@ -246,10 +254,8 @@ void WCEDriver::Key(int key)
 
 void WCEDriver::Type(std::u16string const& text)
 {
-    wce::UserState& user = RunningUser("Type");
-    for (char16_t c : text)
-        if (HWND target = KeyTarget(user))
-            PostMessage(target, WM_CHAR, WPARAM(c), 1);
+    RunningUser("Type");
+    wce::PostChars(text);
     wce::RunQueue();
 }
 

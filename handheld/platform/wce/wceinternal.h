@@ -157,6 +157,8 @@ void PostPen(UINT message, int x, int y);
 // Posts a key press or release: a hot key, an application key, a soft key
 // or the back key as the shell routes it, else key messages to the focus.
 void PostKey(UINT message, int key);
+// Posts WM_CHAR for each unit of the text to the focus.
+void PostChars(std::u16string const& text);
 // The shell's part of key routing (wceshell.cpp): true when it took the key.
 bool ShellRoutesKey(UINT message, int key, bool repeat);
 // An unfiltered PeekMessage found nothing: the shell's pending input-panel
