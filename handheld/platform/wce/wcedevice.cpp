@@ -182,9 +182,12 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     device->fakeLocalMs = wce::MillisecondsFromSystemTime(options.fakeTime);
     device->fakeTicks = options.fakeTicks;
     device->closeAtIdle = options.closeAtIdle;
-    std::lock_guard<std::mutex> lock(wce::StateMutex());
-    g_device = std::move(device);
-    ++g_startCount;
+    {
+        std::lock_guard<std::mutex> lock(wce::StateMutex());
+        g_device = std::move(device);
+        ++g_startCount;
+    }
+    wce::RegisterSystemClasses();
 }
 
 void WCEDevice::Stop()

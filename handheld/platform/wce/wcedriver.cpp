@@ -38,10 +38,7 @@ HWND HitAmong(std::vector<HWND> const& windows, int x, int y)
 
 HWND HitTest(wce::UserState& user, int x, int y)
 {
-    std::vector<HWND> tops;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr)
-            tops.push_back((*it)->handle);
+    std::vector<HWND> tops(user.topLevel.rbegin(), user.topLevel.rend());
     return HitAmong(tops, x, y);
 }
 
@@ -56,9 +53,10 @@ HWND KeyTarget(wce::UserState& user)
 {
     if (user.focus)
         return user.focus;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr && (*it)->visible)
-            return (*it)->handle;
+    for (auto it = user.topLevel.rbegin(); it != user.topLevel.rend(); ++it)
+        if (wce::Window* w = wce::FindWindowOf(*it))
+            if (w->visible)
+                return *it;
     return nullptr;
 }
 
@@ -167,7 +165,7 @@ int RunQueue()
     UserState& user = RunningUser("RunUntilIdle");
     int dispatched = 0;
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekQueued(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(int(m.wParam));  // the program's loop takes it
             break;
@@ -282,15 +280,20 @@ std::string WCEDriver::WindowTree()
 {
     wce::UserState& user = RunningUser("WindowTree");
     std::string out;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr)
-            AddLine(out, **it, 0, user);
+    for (auto it = user.topLevel.rbegin(); it != user.topLevel.rend(); ++it)
+        if (wce::Window const* w = wce::FindWindowOf(*it))
+            AddLine(out, *w, 0, user);
     return out;
 }
 
 std::vector<std::string> WCEDriver::TextJournal()
 {
     return RunningUser("TextJournal").textJournal;
+}
+
+void WCEDriver::WhenIdle(std::function<void()> fn)
+{
+    RunningUser("WhenIdle").idleQueue.push_back(std::move(fn));
 }
 
 void WCEDriver::AddBitmapResource(WORD id, std::string const& pngFile)

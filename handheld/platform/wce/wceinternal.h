@@ -161,16 +161,11 @@ void PostKey(UINT message, int key);
 void PostChars(std::u16string const& text);
 // The shell's part of key routing (wceshell.cpp): true when it took the key.
 bool ShellRoutesKey(UINT message, int key, bool repeat);
-// An unfiltered PeekMessage found nothing: the shell's pending input-panel
-// change, then the program run's idle source or the close at idle.
-void IdleMoment(Device& device);
-// Posts WM_CLOSE to the program's top-level windows (not the shell's bars,
-// popups and title bars).
-void CloseProgramWindows();
 // Whether a window belongs to the shell (bar, bar button, popup, title bar).
 bool IsShellWindow(HWND window);
-// Destroys the shell windows a dying window owns (wceshell.cpp).
-void DestroyOwnedShellWindows(HWND owner);
+// The shell forgets a dying window: a bar, the popup, an application key's
+// window (wcemenubar.cpp).
+void ShellWindowDestroyed(HWND window);
 // Whether the running profile is a Smartphone.
 bool IsSmartphone();
 

@@ -1,6 +1,6 @@
 // Menu bars, their buttons and popups, and the full-screen dialog's title
 // bar: plain windows of the shell's own classes, owned by the window they
-// serve.
+// serve (so they lie above it and die with it).
 
 #include <algorithm>
 
@@ -256,7 +256,7 @@ void OpenPopup(wce::Bar& bar, size_t index)
     RECT anchor;
     GetWindowRect(button, &anchor);
     HWND popup = CreateWindowEx(0, u"MenuPopup", wce::ButtonText(bar.buttons[index]).c_str(), 0, anchor.left,
-                                anchor.top, 0, 0, nullptr, nullptr, nullptr, nullptr);
+                                anchor.top, 0, 0, bar.window, nullptr, nullptr, nullptr);
     if (popup == nullptr)
         return;
     shell->popup = popup;
@@ -306,7 +306,7 @@ HWND MakeBar(wce::ShellState& shell, char16_t const* className, HWND owner, int 
     WCHAR title[256] = {0};
     if (nav)
         GetWindowText(owner, title, 256);
-    HWND window = CreateWindowEx(0, className, title, WS_VISIBLE, 0, top, width, height, nullptr, nullptr, nullptr,
+    HWND window = CreateWindowEx(0, className, title, WS_VISIBLE, 0, top, width, height, owner, nullptr, nullptr,
                                  nullptr);
     if (window == nullptr)
         return nullptr;
@@ -347,11 +347,11 @@ std::u16string ButtonText(MenuButtonDef const& button)
 {
     if (!button.text.empty() || button.stringId == 0)
         return button.text;
-    ShellState* shell = Shell();
-    if (shell == nullptr)
+    UserState* user = User();
+    if (user == nullptr)
         return u"";
-    auto found = shell->strings.find(button.stringId);
-    return found == shell->strings.end() ? u"" : found->second;
+    auto found = user->strings.find(button.stringId);
+    return found == user->strings.end() ? u"" : found->second;
 }
 
 Bar* TopmostBar()
@@ -424,8 +424,10 @@ bool IsShellWindow(HWND window)
     return false;
 }
 
-void DestroyOwnedShellWindows(HWND window)
+void ShellWindowDestroyed(HWND window)
 {
+    // Owned windows die with their owner: a bar with the window it serves,
+    // the popup with its bar.
     ShellState* shell = Shell();
     if (shell == nullptr)
         return;
@@ -436,20 +438,9 @@ void DestroyOwnedShellWindows(HWND window)
     for (HWND& key : shell->appKeys)
         if (key == window)
             key = nullptr;
-    std::vector<HWND> owned;
-    for (auto it = shell->bars.begin(); it != shell->bars.end();) {
-        if (it->window == window) {
-            if (g_popupBar == window)
-                ClosePopup();
-            it = shell->bars.erase(it);
-            continue;
-        }
-        if (it->owner == window)
-            owned.push_back(it->window);
-        ++it;
-    }
-    for (HWND bar : owned)
-        DestroyWindow(bar);
+    auto& bars = shell->bars;
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [window](Bar const& b) { return b.window == window; }),
+               bars.end());
 }
 
 }  // namespace wce

@@ -216,7 +216,7 @@ private:
     void Finish()
     {
         m_done = true;
-        wce::CloseProgramWindows();
+        wce::CloseTopLevelWindows();
     }
 
     void Expect(std::vector<Word> const& w, size_t n, char const* usage)

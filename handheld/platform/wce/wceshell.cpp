@@ -1,5 +1,4 @@
-// The shell's keys, input panel, message boxes, sounds and journal, the
-// string table, and the device's idle moments.
+// The shell's keys, input panel, message boxes, sounds and journal.
 
 #include <algorithm>
 
@@ -42,17 +41,6 @@ std::vector<int> BoxButtons(UINT type)
 }  // namespace
 
 namespace wce {
-
-// The program's top-level windows (the shell's own left out), oldest first.
-std::vector<HWND> ProgramTopWindows()
-{
-    std::vector<HWND> tops;
-    if (UserState* user = User())
-        for (auto const& w : user->windows)
-            if (w->parent == nullptr && !IsShellWindow(w->handle))
-                tops.push_back(w->handle);
-    return tops;
-}
 
 ShellState* Shell()
 {
@@ -107,7 +95,11 @@ void SetSip(bool on)
         return;
     shell->sipOn = on;
     JournalShell({u"SIP", on ? u"up" : u"down"});
-    for (HWND w : ProgramTopWindows())
+    std::vector<HWND> tops;
+    for (auto const& w : User()->windows)
+        if (w->parent == nullptr && w->owner == nullptr && !IsShellWindow(w->handle))
+            tops.push_back(w->handle);
+    for (HWND w : tops)
         if (IsWindow(w))
             SendMessage(w, WM_SETTINGCHANGE, SPI_SETSIPINFO, 0);
 }
@@ -150,55 +142,7 @@ bool ShellRoutesKey(UINT message, int key, bool repeat)
     return true;
 }
 
-void IdleMoment(Device& device)
-{
-    if (device.shell.sipDownPending)
-        SetSip(false);
-    if (device.programIdle) {
-        device.programIdle();
-        return;
-    }
-    if (device.closeAtIdle && !device.closedAtIdle) {
-        // A headless run without a script ends at its first idle moment,
-        // once everything shown has been painted.
-        device.closedAtIdle = true;
-        CloseProgramWindows();
-    }
-}
-
-void CloseProgramWindows()
-{
-    for (HWND w : ProgramTopWindows())
-        PostMessage(w, WM_CLOSE, 0, 0);
-}
-
 }  // namespace wce
-
-void WCEAddStrings(WCEStringResource const* strings, size_t count)
-{
-    wce::ShellState* shell = wce::Shell();
-    for (size_t i = 0; shell && strings && i < count; ++i)
-        shell->strings[strings[i].id] = wce::Text(strings[i].text);
-}
-
-int LoadString(HINSTANCE, UINT id, WCHAR* target, int capacity)
-{
-    wce::ShellState* shell = wce::Shell();
-    if (shell == nullptr || target == nullptr || capacity <= 0) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    auto found = shell->strings.find(id);
-    if (found == shell->strings.end()) {
-        target[0] = 0;
-        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-        return 0;
-    }
-    size_t const n = std::min(found->second.size(), size_t(capacity) - 1);
-    std::copy(found->second.begin(), found->second.begin() + long(n), target);
-    target[n] = 0;
-    return int(n);
-}
 
 BOOL SHSetAppKeyWndAssoc(BYTE key, HWND window)
 {

@@ -1,7 +1,7 @@
 #ifndef WCESHELL_H
 #define WCESHELL_H
 
-// The device shell: string and menu-bar tables, menu bars with their soft
+// The device shell: the menu-bar table, menu bars with their soft
 // keys and popups, the full-screen dialog's title bar, application keys and
 // the back key, the input panel, message boxes and sounds.
 //
@@ -17,17 +17,14 @@
 #include <vector>
 
 #include "wcegdi.h"
+#include "wcedialog.h"
+#include "wceresource.h"
 #include "wceuser.h"
 
-// --- String and menu-bar tables ---
-// A program hands its tables over when WinMain starts; an id given again
-// replaces the earlier entry.
-struct WCEStringResource {
-    UINT id;
-    WCHAR const* text;
-};
-void WCEAddStrings(WCEStringResource const* strings, size_t count);
-
+// --- Menu-bar table ---
+// A program hands its menu bars over when WinMain starts (its strings go to
+// the string table, wceresource.h); an id given again replaces the earlier
+// entry.
 // A popup item; a null text is a separator.
 struct WCEMenuItem {
     UINT command;
@@ -47,10 +44,6 @@ struct WCEMenuBarResource {
     std::vector<WCEMenuBarButton> buttons;
 };
 void WCEAddMenuBar(WCEMenuBarResource const& bar);
-
-// Copies the string (cut to capacity - 1 units) and answers its length; an
-// unknown id answers 0 with ERROR_RESOURCE_NAME_NOT_FOUND.
-int LoadString(HINSTANCE instance, UINT id, WCHAR* target, int capacity);
 
 // --- Menu bars ---
 struct SHMENUBARINFO {
@@ -92,8 +85,6 @@ constexpr DWORD SHIDIF_SIZEDLG = 0x2;            // between the title bar and th
 constexpr DWORD SHIDIF_SIZEDLGFULLSCREEN = 0x4;  // from the title bar down
 constexpr DWORD SHIDIF_SIPDOWN = 0x8;
 constexpr DWORD SHIDIF_EMPTYMENU = 0x20;
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
 // Puts a "NavBar" with the dialog's title at the top of the screen, as high
 // as a menu bar.
 BOOL SHInitDialog(SHINITDLGINFO* info);
@@ -139,7 +130,6 @@ struct SHACTIVATEINFO {
     DWORD fActive : 1;
     DWORD fReserved : 29;
 };
-constexpr UINT WA_INACTIVE = 0;
 // Deactivation remembers whether the panel was up; activation puts it back.
 BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info, DWORD flags);
 // A panel change is remembered in the record.

@@ -76,8 +76,8 @@ protected:
 
     static void AddTables()
     {
-        WCEStringResource const strings[] = {{201, u"OK"}, {202, u"Cancel"}};
-        WCEAddStrings(strings, 2);
+        WCEAddString(201, u"OK");
+        WCEAddString(202, u"Cancel");
         WCEAddMenuBar({102,
                        {{0, u"Edit", 0, {{32790, u"Search..."}, {0, nullptr}, {32778, u"Open..."}}},
                         {0, u"Help", 0, {{32773, u"About..."}}}}});
@@ -181,11 +181,6 @@ TEST_F(WCEShell, MenuBarResourcesAndFailures)
     EXPECT_FALSE(SHCreateMenuBar(&info));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 
-    WCHAR text[3];
-    EXPECT_EQ(LoadString(nullptr, 202, text, 3), 2);
-    EXPECT_EQ(std::u16string(text), u"Ca");
-    EXPECT_EQ(LoadString(nullptr, 203, text, 3), 0);
-    EXPECT_EQ(GetLastError(), ERROR_RESOURCE_NAME_NOT_FOUND);
 }
 
 TEST_F(WCEShell, VgaBarIsTwiceAsHigh)

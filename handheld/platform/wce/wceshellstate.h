@@ -1,7 +1,7 @@
 #ifndef WCESHELLSTATE_H
 #define WCESHELLSTATE_H
 
-// The layer's own view of the shell: the string and menu-bar tables, the
+// The layer's own view of the shell: the menu-bar table, the
 // live bars with the windows that own them, the open menu popup, the
 // application-key associations, the input panel and the shell journal.
 //
@@ -44,7 +44,6 @@ struct Bar {
 };
 
 struct ShellState {
-    std::map<UINT, std::u16string> strings;
     std::map<UINT, std::vector<MenuButtonDef>> menuBars;
     std::vector<Bar> bars;  // in creation order: the last is the topmost
     bool classesRegistered = false;

@@ -140,7 +140,7 @@ void Idle()
         return;
     if (f.lost) {
         f.closed = true;
-        wce::CloseProgramWindows();
+        wce::CloseTopLevelWindows();
         return;
     }
     bool input = false;
@@ -173,7 +173,7 @@ void Idle()
         case ClientMessage:
             if (Atom(event.xclient.data.l[0]) == f.deleteWindow) {
                 f.closed = true;
-                wce::CloseProgramWindows();
+                wce::CloseTopLevelWindows();
                 return;
             }
             break;

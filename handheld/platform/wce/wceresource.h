@@ -1,0 +1,58 @@
+#ifndef WCERESOURCE_H
+#define WCERESOURCE_H
+
+// The program's resource tables: dialog templates and strings, as C++ tables
+// the program hands over when WinMain starts (never from a static
+// initialiser), kept by the running device. Bitmaps and icons are PNG files
+// named through the driver (wcedriver.h).
+
+#include <vector>
+
+#include "wcetypes.h"
+
+// One control of a dialog: its class, id, style, text and rectangle in
+// dialog units (left, top, width, height). The id -1 may repeat (labels
+// that are never asked for); any other id is one control's alone.
+struct WCEDialogItem {
+    WCHAR const* className;
+    int id;
+    DWORD style;
+    WCHAR const* text;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    DWORD exStyle = 0;
+};
+
+// A dialog: id, style, title and rectangle in dialog units, then its items
+// in order (the first lies on top). A WS_CHILD template makes a child of the
+// window given when it is created; any other a top-level window owned by it,
+// placed relative to the owner's client area.
+struct WCEDialogTemplate {
+    WORD id;
+    DWORD style;
+    WCHAR const* title;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    std::vector<WCEDialogItem> items;
+    DWORD exStyle = 0;
+};
+
+// Copies the template into the device's table, replacing one of the same id.
+// Classes are looked up only when a dialog is made. Fails (FALSE,
+// ERROR_INVALID_PARAMETER) without a running device.
+BOOL WCEAddDialogTemplate(WCEDialogTemplate const& dialog);
+// Adds (or replaces) a string of the string table.
+BOOL WCEAddString(UINT id, WCHAR const* text);
+
+// Copies string id into target (at most capacity - 1 units and the
+// terminator) and answers the units copied; with capacity 0, target is taken
+// as a WCHAR const** that receives the device's own terminated copy, and the
+// whole length is answered. An unknown id answers 0 with
+// ERROR_RESOURCE_NAME_NOT_FOUND.
+int LoadString(HINSTANCE instance, UINT id, WCHAR* target, int capacity);
+
+#endif
