@@ -96,6 +96,19 @@ protected:
         return std::u16string(buffer, size_t(n));
     }
 
+    // The pixel height of a text line in a control's font.
+    static int LineHeightOf(HWND window)
+    {
+        HDC dc = GetDC(window);
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(window, WM_GETFONT, 0, 0));
+        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        return metrics.tmHeight;
+    }
+
     // The window tree without window numbers and rectangles.
     static std::string Tree()
     {
