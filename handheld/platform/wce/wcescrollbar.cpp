@@ -132,7 +132,7 @@ void Arrow(HDC dc, RECT const& r, bool vertical, bool forward, bool enabled, boo
     DrawEdge(dc, &face, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     // A small triangle of lines, pointing along the bar.
     int const cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    int const size = std::max<int>(1, std::min(r.right - r.left, r.bottom - r.top) / 4);
+    int const size = std::max<int>(1, std::min(r.right - r.left, r.bottom - r.top) / 3);
     HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     HGDIOBJ old = SelectObject(dc, pen);
     for (int i = 0; i < size; ++i) {
@@ -164,7 +164,7 @@ void PaintBar(HWND window)
     auto span = [&](int start, int length) {
         return vertical ? RECT{0, start, g.thickness, start + length} : RECT{start, 0, start + length, g.thickness};
     };
-    paint.Fill(paint.client, COLOR_SCROLLBAR);
+    paint.Fill(paint.client, COLOR_3DLIGHT);  // the track, lighter than the arrows and thumb
     Arrow(paint.dc, span(0, g.arrow), vertical, false, g.thumb, state.pressed == Part::LineBack);
     Arrow(paint.dc, span(g.length - g.arrow, g.arrow), vertical, true, g.thumb, state.pressed == Part::LineForward);
     if (g.thumb && enabled) {
