@@ -83,6 +83,12 @@ TEST_F(WCEControls, OwnerDrawnButtonsAskTheirParentToDraw)
     InvalidateRect(button, nullptr, TRUE);
     WCEDriver::RunUntilIdle();
     EXPECT_EQ(Log(), (std::vector<std::string>{"drawitem 4 1010 0"}));
+    // The parent's drawing reaches the button; its DC dies with the message.
+    int width, height;
+    std::vector<uint32_t> const screen = WCEDriver::Screen(width, height);
+    POINT inside = At(button, 20, 20);
+    EXPECT_EQ(screen[size_t(inside.y) * size_t(width) + size_t(inside.x)], 0xFF000000u);
+    EXPECT_EQ(GetPixel(LastDrawItemDC(), 1, 1), CLR_INVALID);
 
     Log().clear();
     POINT p = At(button, 5, 5);

@@ -17,6 +17,13 @@ protected:
         return log;
     }
 
+    // The DC of the last WM_DRAWITEM, which the parent fills black.
+    static HDC& LastDrawItemDC()
+    {
+        static HDC dc;
+        return dc;
+    }
+
     static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         switch (message) {
@@ -31,6 +38,8 @@ protected:
             return 0;
         case WM_DRAWITEM: {
             auto item = reinterpret_cast<DRAWITEMSTRUCT const*>(lParam);
+            LastDrawItemDC() = item->hDC;
+            FillRect(item->hDC, &item->rcItem, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             Log().push_back("drawitem " + std::to_string(item->CtlType) + " " + std::to_string(item->CtlID) + " " +
                             std::to_string(item->itemState));
             return TRUE;
