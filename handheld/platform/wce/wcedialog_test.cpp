@@ -331,3 +331,17 @@ TEST_F(WCEControlTest, OwnedWindowsStayAboveTheirOwner)
     EXPECT_FALSE(IsWindow(c));
     EXPECT_EQ(top(), "B A ");
 }
+
+TEST_F(WCEDialogs, AChildOwnerGivesItsTopLevelWindow)
+{
+    HWND page = CreateDialogParam(nullptr, MAKEINTRESOURCE(902), main, TestProc, 0);
+    HWND edit = GetDlgItem(page, 1004);
+    WCEDriver::WhenIdle([&] {
+        EXPECT_EQ(GetParent(g_dlg), main);
+        EXPECT_FALSE(IsWindowEnabled(main));
+        EXPECT_TRUE(IsWindowEnabled(edit));
+        EndDialog(g_dlg, 6);
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(900), edit, TestProc, 0), 6);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
