@@ -190,6 +190,9 @@ INT_PTR DialogBoxParam(HINSTANCE, WCHAR const* templateName, HWND owner, DLGPROC
     WORD const templateId = state->templateId;
     if (state->ended)
         return EndRun(dlg, nullptr, previousFocus, state->result);
+    // The window the run disables: the dialog's owner, or the parent of a
+    // child dialog.
+    owner = GetParent(dlg);
 
     if (owner) {
         EnableWindow(owner, FALSE);

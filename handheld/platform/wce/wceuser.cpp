@@ -406,10 +406,14 @@ HWND CreateWindowEx(DWORD exStyle, WCHAR const* className, WCHAR const* title, D
     w->title = wce::Text(title);
     w->style = style;
     w->exStyle = exStyle;
-    // A parent without WS_CHILD owns the new top-level window.
+    // A parent without WS_CHILD makes it an owner: its top-level window owns
+    // the new top-level window.
     bool const child = parent && (style & WS_CHILD);
+    HWND owner = nullptr;
+    for (wce::Window* p = child ? nullptr : parentWindow; p; p = p->parent ? wce::FindWindowOf(p->parent) : nullptr)
+        owner = p->handle;
     w->parent = child ? parent : nullptr;
-    w->owner = child ? nullptr : parent;
+    w->owner = owner;
     w->topmost = !child && (exStyle & WS_EX_TOPMOST);
     w->id = child ? int(reinterpret_cast<intptr_t>(menu)) : 0;
     w->words.assign(size_t(std::max(windowClass->info.cbWndExtra, 0)) / sizeof(LONG_PTR), 0);
