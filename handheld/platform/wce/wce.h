@@ -17,6 +17,7 @@
 #include "wceresource.h"
 #include "wceshell.h"
 #include "wcetypes.h"
+#include "wceupdown.h"
 #include "wceuser.h"
 
 // The program's entry, called by the wce entry once the device runs.
