@@ -4,6 +4,7 @@
 // The wce layer: the Win32-shaped calls the handheld code is written
 // against, on Linux. See wcedevice.h for the simulated device behind them.
 
+#include "wcecombobox.h"
 #include "wcecontrols.h"
 #include "wcedatepicker.h"
 #include "wcedevice.h"
