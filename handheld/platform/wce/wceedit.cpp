@@ -83,6 +83,17 @@ Layout LayOut(HWND window, HDC dc, EditState const& state)
     return layout;
 }
 
+// The layout in the control's font, outside painting.
+Layout Measured(HWND window, EditState const& state)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, wce::ControlFont(window));
+    Layout layout = LayOut(window, dc, state);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return layout;
+}
+
 int WidthBefore(Layout const& layout, size_t line, size_t column)
 {
     return column == 0 ? 0 : layout.widths[line][std::min(column, layout.widths[line].size()) - 1];
@@ -137,11 +148,7 @@ size_t HitPosition(HWND window, Layout const& layout, EditState const& state, in
 // Scrolls so that the caret is in view.
 void ShowCaret(HWND window, EditState& state)
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, wce::ControlFont(window));
-    Layout const layout = LayOut(window, dc, state);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    Layout const layout = Measured(window, state);
     size_t const line = LineOf(layout, state.caret);
     if (Multiline(window)) {
         int const visible = std::max(1, layout.height / layout.lineHeight);
@@ -328,11 +335,7 @@ void SetSelection(EditState& state, WPARAM start, LPARAM end)
 
 void Pen(HWND window, EditState& state, LPARAM point, bool extend)
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, wce::ControlFont(window));
-    Layout const layout = LayOut(window, dc, state);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    Layout const layout = Measured(window, state);
     state.caret = HitPosition(window, layout, state, GET_X_LPARAM(point), GET_Y_LPARAM(point));
     if (!extend)
         state.anchor = state.caret;
@@ -368,15 +371,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         state->modified = false;
         Changed(window, *state);
         return TRUE;
-    case WM_GETTEXT: {
-        auto target = reinterpret_cast<WCHAR*>(lParam);
-        if (state == nullptr || target == nullptr || wParam == 0)
-            return 0;
-        size_t const n = std::min(state->text.size(), size_t(wParam) - 1);
-        std::copy(state->text.begin(), state->text.begin() + long(n), target);
-        target[n] = 0;
-        return LRESULT(n);
-    }
+    case WM_GETTEXT:
+        return state ? GetTextAnswer(state->text, wParam, lParam) : 0;
     case WM_GETTEXTLENGTH:
         return state ? LRESULT(state->text.size()) : 0;
     case WM_CHAR:
@@ -471,12 +467,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_GETLINECOUNT: {
         if (state == nullptr)
             return 0;
-        HDC dc = GetDC(window);
-        HGDIOBJ old = SelectObject(dc, ControlFont(window));
-        LRESULT const lines = LRESULT(LayOut(window, dc, *state).lines.size());
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
-        return lines;
+        return LRESULT(Measured(window, *state).lines.size());
     }
     case WM_GETDLGCODE:
         return 0x1 | 0x8 | 0x80 | (Multiline(window) ? 0x4 : 0);  // arrows, selection, characters (all keys)
