@@ -191,6 +191,18 @@ TEST_F(WCEControls, MultiLineEditsWrapAndTakeLineBreaks)
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
     EXPECT_GT(start, 0u);
     EXPECT_LT(start, 18u);
+    // Up goes back to the first line, down to the next, the last line stays.
+    WCEDriver::Key(VK_UP);
+    DWORD above = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&above), 0);
+    EXPECT_LT(above, start);
+    WCEDriver::Key(VK_DOWN);
+    DWORD back = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&back), 0);
+    EXPECT_EQ(back, start);
+    SendMessage(edit, EM_SETSEL, 18, 18);
+    WCEDriver::Key(VK_DOWN);
+    EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{18, 18}));
 }
 
 TEST_F(WCEControls, ListBoxSelectionByPenAndMessages)
@@ -200,6 +212,15 @@ TEST_F(WCEControls, ListBoxSelectionByPenAndMessages)
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     int const height = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
     EXPECT_EQ(height, LineHeightOf(list));
+    // A font of its own makes taller rows.
+    LOGFONT large{};
+    large.lfHeight = 24;
+    HFONT font = CreateFontIndirect(&large);
+    SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_EQ(SendMessage(list, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    EXPECT_GT(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), height);
+    SendMessage(list, WM_SETFONT, 0, TRUE);
+    DeleteObject(font);
     Log().clear();
     TapAt(list, 20, height * 3 / 2);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
