@@ -380,6 +380,23 @@ TEST_F(WCEControls, StaticsShowTextAndBitmaps)
               reinterpret_cast<LRESULT>(first));
     EXPECT_TRUE(DeleteObject(first));  // still the caller's
     EXPECT_EQ(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(second));
+    // The static shows its bitmap at its top-left.
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, second);
+    RECT all{0, 0, 8, 8};
+    FillRect(memory, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    InvalidateRect(picture, nullptr, TRUE);
+    WCEDriver::RunUntilIdle();
+    int width, height;
+    std::vector<uint32_t> const screen = WCEDriver::Screen(width, height);
+    auto pixel = [&](int x, int y) {
+        POINT p = At(picture, x, y);
+        return screen[size_t(p.y) * size_t(width) + size_t(p.x)];
+    };
+    EXPECT_EQ(pixel(7, 7), 0xFF000000u);
+    EXPECT_NE(pixel(8, 8), 0xFF000000u);
     DestroyWindow(picture);
     EXPECT_TRUE(DeleteObject(second));
 
