@@ -63,8 +63,7 @@ public:
     // left,top,right,bottom "text"" ("memory" for a memory DC).
     static std::vector<std::string> TextJournal();
 
-    // The PNG file of a bitmap or icon resource id, for tests (a program
-    // names its own through WCEAddBitmap and WCEAddIcon, wceresource.h).
+    // The PNG file of a bitmap or icon resource id.
     static void AddBitmapResource(WORD id, std::string const& pngFile);
     static void AddIconResource(WORD id, std::string const& pngFile);
 };
