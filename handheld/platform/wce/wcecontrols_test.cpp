@@ -191,6 +191,18 @@ TEST_F(WCEControls, MultiLineEditsWrapAndTakeLineBreaks)
     SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
     EXPECT_GT(start, 0u);
     EXPECT_LT(start, 18u);
+    // Up goes back to the first line, down to the next, the last line stays.
+    WCEDriver::Key(VK_UP);
+    DWORD above = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&above), 0);
+    EXPECT_LT(above, start);
+    WCEDriver::Key(VK_DOWN);
+    DWORD back = 0;
+    SendMessage(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&back), 0);
+    EXPECT_EQ(back, start);
+    SendMessage(edit, EM_SETSEL, 18, 18);
+    WCEDriver::Key(VK_DOWN);
+    EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{18, 18}));
 }
 
 TEST_F(WCEControls, ListBoxSelectionByPenAndMessages)
@@ -200,6 +212,15 @@ TEST_F(WCEControls, ListBoxSelectionByPenAndMessages)
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     int const height = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
     EXPECT_EQ(height, LineHeightOf(list));
+    // A font of its own makes taller rows.
+    LOGFONT large{};
+    large.lfHeight = 24;
+    HFONT font = CreateFontIndirect(&large);
+    SendMessage(list, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    EXPECT_EQ(SendMessage(list, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+    EXPECT_GT(SendMessage(list, LB_GETITEMHEIGHT, 0, 0), height);
+    SendMessage(list, WM_SETFONT, 0, TRUE);
+    DeleteObject(font);
     Log().clear();
     TapAt(list, 20, height * 3 / 2);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
@@ -359,6 +380,23 @@ TEST_F(WCEControls, StaticsShowTextAndBitmaps)
               reinterpret_cast<LRESULT>(first));
     EXPECT_TRUE(DeleteObject(first));  // still the caller's
     EXPECT_EQ(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0), reinterpret_cast<LRESULT>(second));
+    // The static shows its bitmap at its top-left.
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, second);
+    RECT all{0, 0, 8, 8};
+    FillRect(memory, &all, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    InvalidateRect(picture, nullptr, TRUE);
+    WCEDriver::RunUntilIdle();
+    int width, height;
+    std::vector<uint32_t> const screen = WCEDriver::Screen(width, height);
+    auto pixel = [&](int x, int y) {
+        POINT p = At(picture, x, y);
+        return screen[size_t(p.y) * size_t(width) + size_t(p.x)];
+    };
+    EXPECT_EQ(pixel(7, 7), 0xFF000000u);
+    EXPECT_NE(pixel(8, 8), 0xFF000000u);
     DestroyWindow(picture);
     EXPECT_TRUE(DeleteObject(second));
 

@@ -191,6 +191,10 @@ TEST_F(WCEDialogs, IdleModalRunWithNothingToRunThrows)
     }
     EXPECT_EQ(Tree(), "Main 0 \"Main\" focus\n");
     EXPECT_TRUE(IsWindowEnabled(main));
+    // An idle function that throws ends the run the same way.
+    WCEDriver::WhenIdle([] { throw WCEDeviceError("expected"); });
+    EXPECT_THROW(Run(900), WCEDeviceError);
+    EXPECT_EQ(Tree(), "Main 0 \"Main\" focus\n");
 }
 
 TEST_F(WCEDialogs, NestedRunsTakeTheNextIdleFunction)

@@ -38,6 +38,24 @@ BOOL WCEAddString(UINT id, WCHAR const* text)
     return TRUE;
 }
 
+BOOL WCEAddBitmap(WORD id, std::string const& pngFile)
+{
+    wce::UserState* user = wce::User();
+    if (user == nullptr)
+        return FALSE;
+    user->bitmapResources[id] = pngFile;
+    return TRUE;
+}
+
+BOOL WCEAddIcon(WORD id, std::string const& pngFile)
+{
+    wce::UserState* user = wce::User();
+    if (user == nullptr)
+        return FALSE;
+    user->iconResources[id] = pngFile;
+    return TRUE;
+}
+
 int LoadString(HINSTANCE, UINT id, WCHAR* target, int capacity)
 {
     wce::UserState* user = wce::User();
