@@ -117,6 +117,7 @@ WCEProfile WCEProfile::Preset(std::string const& name)
     if (name == "pocketpc-vga") {
         p.screenWidth = 480;
         p.screenHeight = 640;
+        p.menuBarHeight = 52;
         p.oemInfo = u"WCE Simulated Pocket PC VGA";
         for (auto& metric : p.systemMetrics)
             metric.second *= 2;
@@ -181,22 +182,12 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     device->fakeLocalMs = wce::MillisecondsFromSystemTime(options.fakeTime);
     device->fakeTicks = options.fakeTicks;
     device->closeAtIdle = options.closeAtIdle;
-    std::lock_guard<std::mutex> lock(wce::StateMutex());
-    g_device = std::move(device);
-    ++g_startCount;
-}
-
-void WCEDevice::StartFromEnvironment()
-{
-    WCEDeviceOptions options;
-    char const* profile = std::getenv("WCE_PROFILE");
-    if (profile && *profile)
-        options.profile = WCEProfile::Preset(profile);
-    char const* root = std::getenv("WCE_ROOT");
-    if (root && *root)
-        options.root = root;
-    options.closeAtIdle = true;
-    Start(options);
+    {
+        std::lock_guard<std::mutex> lock(wce::StateMutex());
+        g_device = std::move(device);
+        ++g_startCount;
+    }
+    wce::RegisterSystemClasses();
 }
 
 void WCEDevice::Stop()

@@ -31,6 +31,8 @@ struct WCEProfile {
     std::string name;
     int screenWidth = 240;
     int screenHeight = 320;
+    // The height of the shell's menu bars and dialog title bars.
+    int menuBarHeight = 26;
 
     DWORD majorVersion = 4;
     DWORD minorVersion = 21;
@@ -117,8 +119,14 @@ public:
     // cannot be made, or a registry file does not parse (naming its line; the
     // file is left as it is).
     static void Start(WCEDeviceOptions const& options);
-    // The program entry's start: WCE_ROOT names the root (default: temporary),
-    // WCE_PROFILE the preset (default "pocketpc"); headless, closing at idle.
+    // The program entry's start (wcescript.h): WCE_ROOT names the root
+    // (default: temporary), WCE_PROFILE the preset (default "pocketpc"),
+    // WCE_CARD a folder inserted as "Storage Card" (read-only with
+    // WCE_CARD_READONLY=1), WCE_FAKETIME (YYYY-MM-DDTHH:MM:SS) the start of a
+    // fake clock, WCE_SCRIPT a script run at the program's idle moments (with
+    // a fake clock from the host's time unless WCE_FAKETIME). Headless: without
+    // a script the run closes at its first idle moment. Throws WCEDeviceError
+    // for a value it cannot use.
     static void StartFromEnvironment();
     static void Stop();
     static bool Running();

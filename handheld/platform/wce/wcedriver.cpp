@@ -4,6 +4,7 @@
 #include "wcedriver.h"
 
 #include "wceinternal.h"
+#include "wceresource.h"
 
 namespace {
 
@@ -38,23 +39,14 @@ HWND HitAmong(std::vector<HWND> const& windows, int x, int y)
 
 HWND HitTest(wce::UserState& user, int x, int y)
 {
-    std::vector<HWND> tops;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr)
-            tops.push_back((*it)->handle);
+    std::vector<HWND> tops(user.topLevel.rbegin(), user.topLevel.rend());
     return HitAmong(tops, x, y);
 }
 
 void Pen(char const* request, UINT message, int x, int y)
 {
-    wce::UserState& user = RunningUser(request);
-    HWND target = user.capture ? user.capture : HitTest(user, x, y);
-    if (target) {
-        POINT p{x, y};
-        ScreenToClient(target, &p);
-        WPARAM const buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
-        PostMessage(target, message, buttons, MAKELPARAM(p.x, p.y));
-    }
+    RunningUser(request);
+    wce::PostPen(message, x, y);
     wce::RunQueue();
 }
 
@@ -62,30 +54,19 @@ HWND KeyTarget(wce::UserState& user)
 {
     if (user.focus)
         return user.focus;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr && (*it)->visible)
-            return (*it)->handle;
+    for (auto it = user.topLevel.rbegin(); it != user.topLevel.rend(); ++it)
+        if (wce::Window* w = wce::FindWindowOf(*it))
+            if (w->visible)
+                return *it;
     return nullptr;
 }
 
 void KeyMessage(char const* request, UINT message, int key)
 {
-    wce::UserState& user = RunningUser(request);
+    RunningUser(request);
     if (key < 0 || key > 255)
         throw WCEDeviceError(std::string(request) + ": no key " + std::to_string(key));
-    bool const wasDown = user.keys[key] & 0x80;
-    user.keys[key] = message == WM_KEYDOWN ? 0x80 : 0;
-    LPARAM const flags = 1 | (wasDown ? LPARAM(1) << 30 : 0) | (message == WM_KEYUP ? LPARAM(1) << 31 : 0);
-    for (wce::HotKey const& k : user.hotKeys) {
-        if (k.key != UINT(key))
-            continue;
-        UINT const modifiers = k.modifiers | (message == WM_KEYUP ? MOD_KEYUP : 0);
-        PostMessage(k.window, WM_HOTKEY, WPARAM(k.id), MAKELPARAM(int(modifiers), key));
-        wce::RunQueue();
-        return;
-    }
-    if (HWND target = KeyTarget(user))
-        PostMessage(target, message, WPARAM(key), flags);
+    wce::PostKey(message, key);
     wce::RunQueue();
 }
 
@@ -121,6 +102,49 @@ void SetClock(wce::Device& device, DWORD milliseconds)
 
 namespace wce {
 
+void PostPen(UINT message, int x, int y)
+{
+    UserState* user = User();
+    if (user == nullptr)
+        return;
+    HWND target = user->capture ? user->capture : HitTest(*user, x, y);
+    if (target) {
+        POINT p{x, y};
+        ScreenToClient(target, &p);
+        WPARAM const buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+        PostMessage(target, message, buttons, MAKELPARAM(p.x, p.y));
+    }
+}
+
+void PostKey(UINT message, int key)
+{
+    UserState* user = User();
+    if (user == nullptr || key < 0 || key > 255)
+        return;
+    bool const wasDown = user->keys[key] & 0x80;
+    user->keys[key] = message == WM_KEYDOWN ? 0x80 : 0;
+    LPARAM const flags = 1 | (wasDown ? LPARAM(1) << 30 : 0) | (message == WM_KEYUP ? LPARAM(1) << 31 : 0);
+    for (HotKey const& k : user->hotKeys) {
+        if (k.key != UINT(key))
+            continue;
+        UINT const modifiers = k.modifiers | (message == WM_KEYUP ? MOD_KEYUP : 0);
+        PostMessage(k.window, WM_HOTKEY, WPARAM(k.id), MAKELPARAM(int(modifiers), key));
+        return;
+    }
+    if (ShellRoutesKey(message, key, wasDown && message == WM_KEYDOWN))
+        return;
+    if (HWND target = KeyTarget(*user))
+        PostMessage(target, message, WPARAM(key), flags);
+}
+
+void PostChars(std::u16string const& text)
+{
+    UserState* user = User();
+    for (char16_t c : text)
+        if (HWND target = user ? KeyTarget(*user) : nullptr)
+            PostMessage(target, WM_CHAR, WPARAM(c), 1);
+}
+
 std::string QuotedText(std::u16string const& text)
 {
     std::string out = "\"";
@@ -142,7 +166,7 @@ int RunQueue()
     UserState& user = RunningUser("RunUntilIdle");
     int dispatched = 0;
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekQueued(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(int(m.wParam));  // the program's loop takes it
             break;
@@ -229,10 +253,8 @@ void WCEDriver::Key(int key)
 
 void WCEDriver::Type(std::u16string const& text)
 {
-    wce::UserState& user = RunningUser("Type");
-    for (char16_t c : text)
-        if (HWND target = KeyTarget(user))
-            PostMessage(target, WM_CHAR, WPARAM(c), 1);
+    RunningUser("Type");
+    wce::PostChars(text);
     wce::RunQueue();
 }
 
@@ -259,9 +281,9 @@ std::string WCEDriver::WindowTree()
 {
     wce::UserState& user = RunningUser("WindowTree");
     std::string out;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr)
-            AddLine(out, **it, 0, user);
+    for (auto it = user.topLevel.rbegin(); it != user.topLevel.rend(); ++it)
+        if (wce::Window const* w = wce::FindWindowOf(*it))
+            AddLine(out, *w, 0, user);
     return out;
 }
 
@@ -270,12 +292,19 @@ std::vector<std::string> WCEDriver::TextJournal()
     return RunningUser("TextJournal").textJournal;
 }
 
+void WCEDriver::WhenIdle(std::function<void()> fn)
+{
+    RunningUser("WhenIdle").idleQueue.push_back(std::move(fn));
+}
+
 void WCEDriver::AddBitmapResource(WORD id, std::string const& pngFile)
 {
-    RunningUser("AddBitmapResource").bitmapResources[id] = pngFile;
+    RunningUser("AddBitmapResource");
+    WCEAddBitmap(id, pngFile);
 }
 
 void WCEDriver::AddIconResource(WORD id, std::string const& pngFile)
 {
-    RunningUser("AddIconResource").iconResources[id] = pngFile;
+    RunningUser("AddIconResource");
+    WCEAddIcon(id, pngFile);
 }

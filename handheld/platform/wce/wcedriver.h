@@ -8,11 +8,13 @@
 //
 // Input is delivered as the device would: a pen message goes to the window
 // holding the capture, else to the topmost shown and enabled window under
-// the point (top-level windows created later lie over earlier ones; of two
-// children the first created lies on top), in that window's client
+// the point (in the z-order: top-level windows created later lie over
+// earlier ones and owned ones over their owner; of two children the first
+// created lies on top; SetWindowPos changes both), in that window's client
 // coordinates; keys go to the focus window, else to the topmost shown
 // top-level window. Each input call runs the queue until idle afterwards.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,13 @@ public:
     // dispatches. Answers the number dispatched.
     static int RunUntilIdle();
 
+    // Queues fn for an idle moment of the program's or a modal loop (an
+    // unfiltered PeekMessage finding nothing; never RunUntilIdle): each idle
+    // moment runs the next one, in order, and a modal run that fn starts
+    // takes the ones after it. A modal loop idle with nothing to run throws
+    // WCEDeviceError.
+    static void WhenIdle(std::function<void()> fn);
+
     // The composed screen as 0xAARRGGBB pixels, top row first.
     static std::vector<uint32_t> Screen(int& width, int& height);
     // Writes the composed screen as a PNG file; throws WCEDeviceError when it
@@ -53,6 +62,17 @@ public:
     // Drawn text, one line per call, oldest first: "#window x,y clip
     // left,top,right,bottom "text"" ("memory" for a memory DC).
     static std::vector<std::string> TextJournal();
+
+    // The shell (wceshell.h): presses soft key n (1 the first) of the topmost
+    // menu bar, or chooses the popup item of that text under the bar button
+    // of that text; throws WCEDeviceError when there is none.
+    static void SoftKey(int n);
+    static void Menu(std::u16string const& button, std::u16string const& item);
+    // The answer of the next message box (answers queue up in order).
+    static void AnswerMessageBox(int answer);
+    // Message boxes, sounds, input-panel changes and back-key presses, one
+    // tab-separated line each, oldest first.
+    static std::vector<std::string> ShellJournal();
 
     // The PNG file of a bitmap or icon resource id.
     static void AddBitmapResource(WORD id, std::string const& pngFile);
