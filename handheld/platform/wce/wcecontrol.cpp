@@ -200,34 +200,24 @@ void ControlPaint::Frame(RECT const& rect, int colourIndex)
 
 namespace {
 
-void BaseUnits(int& x, int& y)
+// The device's dialog base units (pixels per 4 units across, 8 down): those
+// of its own system font, which the templates were laid out for, not of the
+// wider face that draws the text here; doubled on the 480 × 640 screens.
+int Scale()
 {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    // The average width of the Latin letters, as dialog units are measured.
-    static char16_t const kLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE size{};
-    GetTextExtentPoint32(dc, kLetters, 52, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    x = std::max<int>((size.cx / 26 + 1) / 2, 1);
-    y = std::max<int>(size.cy, 1);
+    return GetSystemMetrics(SM_CXSCREEN) >= 480 ? 2 : 1;
 }
 
 }  // namespace
 
 int DialogUnitsX(int units)
 {
-    int x, y;
-    BaseUnits(x, y);
-    return int(int64_t(units) * x / 4);
+    return int(int64_t(units) * 6 * Scale() / 4);
 }
 
 int DialogUnitsY(int units)
 {
-    int x, y;
-    BaseUnits(x, y);
-    return int(int64_t(units) * y / 8);
+    return int(int64_t(units) * 12 * Scale() / 8);
 }
 
 }  // namespace wce

@@ -99,8 +99,8 @@ private:
     HGDIOBJ m_oldFont = nullptr;
 };
 
-// Dialog units to pixels: the system font's average character width / 4
-// across, its height / 8 down.
+// Dialog units to pixels: 4 units across are 6 pixels, 8 down are 12
+// (doubled on the 480 × 640 screens).
 int DialogUnitsX(int units);
 int DialogUnitsY(int units);
 

@@ -17,6 +17,13 @@ protected:
         return log;
     }
 
+    // The DC of the last WM_DRAWITEM, which the parent fills black.
+    static HDC& LastDrawItemDC()
+    {
+        static HDC dc;
+        return dc;
+    }
+
     static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         switch (message) {
@@ -31,6 +38,8 @@ protected:
             return 0;
         case WM_DRAWITEM: {
             auto item = reinterpret_cast<DRAWITEMSTRUCT const*>(lParam);
+            LastDrawItemDC() = item->hDC;
+            FillRect(item->hDC, &item->rcItem, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             Log().push_back("drawitem " + std::to_string(item->CtlType) + " " + std::to_string(item->CtlID) + " " +
                             std::to_string(item->itemState));
             return TRUE;
@@ -94,6 +103,19 @@ protected:
         WCHAR buffer[256];
         int n = GetWindowText(window, buffer, 256);
         return std::u16string(buffer, size_t(n));
+    }
+
+    // The pixel height of a text line in a control's font.
+    static int LineHeightOf(HWND window)
+    {
+        HDC dc = GetDC(window);
+        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessage(window, WM_GETFONT, 0, 0));
+        HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        return metrics.tmHeight;
     }
 
     // The window tree without window numbers and rectangles.

@@ -190,6 +190,9 @@ INT_PTR DialogBoxParam(HINSTANCE, WCHAR const* templateName, HWND owner, DLGPROC
     WORD const templateId = state->templateId;
     if (state->ended)
         return EndRun(dlg, nullptr, previousFocus, state->result);
+    // The window the run disables: the dialog's owner, or the parent of a
+    // child dialog.
+    owner = GetParent(dlg);
 
     if (owner) {
         EnableWindow(owner, FALSE);
@@ -218,7 +221,14 @@ INT_PTR DialogBoxParam(HINSTANCE, WCHAR const* templateName, HWND owner, DLGPROC
             }
             continue;
         }
-        if (!wce::RunIdleMoment()) {
+        bool ran;
+        try {
+            ran = wce::RunIdleMoment();
+        } catch (...) {
+            EndRun(dlg, owner, previousFocus, 0);  // a failing idle function ends the run
+            throw;
+        }
+        if (!ran) {
             EndRun(dlg, owner, previousFocus, 0);
             throw WCEDeviceError("DialogBoxParam: the modal run of dialog " + std::to_string(templateId) +
                                  " is idle with nothing to run");

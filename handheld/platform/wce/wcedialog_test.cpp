@@ -9,6 +9,7 @@ std::vector<std::string> g_dialog;
 HWND g_dlg;
 INT_PTR g_endOn = 0;  // EndDialog with this result on a tap of OK
 INT_PTR g_endAtInit = -1;
+bool g_destroyOnOk = false;
 
 INT_PTR CALLBACK TestProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -27,6 +28,8 @@ INT_PTR CALLBACK TestProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
                            (from && from == GetDlgItem(dlg, LOWORD(wParam)) ? " from item" : ""));
         if (LOWORD(wParam) == IDOK && g_endOn)
             EndDialog(dlg, g_endOn);
+        if (LOWORD(wParam) == IDOK && g_destroyOnOk)
+            DestroyWindow(dlg);
         return TRUE;
     }
     case WM_GETDLGCODE:
@@ -49,6 +52,7 @@ protected:
         g_dlg = nullptr;
         g_endOn = 0;
         g_endAtInit = -1;
+        g_destroyOnOk = false;
         WCEDialogTemplate test{900, WS_VISIBLE, u"Test", 0, 0, 160, 200, {}};
         test.items = {{u"BUTTON", IDOK, WS_VISIBLE | BS_PUSHBUTTON, u"OK", 10, 10, 40, 14},
                       {u"EDIT", 1004, WS_VISIBLE | WS_BORDER, u"", 10, 30, 100, 12},
@@ -166,6 +170,11 @@ TEST_F(WCEDialogs, MessageResultsAndEndings)
     WCEDriver::WhenIdle([] { DestroyWindow(g_dlg); });
     EXPECT_EQ(Run(900), 0);
     EXPECT_TRUE(IsWindowEnabled(main));
+    // Destroyed in its own handler, from a tap: never touched again.
+    g_destroyOnOk = true;
+    WCEDriver::WhenIdle([] { TapCentre(GetDlgItem(g_dlg, IDOK)); });
+    EXPECT_EQ(Run(900), 0);
+    EXPECT_FALSE(IsWindow(g_dlg));
     // So does one whose owner dies (with it).
     WCEDriver::WhenIdle([this] { DestroyWindow(main); });
     EXPECT_EQ(Run(900), 0);
@@ -182,6 +191,10 @@ TEST_F(WCEDialogs, IdleModalRunWithNothingToRunThrows)
     }
     EXPECT_EQ(Tree(), "Main 0 \"Main\" focus\n");
     EXPECT_TRUE(IsWindowEnabled(main));
+    // An idle function that throws ends the run the same way.
+    WCEDriver::WhenIdle([] { throw WCEDeviceError("expected"); });
+    EXPECT_THROW(Run(900), WCEDeviceError);
+    EXPECT_EQ(Tree(), "Main 0 \"Main\" focus\n");
 }
 
 TEST_F(WCEDialogs, NestedRunsTakeTheNextIdleFunction)
@@ -321,4 +334,18 @@ TEST_F(WCEControlTest, OwnedWindowsStayAboveTheirOwner)
     DestroyWindow(main);
     EXPECT_FALSE(IsWindow(c));
     EXPECT_EQ(top(), "B A ");
+}
+
+TEST_F(WCEDialogs, AChildOwnerGivesItsTopLevelWindow)
+{
+    HWND page = CreateDialogParam(nullptr, MAKEINTRESOURCE(902), main, TestProc, 0);
+    HWND edit = GetDlgItem(page, 1004);
+    WCEDriver::WhenIdle([&] {
+        EXPECT_EQ(GetParent(g_dlg), main);
+        EXPECT_FALSE(IsWindowEnabled(main));
+        EXPECT_TRUE(IsWindowEnabled(edit));
+        EndDialog(g_dlg, 6);
+    });
+    EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(900), edit, TestProc, 0), 6);
+    EXPECT_TRUE(IsWindowEnabled(main));
 }

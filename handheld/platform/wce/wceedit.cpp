@@ -83,6 +83,17 @@ Layout LayOut(HWND window, HDC dc, EditState const& state)
     return layout;
 }
 
+// The layout in the control's font, outside painting.
+Layout Measured(HWND window, EditState const& state)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, wce::ControlFont(window));
+    Layout layout = LayOut(window, dc, state);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return layout;
+}
+
 int WidthBefore(Layout const& layout, size_t line, size_t column)
 {
     return column == 0 ? 0 : layout.widths[line][std::min(column, layout.widths[line].size()) - 1];
@@ -109,6 +120,26 @@ int AlignShift(HWND window, Layout const& layout, size_t line)
     return 0;
 }
 
+// The text position of a line nearest to x (client coordinates).
+size_t PositionInLine(HWND window, Layout const& layout, EditState const& state, size_t line, int x)
+{
+    int const textX = x - layout.left - AlignShift(window, layout, line) + (Multiline(window) ? 0 : state.scrollX);
+    std::vector<int> const& widths = layout.widths[line];
+    size_t length = layout.lines[line].length;
+    // A wrapped line's trailing position belongs to the next line.
+    if (line + 1 < layout.lines.size() && length > 0 &&
+        layout.lines[line + 1].start == layout.lines[line].start + length)
+        --length;
+    size_t column = 0;
+    while (column < length) {
+        int const before = column == 0 ? 0 : widths[column - 1];
+        if (textX < (before + widths[column] + 1) / 2)
+            break;
+        ++column;
+    }
+    return std::min(layout.lines[line].start + column, state.text.size());
+}
+
 // The text position nearest a point of the client area.
 size_t HitPosition(HWND window, Layout const& layout, EditState const& state, int x, int y)
 {
@@ -117,31 +148,26 @@ size_t HitPosition(HWND window, Layout const& layout, EditState const& state, in
         line = y < layout.top ? state.firstLine : state.firstLine + (y - layout.top) / layout.lineHeight;
         line = std::max(0, std::min<int>(line, int(layout.lines.size()) - 1));
     }
-    size_t const l = size_t(line);
-    int const textX = x - layout.left - AlignShift(window, layout, l) + (Multiline(window) ? 0 : state.scrollX);
-    size_t column = 0;
-    std::vector<int> const& widths = layout.widths[l];
-    size_t length = layout.lines[l].length;
-    // A wrapped line's trailing position belongs to the next line.
-    if (l + 1 < layout.lines.size() && length > 0 && layout.lines[l + 1].start == layout.lines[l].start + length)
-        --length;
-    while (column < length) {
-        int const before = column == 0 ? 0 : widths[column - 1];
-        if (textX < (before + widths[column] + 1) / 2)
-            break;
-        ++column;
-    }
-    return std::min(layout.lines[l].start + column, state.text.size());
+    return PositionInLine(window, layout, state, size_t(line), x);
+}
+
+// The position a line up (-1) or down (+1) from the caret, at its x; the
+// caret itself on the first or last line.
+size_t LineStep(HWND window, EditState const& state, int step)
+{
+    Layout const layout = Measured(window, state);
+    size_t const line = LineOf(layout, state.caret);
+    if ((step < 0 && line == 0) || (step > 0 && line + 1 >= layout.lines.size()))
+        return state.caret;
+    int const x = layout.left + AlignShift(window, layout, line) +
+                  WidthBefore(layout, line, state.caret - layout.lines[line].start);
+    return PositionInLine(window, layout, state, size_t(int(line) + step), x);
 }
 
 // Scrolls so that the caret is in view.
 void ShowCaret(HWND window, EditState& state)
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, wce::ControlFont(window));
-    Layout const layout = LayOut(window, dc, state);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    Layout const layout = Measured(window, state);
     size_t const line = LineOf(layout, state.caret);
     if (Multiline(window)) {
         int const visible = std::max(1, layout.height / layout.lineHeight);
@@ -293,6 +319,12 @@ void Key(HWND window, EditState& state, WPARAM key)
         caret = Multiline(window) ? state.text.rfind(u'\n', caret == 0 ? 0 : caret - 1) : std::u16string::npos;
         caret = caret == std::u16string::npos || caret >= state.caret ? 0 : caret + 1;
         break;
+    case VK_UP:
+    case VK_DOWN:
+        if (!Multiline(window))
+            return;
+        caret = LineStep(window, state, key == VK_UP ? -1 : 1);
+        break;
     case VK_END: {
         size_t const end = Multiline(window) ? state.text.find(u"\r\n", caret) : std::u16string::npos;
         caret = end == std::u16string::npos ? size : end;
@@ -328,11 +360,7 @@ void SetSelection(EditState& state, WPARAM start, LPARAM end)
 
 void Pen(HWND window, EditState& state, LPARAM point, bool extend)
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, wce::ControlFont(window));
-    Layout const layout = LayOut(window, dc, state);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    Layout const layout = Measured(window, state);
     state.caret = HitPosition(window, layout, state, GET_X_LPARAM(point), GET_Y_LPARAM(point));
     if (!extend)
         state.anchor = state.caret;
@@ -368,15 +396,8 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         state->modified = false;
         Changed(window, *state);
         return TRUE;
-    case WM_GETTEXT: {
-        auto target = reinterpret_cast<WCHAR*>(lParam);
-        if (state == nullptr || target == nullptr || wParam == 0)
-            return 0;
-        size_t const n = std::min(state->text.size(), size_t(wParam) - 1);
-        std::copy(state->text.begin(), state->text.begin() + long(n), target);
-        target[n] = 0;
-        return LRESULT(n);
-    }
+    case WM_GETTEXT:
+        return state ? GetTextAnswer(state->text, wParam, lParam) : 0;
     case WM_GETTEXTLENGTH:
         return state ? LRESULT(state->text.size()) : 0;
     case WM_CHAR:
@@ -471,12 +492,7 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case EM_GETLINECOUNT: {
         if (state == nullptr)
             return 0;
-        HDC dc = GetDC(window);
-        HGDIOBJ old = SelectObject(dc, ControlFont(window));
-        LRESULT const lines = LRESULT(LayOut(window, dc, *state).lines.size());
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
-        return lines;
+        return LRESULT(Measured(window, *state).lines.size());
     }
     case WM_GETDLGCODE:
         return 0x1 | 0x8 | 0x80 | (Multiline(window) ? 0x4 : 0);  // arrows, selection, characters (all keys)

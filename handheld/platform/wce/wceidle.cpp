@@ -1,5 +1,8 @@
 // The idle moment of a program's or a modal loop: what runs when an
-// unfiltered look at the queue finds nothing.
+// unfiltered look at the queue finds nothing. Each source of work for idle
+// moments (queued functions, the first close of a headless run, and any
+// later driver of a program run) is one step below, tried in order; the
+// first that runs something ends the moment.
 
 #include "wceinternal.h"
 

@@ -10,6 +10,9 @@
 
 #include "wcetypes.h"
 
+// Dialog units: 4 across are 6 pixels and 8 down are 12 on the 240 × 320
+// screens, twice that on the 480 × 640 ones.
+//
 // One control of a dialog: its class, id, style, text and rectangle in
 // dialog units (left, top, width, height). The id -1 may repeat (labels
 // that are never asked for); any other id is one control's alone.

@@ -305,6 +305,17 @@ void BroadcastDeviceChange(WPARAM event)
             SendMessage(w, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&header));
 }
 
+LRESULT GetTextAnswer(std::u16string const& text, WPARAM capacity, LPARAM target)
+{
+    auto out = reinterpret_cast<WCHAR*>(target);
+    if (out == nullptr || capacity == 0)
+        return 0;
+    size_t const n = std::min(text.size(), size_t(capacity) - 1);
+    std::copy(text.begin(), text.begin() + long(n), out);
+    out[n] = 0;
+    return LRESULT(n);
+}
+
 void ArrangeTopLevel(UserState& user)
 {
     auto& order = user.topLevel;
@@ -406,10 +417,14 @@ HWND CreateWindowEx(DWORD exStyle, WCHAR const* className, WCHAR const* title, D
     w->title = wce::Text(title);
     w->style = style;
     w->exStyle = exStyle;
-    // A parent without WS_CHILD owns the new top-level window.
+    // A parent without WS_CHILD makes it an owner: its top-level window owns
+    // the new top-level window.
     bool const child = parent && (style & WS_CHILD);
+    HWND owner = nullptr;
+    for (wce::Window* p = child ? nullptr : parentWindow; p; p = p->parent ? wce::FindWindowOf(p->parent) : nullptr)
+        owner = p->handle;
     w->parent = child ? parent : nullptr;
-    w->owner = child ? nullptr : parent;
+    w->owner = owner;
     w->topmost = !child && (exStyle & WS_EX_TOPMOST);
     w->id = child ? int(reinterpret_cast<intptr_t>(menu)) : 0;
     w->words.assign(size_t(std::max(windowClass->info.cbWndExtra, 0)) / sizeof(LONG_PTR), 0);
@@ -821,15 +836,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         w->title = wce::Text(reinterpret_cast<WCHAR const*>(lParam));
         return TRUE;
-    case WM_GETTEXT: {
-        auto target = reinterpret_cast<WCHAR*>(lParam);
-        if (w == nullptr || target == nullptr || wParam == 0)
-            return 0;
-        size_t const n = std::min(w->title.size(), size_t(wParam) - 1);
-        std::copy(w->title.begin(), w->title.begin() + long(n), target);
-        target[n] = 0;
-        return LRESULT(n);
-    }
+    case WM_GETTEXT:
+        return w ? wce::GetTextAnswer(w->title, wParam, lParam) : 0;
     case WM_GETTEXTLENGTH:
         return w ? LRESULT(w->title.size()) : 0;
     default:

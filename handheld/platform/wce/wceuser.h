@@ -133,7 +133,7 @@ constexpr WPARAM MK_LBUTTON = 0x1;
 // ASCII case) registered before.
 ATOM RegisterClass(WNDCLASS const* windowClass);
 // A parent given without WS_CHILD makes the new window a top-level window
-// owned by it: it lies above its owner, dies with it, and GetParent answers
+// owned by the parent's top-level window: it lies above its owner, dies with it, and GetParent answers
 // the owner. Sends WM_CREATE; a procedure answering -1 ends the creation, and the call
 // fails. CW_USEDEFAULT places a top-level window over the whole screen. A
 // child's menu argument is its control id. An unknown class fails with

@@ -251,6 +251,9 @@ bool RunIdleMoment();
 // Restores the z-order rules after a change of user.topLevel: topmost
 // windows above the others, each owned window above its owner.
 void ArrangeTopLevel(UserState& user);
+// WM_GETTEXT's answer for a window's text: at most capacity - 1 units and
+// the terminator copied to target.
+LRESULT GetTextAnswer(std::u16string const& text, WPARAM capacity, LPARAM target);
 // Posts WM_CLOSE to every top-level window, the top one first.
 void CloseTopLevelWindows();
 // Registers the native control and dialog classes (wcecontrol.cpp), once
