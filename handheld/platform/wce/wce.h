@@ -5,6 +5,7 @@
 // against, on Linux. See wcedevice.h for the simulated device behind them.
 
 #include "wcecontrols.h"
+#include "wcedatepicker.h"
 #include "wcedevice.h"
 #include "wcedialog.h"
 #include "wcedriver.h"

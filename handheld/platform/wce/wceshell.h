@@ -151,12 +151,4 @@ int MessageBox(HWND owner, WCHAR const* text, WCHAR const* caption, UINT type);
 // Journals the sound's name and the flags; TRUE.
 BOOL PlaySound(WCHAR const* sound, HMODULE module, DWORD flags);
 
-// --- Common controls ---
-struct INITCOMMONCONTROLSEX {
-    DWORD dwSize;  // sizeof(INITCOMMONCONTROLSEX)
-    DWORD dwICC;
-};
-constexpr DWORD ICC_DATE_CLASSES = 0x100;  // the date picker and its calendar
-BOOL InitCommonControlsEx(INITCOMMONCONTROLSEX const* init);
-
 #endif
