@@ -1,167 +1,148 @@
-// The grid's layout: bars, row pages, paged and header-fit column widths,
-// display titles, degenerate sizes and the scroll-bar list.
+// The grid's taps, activation and field chooser.
 
 #include "xuigrid.h"
 
 #include "xuigridtestsupport.h"
-#include "xuiscrollbar.h"
+#include "xuilistbox.h"
 
 namespace {
 
-class XUIGridLayout : public XUIGridTest {};
+class XUIGridInput : public XUIGridTest {
+protected:
+    static constexpr int kListId = 1010;
+
+    // Three rows; column 0 offers "Last Name" and "First Name".
+    void MakeChooserGrid(uint32_t flags)
+    {
+        XUIGridSource& s = MakeSource(3, {"Last Name", "Age"});
+        new XUIColumnField(s.Column(0), "First Name");
+        MakeGrid(flags, 200, 150);
+        CreateWindow(u"LISTBOX", u"", WS_CHILD | LBS_NOTIFY, 0, 0, 100, 50, dialog,
+                     reinterpret_cast<HMENU>(intptr_t(kListId)), kInstance, nullptr);
+        list = new XUIListBox(top, kListId);
+        grid->SetPopupList(list);
+        Received().clear();
+    }
+
+    // Taps the centre of a cell (screen coordinates).
+    void TapCell(int32_t row, int32_t column)
+    {
+        XUIRect rect;
+        ASSERT_TRUE(grid->CellRect(row, column, rect));
+        XUIPoint const centre = rect.Center();
+        WCEDriver::Tap(centre.x, kDialogTop + centre.y);
+        WCEDriver::RunUntilIdle();
+    }
+
+    XUIListBox* list = nullptr;
+};
+
+void ExpectNotice(XUINotifyData const& n, int32_t row, int32_t column, void* data)
+{
+    EXPECT_EQ(n.controlId, 1001);
+    EXPECT_EQ(n.row, row);
+    EXPECT_EQ(n.column, column);
+    EXPECT_EQ(n.data, data);
+}
 
 }  // namespace
 
-TEST_F(XUIGridLayout, AVerticalBarAppearsWhenTheRowsDoNotFit)
+TEST_F(XUIGridInput, TheHeaderFieldChooser)
 {
-    struct Case {
-        bool header;
-        int32_t rows;
-        bool bar;
-    };
-    for (Case const c : {Case{false, 5, false}, Case{false, 6, true}, Case{true, 5, false}, Case{true, 6, true}}) {
-        SCOPED_TRACE(std::string(c.header ? "header, " : "") + std::to_string(c.rows) + " rows");
-        Restart(WCEProfile::Preset("pocketpc"));
-        MakeSource(c.rows, {"Name"});
-        // Measured first: the height follows the text height.
-        grid = MakeGrid(c.header ? uint32_t(XUIGrid::kHeader) : 0u, 200, 100);
-        int const h = H();
-        int const height = 2 + 5 * (h + 2) + (c.header ? h + 4 : 0);
-        grid->SetBounds(XUIRect(0, 0, 200, height));
-        WCEDriver::RunUntilIdle();
-        EXPECT_EQ(grid->Rows().page, 5);
-        EXPECT_EQ(grid->Rows().fixed, c.header ? 1 : 0);
-        EXPECT_EQ(bool(IsWindowVisible(vbar)), c.bar);
-        EXPECT_FALSE(IsWindowVisible(hbar));
-        EXPECT_EQ(source->Column(0)->Width(), c.bar ? 187 : 200);
-        if (c.bar) {
-            EXPECT_EQ(grid->VerticalBarRect(), XUIRect(187, c.header ? 1 + h + 4 : 0, 200, height));
-            RECT r;
-            GetWindowRect(vbar, &r);
-            EXPECT_EQ(r.left, 187);
-            EXPECT_EQ(r.right, 200);
-        }
-    }
+    MakeChooserGrid(XUIGrid::kHeader);
+    XUIColumn* column = source->Column(0);
+    TapCell(0, 0);
+    ASSERT_TRUE(list->IsOpen());
+    EXPECT_EQ(list->GetSelection(), 0);
+    EXPECT_EQ(list->Count(), 2);
+    XUIRect header;
+    grid->CellRect(0, 0, header);
+    EXPECT_EQ(list->Bounds().top, header.bottom);  // under the header cell
+    EXPECT_TRUE(Notices().empty());
+
+    WCEDriver::Key(VK_DOWN);
+    WCEDriver::Key(VK_RETURN);
+    WCEDriver::RunUntilIdle();
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(column->CurrentFieldIndex(), 1);
+    ASSERT_EQ(Notices().size(), 1u);
+    ExpectNotice(Notices()[0], 0, 0, column);
+
+    // A single-field header is a plain notice of row 0.
+    Received().clear();
+    TapCell(0, 1);
+    EXPECT_FALSE(list->IsOpen());
+    ASSERT_EQ(Notices().size(), 1u);
+    ExpectNotice(Notices()[0], 0, 1, source->Column(1));
 }
 
-TEST_F(XUIGridLayout, PagedColumnsShareTheWidth)
+TEST_F(XUIGridInput, TapsAndTheActionKeyActivateDataCells)
 {
-    MakeSource(3, {"A", "B", "C"}, 20);
-    MakeGrid(XUIGrid::kHeader, 200, 150);
-    for (int32_t i = 0; i < 3; ++i)
-        EXPECT_EQ(source->Column(i)->Width(), 100);
-    EXPECT_EQ(grid->Columns().page, 2);
-    EXPECT_TRUE(IsWindowVisible(hbar));
-    EXPECT_FALSE(IsWindowVisible(vbar));
+    MakeChooserGrid(XUIGrid::kHeader);
+    XUIColumn* column = source->Column(0);
+    TapCell(3, 0);  // data row 2
+    EXPECT_EQ(grid->CurrentRow(), 3);
+    ASSERT_EQ(Notices().size(), 1u);
+    ExpectNotice(Notices()[0], 3, 0, column);
 
-    Focus();
-    grid->SetCurrentCell(1, 1, true);
-    WCEDriver::Key(VK_RIGHT);
-    EXPECT_EQ(grid->CurrentColumn(), 2);
-    EXPECT_EQ(grid->Columns().position, 1);
-    Scroll(hbar, SB_LINERIGHT);
-    EXPECT_EQ(grid->Columns().position, 1);
+    Received().clear();
+    WCEDriver::Key(VK_RETURN);
+    WCEDriver::RunUntilIdle();
+    ASSERT_EQ(Notices().size(), 1u);
+    ExpectNotice(Notices()[0], 3, 0, column);
+    XUIRect cell;
+    grid->CellRect(3, 0, cell);
+    cell.Offset(grid->StoredBounds().left, grid->StoredBounds().top);
+    EXPECT_EQ(grid->TapPoint().x, cell.Center().x);
+    EXPECT_EQ(grid->TapPoint().y, cell.Center().y);
+
+    // Below the last row, and right of the last column, nothing.
+    Received().clear();
+    XUIRect const data = grid->DataRect();
+    WCEDriver::Tap(20, kDialogTop + data.top + 4 * grid->RowHeight() + 2);
+    WCEDriver::RunUntilIdle();
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(grid->CurrentRow(), 3);
 }
 
-TEST_F(XUIGridLayout, FrozenColumnsTakeTheRemainder)
+TEST_F(XUIGridInput, WithoutHeaderDataRowZeroOpensTheChooser)
 {
-    XUIGridSource& s = MakeSource(3, {});
-    new XUIColumn(&s, "F", 4, XUIColumn::kFrozen);
-    for (char const* title : {"a", "b", "c"})
-        new XUIColumn(&s, title, 2, 0);
-    MakeGrid(XUIGrid::kHeader, 200, 150);
-    int32_t const w = grid->TextWidth("W", 1);
-    int32_t const f = std::max(4 * w + 4, grid->TextWidth("F", -1) + 10);
-    ASSERT_LT(3 * (2 * w + 4), 200 - f) << "the scrolling columns fit";
-    EXPECT_EQ(grid->Columns().fixed, 1);
-    EXPECT_EQ(grid->Columns().page, 3);
-    for (int32_t i = 1; i < 4; ++i)
-        EXPECT_EQ(s.Column(i)->Width(), (200 - f) / 3);
-    EXPECT_EQ(s.Column(0)->Width(), f + (200 - f) % 3);
-    EXPECT_FALSE(IsWindowVisible(hbar));
+    MakeChooserGrid(0);
+    TapCell(0, 0);
+    EXPECT_TRUE(list->IsOpen());
+    EXPECT_TRUE(Notices().empty());
+    WCEDriver::Tap(239, kDialogTop + 290);  // outside: cancelled
+    WCEDriver::RunUntilIdle();
+    EXPECT_FALSE(list->IsOpen());
+    EXPECT_EQ(source->Column(0)->CurrentFieldIndex(), 0);
+    EXPECT_TRUE(Notices().empty());
 }
 
-TEST_F(XUIGridLayout, HeaderFitColumnsTakeTheirTitlesWidths)
+TEST_F(XUIGridInput, TapsRightOfTheLastColumnDoNothing)
 {
     XUIGridSource& s = MakeSource(3, {});
     new XUIColumn(&s, "ID", 0, XUIColumn::kKeepWidth);
-    new XUIColumn(&s, "Name", 0, 0);
-    MakeGrid(XUIGrid::kHeader | XUIGrid::kHeaderFit, 200, 150);
-    int32_t const id = grid->TextWidth("ID", -1);
-    EXPECT_EQ(s.Column(0)->Width(), id + 10);
-    EXPECT_EQ(s.Column(1)->Width(), 190 - id);
-    EXPECT_STREQ(s.Column(1)->CurrentField()->DisplayTitle().Get(), "Name");
-    EXPECT_EQ(s.Column(0)->PreferredHeaderWidth(), id + 10);
-    EXPECT_FALSE(IsWindowVisible(vbar));
-    EXPECT_FALSE(IsWindowVisible(hbar));
-
+    MakeGrid(XUIGrid::kHeader | XUIGrid::kHeaderFit, 200, 100);
+    ASSERT_LT(s.Column(0)->Width(), 150);
+    Received().clear();
+    WCEDriver::Tap(180, kDialogTop + grid->DataRect().top + 2);
+    WCEDriver::RunUntilIdle();
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_NE(grid->CurrentRow(), 1);  // the tap's focus made row 0 current, the tap nothing
 }
 
-TEST_F(XUIGridLayout, DisplayTitlesAreCutToTheColumn)
+TEST_F(XUIGridInput, ActivationBringsAScrolledAwayCellBack)
 {
-    MakeSource(3, {"Telephone Number", "ID"}, 2);
-    MakeGrid(XUIGrid::kHeader, 100, 150);
-    // Capped at half the width, the long title is cut from its end.
-    XUIColumn const* column = source->Column(0);
-    EXPECT_EQ(column->Width(), 50);
-    XString const& title = column->CurrentField()->DisplayTitle();
-    EXPECT_GT(title.Length(), 0u);
-    EXPECT_LT(title.Length(), 16u);
-    EXPECT_EQ(std::string("Telephone Number").rfind(title.Get(), 0), 0u);
-    EXPECT_LE(grid->TextWidth(title.Get(), -1), 50 - 10);
-    EXPECT_GT(grid->TextWidth("Telephone Number", int32_t(title.Length()) + 1), 50 - 10);
-    // No room at all: "".
-    grid->SetBounds(XUIRect(0, 0, 16, 150));
-    WCEDriver::RunUntilIdle();
-    EXPECT_STREQ(column->CurrentField()->DisplayTitle().Get(), "");
-}
-
-TEST_F(XUIGridLayout, DegenerateSizesEnd)
-{
-    MakeSource(20, {"A", "B"}, 20);
-    // Narrower than its bar: no column page, no negative widths.
-    MakeGrid(XUIGrid::kHeader, 10, 40);
-    EXPECT_EQ(grid->Columns().page, 0);
-    EXPECT_GE(grid->Rows().page, 0);
-    EXPECT_EQ(source->Column(0)->Width(), 0);
-    WCEDriver::Key(VK_DOWN);
-    Scroll(vbar, SB_PAGEDOWN);
-    WCEDriver::RunUntilIdle();
-
-    // Empty bounds: nothing is laid out, and the next paint tries again.
-    grid->SetBounds(XUIRect());
-    grid->Invalidate(0);
-    EXPECT_TRUE(grid->LayoutDirty());
-    grid->SetBounds(XUIRect(0, 0, 200, 100));
-    WCEDriver::RunUntilIdle();
-    EXPECT_FALSE(grid->LayoutDirty());
-    EXPECT_GT(grid->Columns().page, 0);
-}
-
-TEST_F(XUIGridLayout, WithoutSourceOnlyTheFrameIsDrawn)
-{
-    MakeSource(3, {"Name"});
-    size_t const skip = JournalSize();
-    gridItem = Item(kGridId, u"XUIGRID_CLASS", 0, 0, 100, 50);
-    grid = new XUIGrid(top, kGridId, 0, 0, 0);
-    grid->SetBounds(XUIRect(0, 0, 100, 50));
-    WCEDriver::RunUntilIdle();
-    EXPECT_TRUE(Texts(skip).empty());
-    EXPECT_EQ(grid->Rows().count, 0);
-    grid->SetCurrentCellClamped(1, 0, true);
+    MakeSource(20, {"Name"});
+    MakeGrid(0, 200, 60);
+    Focus();
+    grid->SetCurrentCell(0, 0, true);
+    Scroll(vbar, SB_THUMBPOSITION, 10);
     EXPECT_EQ(grid->CurrentRow(), -1);
-    EXPECT_EQ(grid->CurrentColumn(), -1);
-}
-
-TEST_F(XUIGridLayout, BarsLeaveTheScrollBarListWithTheGrid)
-{
-    MakeSource(3, {"Name"});
-    MakeGrid(0, 100, 50);
-    EXPECT_EQ(top->ScrollBars().Count(), 2u);
-    delete grid;
-    grid = nullptr;
-    EXPECT_EQ(top->ScrollBars().Count(), 0u);
-    EXPECT_EQ(XUIWindow::FromHandle(vbar), nullptr);
-    // A report of the orphaned bar reaches no one.
-    Scroll(vbar, SB_LINEDOWN);
+    Received().clear();
+    WCEDriver::Key(VK_RETURN);
+    WCEDriver::RunUntilIdle();
+    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(grid->CurrentRow(), 10);  // the first shown row
+    EXPECT_EQ(grid->Rows().position, 10);
 }
