@@ -52,6 +52,8 @@ struct ShellState {
     bool sipOn = false;
     bool sipDownPending = false;
     std::deque<int> answers;
+    // Message boxes wait for the user (the X11 front without a script).
+    bool modalBoxes = false;
     std::vector<std::string> journal;
 };
 
