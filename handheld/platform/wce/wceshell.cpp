@@ -48,7 +48,9 @@ char16_t const* ButtonLabel(int answer)
 constexpr int kBoxMargin = 6;
 constexpr int kBoxTextId = 0xFFFF;
 
-LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+}  // namespace
+
+LRESULT CALLBACK wce::MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto answer = reinterpret_cast<int*>(GetWindowLongPtr(window, GWLP_USERDATA));
     switch (message) {
@@ -82,16 +84,14 @@ LRESULT CALLBACK BoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+namespace {
+
 // A box the user answers: the caption, the text and a button per answer,
 // run modally (its owner's window disabled) until a button is tapped;
 // closing it answers fallback.
 int RunBox(HWND owner, std::u16string const& text, std::u16string const& caption, std::vector<int> const& buttons,
            int fallback)
 {
-    WNDCLASS wc{};
-    wc.lpfnWndProc = BoxProc;
-    wc.lpszClassName = u"MessageBox";
-    RegisterClass(&wc);  // once per device; later calls find it
     int const width = GetSystemMetrics(SM_CXSCREEN) - 4 * kBoxMargin;
     HWND box = CreateWindowEx(0, u"MessageBox", caption.c_str(), 0, 2 * kBoxMargin, 0, width, 10, owner, nullptr,
                               nullptr, nullptr);
