@@ -271,6 +271,36 @@ TEST_F(WCEControls, SortedListBoxesKeepTheirOrder)
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"Apple", u"fig", u"pear"}));
 }
 
+TEST_F(WCEControls, ListBoxesWithAScrollBarShowItWhileTheRowsDoNotFit)
+{
+    HWND list = Make(u"LISTBOX", WS_VSCROLL | WS_BORDER | LBS_NOTIFY, 10, 10, 100, 60, 1184);
+    int const height = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    int const page = (60 - 2) / height;
+    HWND bar = GetDlgItem(list, 0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    for (int i = 0; i < page + 3; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row"));
+    EXPECT_TRUE(IsWindowVisible(bar));
+    RECT row;
+    SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(row.right, 100 - 1 - GetSystemMetrics(SM_CXVSCROLL));
+
+    RECT barRect;
+    GetClientRect(bar, &barRect);
+    TapAt(bar, 5, barRect.bottom - 3);  // the down arrow
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    TapAt(bar, 5, barRect.bottom / 2 + 6);  // the track below the thumb: a page, as far as it goes
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &info);
+    EXPECT_EQ(info.nPos, 3);
+    EXPECT_TRUE(Commands().empty());  // scrolling selects nothing
+
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(bar));
+}
+
 TEST_F(WCEControls, RaisedSiblingTakesTheTap)
 {
     HWND cover = Make(u"BUTTON", BS_PUSHBUTTON, 10, 10, 100, 80, 1001, u"Cover");
