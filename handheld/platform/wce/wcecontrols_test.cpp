@@ -205,6 +205,28 @@ TEST_F(WCEControls, MultiLineEditsWrapAndTakeLineBreaks)
     EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{18, 18}));
 }
 
+TEST_F(WCEControls, MultiLineEditsScrollByTheirBar)
+{
+    HWND edit = Make(u"EDIT", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 10, 10, 100, 40, 1059);
+    HWND bar = GetDlgItem(edit, 0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    SetFocus(edit);
+    WCEDriver::Type(u"1\r2\r3\r4\r5\r6");
+    EXPECT_TRUE(IsWindowVisible(bar));
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &info);
+    EXPECT_EQ(info.nMax, 5);
+    EXPECT_EQ(info.nPos + int(info.nPage), 6);  // the caret's last line is in view
+    TapAt(bar, 5, 3);  // up a line
+    SCROLLINFO after{sizeof after, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &after);
+    EXPECT_EQ(after.nPos, info.nPos - 1);
+    EXPECT_EQ(Text(edit), u"1\r\n2\r\n3\r\n4\r\n5\r\n6");  // scrolling changes no text
+    SetWindowText(edit, u"");
+    EXPECT_FALSE(IsWindowVisible(bar));
+}
+
 TEST_F(WCEControls, ListBoxSelectionByPenAndMessages)
 {
     HWND list = Make(u"LISTBOX", LBS_NOTIFY, 10, 10, 100, 80, 1002);

@@ -55,18 +55,7 @@ int PageRows(HWND window)
 // range, page and top row.
 void UpdateBar(HWND window, ListState const& state)
 {
-    if (state.bar == nullptr || !IsWindow(state.bar))
-        return;
-    RECT client;
-    GetClientRect(window, &client);
-    int const border = Border(window);
-    int const width = GetSystemMetrics(SM_CXVSCROLL);
-    int const page = PageRows(window);
-    MoveWindow(state.bar, client.right - border - width, border, width, client.bottom - 2 * border, FALSE);
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, Count(state) - 1), UINT(page),
-                    state.top, 0};
-    SetScrollInfo(state.bar, SB_CTL, &info, TRUE);
-    ShowWindow(state.bar, Count(state) > page ? SW_SHOWNA : SW_HIDE);
+    wce::PlaceOwnBar(window, state.bar, Border(window), Count(state), PageRows(window), state.top);
 }
 
 // The rows' area: the client area inside the border, less a shown bar.
@@ -253,8 +242,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_CREATE: {
         ListState* made = AttachState<ListState>(window);
         if (made && (StyleOf(window) & WS_VSCROLL))
-            made->bar = CreateWindowEx(0, u"SCROLLBAR", u"", WS_CHILD | SBS_VERT, 0, 0, 0, 0, window, nullptr,
-                                       nullptr, nullptr);
+            made->bar = MakeOwnBar(window);
         if ((made = ListOf(window)) != nullptr)
             UpdateBar(window, *made);
         return 0;
@@ -262,28 +250,9 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_VSCROLL: {
         if (reinterpret_cast<HWND>(lParam) != state->bar)
             return 0;
-        int const page = PageRows(window);
         int top = state->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP:
-            --top;
-            break;
-        case SB_LINEDOWN:
-            ++top;
-            break;
-        case SB_PAGEUP:
-            top -= page;
-            break;
-        case SB_PAGEDOWN:
-            top += page;
-            break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION:
-            top = HIWORD(wParam);
-            break;
-        default:
+        if (!ScrollStep(wParam, PageRows(window), top))
             return 0;
-        }
         state->top = top;
         ClampTop(window, *state);
         RedrawNow(window);
