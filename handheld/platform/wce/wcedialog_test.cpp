@@ -333,9 +333,12 @@ TEST_F(WCEControlTest, OwnedWindowsStayAboveTheirOwner)
     EXPECT_EQ(top(), "B C Main A ");
     EXPECT_FALSE(SetWindowPos(a, reinterpret_cast<HWND>(intptr_t(4321)), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
 
-    // The pen finds the top window; owned windows die with their owner.
+    // Activation, and owned windows die with their owner.
+    Log().clear();
     EXPECT_TRUE(SetForegroundWindow(main));
+    EXPECT_TRUE(SetForegroundWindow(c));  // an owned window: activated, its owner stays below it
     EXPECT_EQ(top(), "B C Main A ");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"activate 1", "activate 0"}));
     DestroyWindow(main);
     EXPECT_FALSE(IsWindow(c));
     EXPECT_EQ(top(), "B A ");
