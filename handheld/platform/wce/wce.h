@@ -11,6 +11,7 @@
 #include "wcekernel.h"
 #include "wceprocess.h"
 #include "wceregistry.h"
+#include "wceserial.h"
 #include "wcetypes.h"
 #include "wceuser.h"
 
