@@ -7,6 +7,7 @@
 // requests are the mnemonic and the argument text, with no terminator.
 
 #include "acgfirmware.h"
+#include "acgtext.h"
 
 #include <cstring>
 
@@ -204,32 +205,11 @@ bool ClassOfVersion(std::string const& name, ACGFirmware::Kind& kind)
     return false;
 }
 
-char const kHex[] = "0123456789ABCDEF";
-
-void AppendHex(std::string& text, uint8_t byte)
-{
-    text += kHex[byte >> 4];
-    text += kHex[byte & 15];
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Two hexadecimal digits at text[at]; 0 when they are not.
 uint8_t HexByte(std::string const& text, size_t at)
 {
-    if (text.size() < at + 2)
-        return 0;
-    int const high = HexDigit(text[at]), low = HexDigit(text[at + 1]);
-    return high < 0 || low < 0 ? 0 : uint8_t(high * 16 + low);
+    uint8_t value = 0;
+    return ACGHexByte(text, at, value) ? value : 0;
 }
 
 // The caller's argument as bytes (ASCII: its hexadecimal pairs).
@@ -298,7 +278,7 @@ bool EncodeIsoFrame(IsoRow const& row, uint16_t kind, ACGData& data, bool ascii)
     if (ascii) {
         std::string text;
         for (uint8_t b : head)
-            AppendHex(text, b);
+            ACGAppendHex(text, b);
         if (appendGiven)
             text += data.Text();
         return data.SetText(text);
@@ -354,7 +334,7 @@ ACGData RegisterArgument(bool ascii, std::vector<uint8_t> const& bytes)
         return ACGData::FromBytes(bytes);
     std::string text;
     for (uint8_t b : bytes)
-        AppendHex(text, b);
+        ACGAppendHex(text, b);
     return ACGData::FromText(text);
 }
 
@@ -367,12 +347,8 @@ int ACGCommandCode(std::string const& name)
         if (std::strlen(candidate) != name.size())
             continue;
         bool same = true;
-        for (size_t k = 0; k < name.size() && same; ++k) {
-            char c = name[k];
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-            same = c == candidate[k];
-        }
+        for (size_t k = 0; k < name.size() && same; ++k)
+            same = ACGLowerAscii(name[k]) == candidate[k];
         if (same)
             return i + 1;
     }
@@ -507,7 +483,7 @@ void ACGFirmware::Identify()
         if (ascii) {
             serial += reply.Text();
         } else if (!reply.Empty()) {
-            AppendHex(serial, reply.Data()[0]);
+            ACGAppendHex(serial, reply.Data()[0]);
         }
     }
     if (serial.size() > 19)

@@ -17,6 +17,7 @@
 //    parked after the retries failed.
 
 #include "acglink.h"
+#include "acgtext.h"
 
 #include <algorithm>
 #include <atomic>
@@ -163,20 +164,8 @@ void Watch(LinkState* s)
 std::string Lower(std::string text)
 {
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+        c = ACGLowerAscii(c);
     return text;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool EqualsNoCase(std::u16string const& a, char const* b)
@@ -184,12 +173,9 @@ bool EqualsNoCase(std::u16string const& a, char const* b)
     size_t n = std::strlen(b);
     if (a.size() != n)
         return false;
-    for (size_t i = 0; i < n; ++i) {
-        char16_t x = a[i] >= u'a' && a[i] <= u'z' ? char16_t(a[i] - 32) : a[i];
-        char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
-        if (x != char16_t(uint8_t(y)))
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] > 0x7F || ACGLowerAscii(char(a[i])) != ACGLowerAscii(b[i]))
             return false;
-    }
     return true;
 }
 
@@ -656,8 +642,8 @@ uint8_t ACGQueryStation()
                 break;
             }
             if (text.size() >= 2) {
-                int const high = HexDigit(text[0]), low = HexDigit(text[1]);
-                address = high < 0 || low < 0 ? 0 : uint8_t(high * 16 + low);
+                if (!ACGHexByte(text, 0, address))
+                    address = 0;
                 break;
             }
             if (text.empty())
