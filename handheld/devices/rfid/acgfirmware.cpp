@@ -7,6 +7,7 @@
 // requests are the mnemonic and the argument text, with no terminator.
 
 #include "acgfirmware.h"
+#include "acgdevicestate.h"
 #include "acgtext.h"
 
 #include <cstring>
@@ -289,30 +290,14 @@ bool EncodeIsoFrame(IsoRow const& row, uint16_t kind, ACGData& data, bool ascii)
 }
 
 struct FirmwareState {
-    uint32_t device = 0;
     std::unique_ptr<ACGFirmware> firmware;
 };
-
-FirmwareState& RawFirmwareState()
-{
-    static FirmwareState state;
-    return state;
-}
 
 // The firmware object of the running device; its end deletes it.
 FirmwareState& Firmware()
 {
-    FirmwareState& s = RawFirmwareState();
-    if (WCEDevice::Running() && s.device != WCEDevice::StartCount()) {
-        s.device = WCEDevice::StartCount();
-        s.firmware.reset();
-        WCEDevice::AtStop([] {
-            FirmwareState& ended = RawFirmwareState();
-            ended.firmware.reset();
-            ended.device = 0;
-        });
-    }
-    return s;
+    auto const clear = [](FirmwareState& s) { s.firmware.reset(); };
+    return ACGDeviceState<FirmwareState>(clear, clear);
 }
 
 bool IsASCII(ACGLink const* link)
@@ -437,13 +422,8 @@ void ACGFirmware::Send(std::string const& command, ACGData const& data)
 
 void ACGFirmware::Receive(ACGData& reply)
 {
-    reply.Clear();
-    ACGLink* link = Link();
-    if (link == nullptr)
-        return;
-    if (TraitsOf(m_kind).receive == ReceiveForm::ResetsResponder)
-        link->responder = 255;
-    link->Read(reply);
+    ACGLink const* link = Link();
+    ReceiveTimed(reply, link ? link->timeout : 0);
 }
 
 void ACGFirmware::ReceiveTimed(ACGData& reply, int32_t ms)
@@ -518,12 +498,6 @@ void ACGFirmware::Configure(ACGSettings const& settings)
     request(kCodeWriteRegister, {layout->mode, modeValue});
 
     Send(kCommandNames[0], ACGData());  // reset; no reply is read
-}
-
-void ACGFirmwareMultitag0::Receive(ACGData& reply)
-{
-    ACGFirmware::Receive(reply);
-    FixUp(reply);
 }
 
 void ACGFirmwareMultitag0::ReceiveTimed(ACGData& reply, int32_t ms)

@@ -50,6 +50,7 @@ public:
     // Encodes, frames and writes one request; the caller's argument is never
     // changed.
     virtual void Send(std::string const& command, ACGData const& data);
+    // With the link's default timeout: ReceiveTimed with that timeout.
     virtual void Receive(ACGData& reply);
     virtual void ReceiveTimed(ACGData& reply, int32_t ms);
 
@@ -93,7 +94,6 @@ ACG_FIRMWARE_CLASS(ACGFirmwareMifare1, kMifare1)
 class ACGFirmwareMultitag0 : public ACGFirmware {
 public:
     ACGFirmwareMultitag0() : ACGFirmware(kMultitag0) {}
-    void Receive(ACGData& reply) override;
     void ReceiveTimed(ACGData& reply, int32_t ms) override;
 
 private:

@@ -17,6 +17,7 @@
 //    parked after the retries failed.
 
 #include "acglink.h"
+#include "acgdevicestate.h"
 #include "acgtext.h"
 
 #include <algorithm>
@@ -51,7 +52,6 @@ int32_t StationReplyTime(int32_t baud)
 std::atomic<uint32_t> g_nextLinkId{1};
 
 struct LinkState {
-    uint32_t device = 0;  // WCEDevice::StartCount() of the device it belongs to
     std::unique_ptr<ACGLink> link;
     std::atomic<uint8_t> busy{0};
     bool watcherEnabled = true;
@@ -82,29 +82,19 @@ void EndLink(LinkState& s)
     s.link.reset();
 }
 
-LinkState& RawState()
-{
-    static LinkState state;
-    return state;
-}
-
 // The state of the running device: a device that starts finds it fresh, and
 // its end stops the watcher and deletes the link.
 LinkState& State()
 {
-    LinkState& s = RawState();
-    if (WCEDevice::Running() && s.device != WCEDevice::StartCount()) {
-        s.device = WCEDevice::StartCount();
-        s.watcherEnabled = true;
-        s.busy = 0;
-        WCEDevice::AtStop([] {
-            LinkState& ended = RawState();
-            EndLink(ended);
-            ended.watcherEnabled = true;
-            ended.device = 0;
+    return ACGDeviceState<LinkState>(
+        [](LinkState& s) {
+            s.watcherEnabled = true;
+            s.busy = 0;
+        },
+        [](LinkState& s) {
+            EndLink(s);
+            s.watcherEnabled = true;
         });
-    }
-    return s;
 }
 
 void Watch(LinkState* s)
@@ -253,30 +243,20 @@ bool ACGLink::OpenPort(std::string const& name)
         return false;
     }
     port = h;
+    // Every field left 0: no parity check, no CTS, DSR or XON/XOFF flow
+    // control, no DSR sensitivity, no error-character replacement, NUL bytes
+    // kept, no abort on error, no parity, one stop bit, no special characters.
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    GetCommState(port, &dcb);
     bool const known = std::any_of(std::begin(kRates), std::end(kRates), [&](Rate const& r) { return r.baud == baud; });
     dcb.BaudRate = DWORD(known ? baud : 9600);
     dcb.fBinary = 1;
-    dcb.fParity = 0;
-    dcb.fOutxCtsFlow = 0;
-    dcb.fOutxDsrFlow = 0;
     dcb.fDtrControl = DTR_CONTROL_ENABLE;
-    dcb.fDsrSensitivity = 0;
     dcb.fTXContinueOnXoff = 1;
-    dcb.fOutX = 0;
-    dcb.fInX = 0;
-    dcb.fErrorChar = 0;
-    dcb.fNull = 0;
     dcb.fRtsControl = RTS_CONTROL_DISABLE;
-    dcb.fAbortOnError = 0;
     dcb.XonLim = 1;
     dcb.XoffLim = 1024;
     dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
-    dcb.XonChar = dcb.XoffChar = dcb.ErrorChar = dcb.EofChar = dcb.EvtChar = 0;
     SetCommState(port, &dcb);
     SetReadTimeout(timeout);
     count = 0;

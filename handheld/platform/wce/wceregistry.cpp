@@ -292,6 +292,17 @@ KeyObject* KeyOf(HKEY key, KeyObject& rootKey, DWORD& error)
     return k;
 }
 
+// A new handle on key k of the parent's root.
+HKEY AddKey(KeyObject const& parent, wce::RegistryKey* k, REGSAM access, bool changed)
+{
+    auto object = std::make_unique<KeyObject>();
+    object->root = parent.root;
+    object->key = k;
+    object->access = access;
+    object->changed = changed;
+    return reinterpret_cast<HKEY>(wce::AddHandle(std::move(object)));
+}
+
 }  // namespace
 
 namespace wce {
@@ -398,12 +409,7 @@ LONG RegCreateKeyEx(HKEY key, WCHAR const* subKey, DWORD, WCHAR*, DWORD, REGSAM 
         }
         k = child;
     }
-    auto object = std::make_unique<KeyObject>();
-    object->root = parent->root;
-    object->key = k;
-    object->access = access;
-    object->changed = created;
-    *result = reinterpret_cast<HKEY>(wce::AddHandle(std::move(object)));
+    *result = AddKey(*parent, k, access, created);
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return Result(ERROR_SUCCESS);
@@ -497,11 +503,7 @@ LONG RegOpenKeyEx(HKEY key, WCHAR const* subKey, DWORD, REGSAM access, HKEY* res
         if (k == nullptr)
             return Result(ERROR_FILE_NOT_FOUND);
     }
-    auto object = std::make_unique<KeyObject>();
-    object->root = parent->root;
-    object->key = k;
-    object->access = access;
-    *result = reinterpret_cast<HKEY>(wce::AddHandle(std::move(object)));
+    *result = AddKey(*parent, k, access, false);
     return Result(ERROR_SUCCESS);
 }
 

@@ -80,6 +80,20 @@ BOOL Fail(DWORD error)
     return FALSE;
 }
 
+// Runs f(port) under the port's lock, for a live port and an argument that
+// is not null.
+template <class F>
+BOOL Locked(HANDLE handle, void const* argument, F f)
+{
+    std::shared_ptr<Port> port = LivePort(handle);
+    if (!port)
+        return FALSE;
+    if (argument == nullptr)
+        return Fail(ERROR_INVALID_PARAMETER);
+    std::lock_guard<std::mutex> lock(port->mutex);
+    return f(*port);
+}
+
 // The handle's kernel object: closing it (CloseHandle, or the device's end)
 // closes the port.
 struct PortHandle : wce::KernelObject {
@@ -323,14 +337,10 @@ bool SerialEvent(std::u16string const& name, DWORD events)
 
 BOOL GetCommState(HANDLE handle, DCB* state)
 {
-    std::shared_ptr<Port> port = LivePort(handle);
-    if (!port)
-        return FALSE;
-    if (state == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    std::lock_guard<std::mutex> lock(port->mutex);
-    *state = port->state;
-    return TRUE;
+    return Locked(handle, state, [&](Port& port) {
+        *state = port.state;
+        return TRUE;
+    });
 }
 
 BOOL SetCommState(HANDLE handle, DCB const* state)
@@ -375,26 +385,20 @@ BOOL SetCommState(HANDLE handle, DCB const* state)
 
 BOOL GetCommTimeouts(HANDLE handle, COMMTIMEOUTS* timeouts)
 {
-    std::shared_ptr<Port> port = LivePort(handle);
-    if (!port)
-        return FALSE;
-    if (timeouts == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    std::lock_guard<std::mutex> lock(port->mutex);
-    *timeouts = port->timeouts;
-    return TRUE;
+    return Locked(handle, timeouts, [&](Port& port) {
+        *timeouts = port.timeouts;
+        return TRUE;
+    });
 }
 
 BOOL SetCommTimeouts(HANDLE handle, COMMTIMEOUTS const* timeouts)
 {
-    std::shared_ptr<Port> port = LivePort(handle);
-    if (!port)
-        return FALSE;
-    if (timeouts == nullptr || !ValidTimeouts(*timeouts))
-        return Fail(ERROR_INVALID_PARAMETER);
-    std::lock_guard<std::mutex> lock(port->mutex);
-    port->timeouts = *timeouts;
-    return TRUE;
+    return Locked(handle, timeouts, [&](Port& port) {
+        if (!ValidTimeouts(*timeouts))
+            return Fail(ERROR_INVALID_PARAMETER);
+        port.timeouts = *timeouts;
+        return TRUE;
+    });
 }
 
 BOOL PurgeComm(HANDLE handle, DWORD flags)
@@ -411,26 +415,20 @@ BOOL PurgeComm(HANDLE handle, DWORD flags)
 
 BOOL SetCommMask(HANDLE handle, DWORD mask)
 {
-    std::shared_ptr<Port> port = LivePort(handle);
-    if (!port)
-        return FALSE;
-    std::lock_guard<std::mutex> lock(port->mutex);
-    port->mask = mask;
-    ++port->maskChanges;
-    port->changed.notify_all();
-    return TRUE;
+    return Locked(handle, &mask, [&](Port& port) {
+        port.mask = mask;
+        ++port.maskChanges;
+        port.changed.notify_all();
+        return TRUE;
+    });
 }
 
 BOOL GetCommMask(HANDLE handle, DWORD* mask)
 {
-    std::shared_ptr<Port> port = LivePort(handle);
-    if (!port)
-        return FALSE;
-    if (mask == nullptr)
-        return Fail(ERROR_INVALID_PARAMETER);
-    std::lock_guard<std::mutex> lock(port->mutex);
-    *mask = port->mask;
-    return TRUE;
+    return Locked(handle, mask, [&](Port& port) {
+        *mask = port.mask;
+        return TRUE;
+    });
 }
 
 BOOL WaitCommEvent(HANDLE handle, DWORD* event, void*)

@@ -132,35 +132,24 @@ std::string ACGReaderSim::Line(std::string const& text)
     return text + "\r\n";
 }
 
+// 02, second, the body's length, the body, the check (second ^ length ^
+// body), 03.
+static std::string Framed(uint8_t second, std::string const& body)
+{
+    uint8_t bcc = second ^ uint8_t(body.size());
+    for (char c : body)
+        bcc ^= uint8_t(c);
+    return std::string{'\x02', char(second), char(uint8_t(body.size()))} + body + char(bcc) + '\x03';
+}
+
 std::string ACGReaderSim::Frame(std::vector<uint8_t> const& data)
 {
-    uint8_t bcc = uint8_t(data.size());
-    std::string frame = {'\x02', '\x00', char(uint8_t(data.size()))};
-    for (uint8_t b : data) {
-        frame += char(b);
-        bcc ^= b;
-    }
-    frame += char(bcc);
-    frame += '\x03';
-    return frame;
+    return Framed(0, std::string(data.begin(), data.end()));
 }
 
 std::string ACGReaderSim::Request(uint8_t station, std::string const& mnemonic, std::vector<uint8_t> const& data)
 {
-    uint8_t const n = uint8_t(mnemonic.size() + data.size());
-    uint8_t bcc = station ^ n;
-    std::string frame = {'\x02', char(station), char(n)};
-    for (char c : mnemonic) {
-        frame += c;
-        bcc ^= uint8_t(c);
-    }
-    for (uint8_t b : data) {
-        frame += char(b);
-        bcc ^= b;
-    }
-    frame += char(bcc);
-    frame += '\x03';
-    return frame;
+    return Framed(station, mnemonic + std::string(data.begin(), data.end()));
 }
 
 void ACGReaderSim::Run()
