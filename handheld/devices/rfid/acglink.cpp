@@ -444,7 +444,10 @@ bool ACGFindPort(std::string& name)
     for (DWORD i = 0;; ++i) {
         WCHAR subkey[257];
         DWORD length = 257;
-        if (RegEnumKeyEx(active, i, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        LONG const listed = RegEnumKeyEx(active, i, subkey, &length, nullptr, nullptr, nullptr, nullptr);
+        if (listed == ERROR_MORE_DATA)
+            continue;  // a name over 256 characters is passed over
+        if (listed != ERROR_SUCCESS)
             break;
         HKEY key;
         if (RegOpenKeyEx(active, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS)

@@ -242,7 +242,7 @@ TEST_F(ACGTest, StationQueryAnswers)
     EXPECT_EQ(reader->Received(), (std::vector<std::string>{"g", "g", "g", "g"}));
 
     ASSERT_TRUE(OpenPlain(115200, true));
-    std::string const query(reinterpret_cast<char const*>(kACGStationQueryFrame), 6);
+    std::string const query("\x02\xFF\x01\x67\x99\x03", 6);
     reader->Answer(query, ACGReaderSim::Frame({0x00}) + ACGReaderSim::Frame({0x07}) + ACGReaderSim::Frame({0x03}));
     EXPECT_EQ(ACGQueryStation(), 7);
     EXPECT_EQ(reader->Received(), std::vector<std::string>{query});
