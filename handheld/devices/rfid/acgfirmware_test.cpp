@@ -229,6 +229,13 @@ TEST_F(ACGTest, BinaryIdentificationAndRegisters)
     EXPECT_EQ(firmware->kind(), K::kMifare1);
     EXPECT_EQ(firmware->station, 5);
     EXPECT_EQ(firmware->serial, "A0A1A2A3");
+    // Multiselect gets a CR byte; the caller's argument stays as it was.
+    reader->ClearReceived();
+    ACGData const argument = ACGData::FromBytes({0xAB});
+    ACGData reply;
+    ACGCommand("multiselect", argument, reply);
+    EXPECT_EQ(reader->Received(), std::vector<std::string>{request(5, "m", {0xAB, 0x0D})});
+    EXPECT_EQ(argument.Count(), 1);
 
     // An empty version asks "pr" at the station: 0 or 1 is the old Mifare.
     reader->Answer(request(7, "v"), "");

@@ -10,9 +10,10 @@
 //    clock (system and locale queries, ticks, local time).
 // 2. A handle value is never given out twice in one process, so a closed
 //    handle or one of an earlier device is always recognised as stale.
-// 3. The clock and the handle table may be used from any thread (the RFID
-//    reader's watcher sleeps and opens its port); windows, the registry and
-//    the cards belong to the UI thread.
+// 3. The clock, the handle table and the serial-port calls may be used from
+//    any thread (the RFID reader's watcher sleeps and reopens its port; the
+//    profile's port map is read under StateMutex()); windows, the registry
+//    and the cards belong to the UI thread.
 
 #include <deque>
 #include <functional>
