@@ -14,6 +14,7 @@
 #include "wceprocess.h"
 #include "wceregistry.h"
 #include "wceresource.h"
+#include "wceserial.h"
 #include "wcetypes.h"
 #include "wceuser.h"
 
