@@ -202,14 +202,22 @@ LRESULT CALLBACK wce::MenuPopupProc(HWND window, UINT message, WPARAM wParam, LP
         for (RECT const& edge : edges)
             FillRect(dc, &edge, frame);
         if (auto items = PopupItems()) {
+            int const chosen = wce::Shell()->popupItem;
             int y = 1;
-            for (wce::MenuItemDef const& item : *items) {
+            for (size_t i = 0; i < items->size(); ++i) {
+                wce::MenuItemDef const& item = (*items)[i];
                 int const h = ItemHeight(window, item);
                 if (item.separator) {
                     RECT line{2, y + h / 2, client.right - 2, y + h / 2 + 1};
                     FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
                 } else {
-                    DrawTextAt(dc, kButtonPadding, y + kItemPadding, item.text, GetSysColor(COLOR_WINDOWTEXT));
+                    bool const lit = int(i) == chosen;
+                    if (lit) {
+                        RECT row{1, y, client.right - 1, y + h};
+                        FillRect(dc, &row, GetSysColorBrush(COLOR_HIGHLIGHT));
+                    }
+                    DrawTextAt(dc, kButtonPadding, y + kItemPadding, item.text,
+                               GetSysColor(lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
                 }
                 y += h;
             }
@@ -269,6 +277,7 @@ void OpenPopup(wce::Bar& bar, size_t index)
     shell->popup = popup;
     shell->popupBar = bar.window;
     shell->popupButton = index;
+    shell->popupItem = -1;
     int width = 0;
     int height = 2;
     for (wce::MenuItemDef const& item : bar.buttons[index].popup) {
@@ -410,6 +419,47 @@ bool IsShellWindow(HWND window)
         if (EqualsNoCase(w->windowClass->name, name))
             return true;
     return false;
+}
+
+bool PopupKey(int key)
+{
+    ShellState* shell = Shell();
+    auto items = PopupItems();
+    if (shell == nullptr || shell->popup == nullptr || items == nullptr)
+        return false;
+    int const count = int(items->size());
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+        // The next item that is not a separator, round the ends.
+        int i = shell->popupItem;
+        for (int tries = 0; tries < count; ++tries) {
+            i = key == VK_DOWN ? (i + 1 + count) % count : (i < 0 ? count - 1 : (i - 1 + count) % count);
+            if (!(*items)[size_t(i)].separator) {
+                shell->popupItem = i;
+                break;
+            }
+        }
+        InvalidateRect(shell->popup, nullptr, TRUE);
+        return true;
+    }
+    case VK_RETURN: {
+        int const i = shell->popupItem;
+        Bar* bar = BarOf(shell->popupBar);
+        if (i < 0 || i >= count || bar == nullptr)
+            return true;
+        HWND const owner = bar->owner;
+        UINT const command = (*items)[size_t(i)].command;
+        ClosePopup();
+        PostMessage(owner, WM_COMMAND, MAKEWPARAM(int(command), 0), 0);
+        return true;
+    }
+    case VK_ESCAPE:
+        ClosePopup();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ShellWindowDestroyed(HWND window)

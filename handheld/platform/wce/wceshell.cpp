@@ -217,6 +217,8 @@ bool ShellRoutesKey(UINT message, int key, bool repeat)
         return false;
     LPARAM const hotKey = MAKELPARAM(message == WM_KEYUP ? int(MOD_KEYUP) : 0, key);
     bool const press = message == WM_KEYDOWN && !repeat;
+    if (shell->popup && message == WM_KEYDOWN && PopupKey(key))
+        return true;  // an open popup takes the keys that choose in it
     if (!IsSmartphone()) {
         if (key < kFirstAppKey || key > kLastAppKey)
             return false;

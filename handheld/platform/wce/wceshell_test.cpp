@@ -152,6 +152,22 @@ TEST_F(WCEShell, MenuBarButtonsPostTheirCommandsOrOpenTheirPopup)
     EXPECT_THROW(WCEDriver::Menu(u"Edit", u"Nothing"), WCEDeviceError);
     EXPECT_THROW(WCEDriver::Menu(u"File", u"Open..."), WCEDeviceError);
 
+    // Keys choose in an open popup: Down lights "Search...", the next Down
+    // passes the separator to "Open...".
+    TapCentre(edit);
+    WCEDriver::Key(VK_DOWN);
+    WCEDriver::Key(VK_DOWN);
+    WCEDriver::Key(VK_RETURN);
+    commands = Take(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, WPARAM(32778));
+    EXPECT_EQ(FindWindow(u"MenuPopup", nullptr), nullptr);
+    TapCentre(edit);
+    WCEDriver::Key(VK_UP);
+    WCEDriver::Key(VK_ESCAPE);
+    EXPECT_EQ(FindWindow(u"MenuPopup", nullptr), nullptr);
+    EXPECT_TRUE(Take(WM_COMMAND).empty());
+
     // The bar and its popup die with their owner.
     TapCentre(edit);
     DestroyWindow(main);
