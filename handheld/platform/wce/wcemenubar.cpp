@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "wcecontrol.h"
 #include "wcedriver.h"
 #include "wceinternal.h"
 #include "wceshell.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr int kButtonPadding = 8;
 constexpr int kItemPadding = 3;
 constexpr int kSeparatorHeight = 5;
-
-// Which popup is open: the bar's window and the button's index.
-HWND g_popupBar = nullptr;
-size_t g_popupButton = 0;
 
 int BarHeight()
 {
@@ -54,40 +51,24 @@ wce::Bar* BarOf(HWND window)
     return nullptr;
 }
 
-void FillBackground(HDC dc, HWND window, int colour)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, GetSysColorBrush(colour));
-}
+}  // namespace
 
-void DrawTextAt(HDC dc, int x, int y, std::u16string const& text, COLORREF colour)
-{
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    ExtTextOut(dc, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
-}
-
-LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK wce::MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        FillBackground(dc, window, COLOR_BTNFACE);
-        RECT client;
-        GetClientRect(window, &client);
-        RECT line{0, 0, client.right, 1};
-        FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
         wce::Bar* bar = BarOf(window);
-        if (bar && bar->nav) {
-            // The title bar shows its owner's title beside the "ok" button.
-            WCHAR title[256];
-            int const n = GetWindowText(bar->owner, title, 256);
-            int const y = (client.bottom - TextHeight(window)) / 2;
-            DrawTextAt(dc, kButtonPadding, y, std::u16string(title, size_t(n)), GetSysColor(COLOR_BTNTEXT));
-        }
-        EndPaint(window, &paint);
+        WCHAR title[256] = {0};
+        int const n = bar && bar->nav ? GetWindowText(bar->owner, title, 256) : 0;
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        paint.Fill(c, COLOR_BTNFACE);
+        paint.Fill(RECT{0, 0, c.right, 1}, COLOR_BTNSHADOW);
+        // A title bar shows its owner's title beside its "ok" button.
+        paint.Text(kButtonPadding, (c.bottom - TextHeight(window)) / 2, std::u16string(title, size_t(n)),
+                   GetSysColor(COLOR_BTNTEXT), c);
         return 0;
     }
     case SHCMBM_OVERRIDEKEY:
@@ -108,23 +89,21 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK wce::BarButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
         bool const pressed = GetCapture() == window;
-        FillBackground(dc, window, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         WCHAR text[256];
-        int const n = GetWindowText(window, text, 256);
-        RECT client;
-        GetClientRect(window, &client);
-        std::u16string const label(text, size_t(n));
-        int const x = (client.right - TextWidth(window, label)) / 2;
-        int const y = (client.bottom - TextHeight(window)) / 2;
-        DrawTextAt(dc, x, y, label, GetSysColor(pressed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-        EndPaint(window, &paint);
+        std::u16string const label(text, size_t(GetWindowText(window, text, 256)));
+        int const width = TextWidth(window, label);
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        paint.Fill(c, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        paint.Text((c.right - width) / 2, (c.bottom - TextHeight(window)) / 2, label,
+                   GetSysColor(pressed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT), c);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -154,13 +133,16 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+namespace {
+
 // The open popup's items, or null.
 std::vector<wce::MenuItemDef> const* PopupItems()
 {
-    wce::Bar* bar = BarOf(g_popupBar);
-    if (bar == nullptr || g_popupButton >= bar->buttons.size())
+    wce::ShellState* shell = wce::Shell();
+    wce::Bar* bar = shell ? BarOf(shell->popupBar) : nullptr;
+    if (bar == nullptr || shell->popupButton >= bar->buttons.size())
         return nullptr;
-    return &bar->buttons[g_popupButton].popup;
+    return &bar->buttons[shell->popupButton].popup;
 }
 
 int ItemHeight(HWND window, wce::MenuItemDef const& item)
@@ -175,48 +157,48 @@ void ClosePopup()
         return;
     HWND const popup = shell->popup;
     shell->popup = nullptr;
-    g_popupBar = nullptr;
+    shell->popupBar = nullptr;
     if (GetCapture() == popup)
         ReleaseCapture();
     DestroyWindow(popup);
 }
 
-LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+}  // namespace
+
+LRESULT CALLBACK wce::MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        FillBackground(dc, window, COLOR_WINDOW);
-        RECT client;
-        GetClientRect(window, &client);
-        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
-        RECT edges[] = {{0, 0, client.right, 1},
-                        {0, client.bottom - 1, client.right, client.bottom},
-                        {0, 0, 1, client.bottom},
-                        {client.right - 1, 0, client.right, client.bottom}};
-        for (RECT const& edge : edges)
-            FillRect(dc, &edge, frame);
-        if (auto items = PopupItems()) {
-            int y = 1;
-            for (wce::MenuItemDef const& item : *items) {
-                int const h = ItemHeight(window, item);
-                if (item.separator) {
-                    RECT line{2, y + h / 2, client.right - 2, y + h / 2 + 1};
-                    FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
-                } else {
-                    DrawTextAt(dc, kButtonPadding, y + kItemPadding, item.text, GetSysColor(COLOR_WINDOWTEXT));
-                }
-                y += h;
+        auto items = PopupItems();
+        int const lit = wce::Shell() ? wce::Shell()->popupItem : -1;
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        paint.Fill(c, COLOR_WINDOW);
+        paint.Frame(c, COLOR_WINDOWFRAME);
+        int y = 1;
+        for (size_t i = 0; items && i < items->size(); ++i) {
+            wce::MenuItemDef const& item = (*items)[i];
+            int const h = ItemHeight(window, item);
+            RECT const row{1, y, c.right - 1, y + h};
+            if (item.separator) {
+                paint.Fill(RECT{2, y + h / 2, c.right - 2, y + h / 2 + 1}, COLOR_BTNSHADOW);
+            } else {
+                if (int(i) == lit)
+                    paint.Fill(row, COLOR_HIGHLIGHT);
+                paint.Text(kButtonPadding, y + kItemPadding, item.text,
+                           GetSysColor(int(i) == lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), row);
             }
+            y += h;
         }
-        EndPaint(window, &paint);
         return 0;
     }
     case WM_LBUTTONUP: {
         // The popup holds the capture: a release outside it closes it, one on
         // an item chooses the item.
-        wce::Bar* bar = BarOf(g_popupBar);
+        wce::ShellState* shell = wce::Shell();
+        wce::Bar* bar = shell ? BarOf(shell->popupBar) : nullptr;
         auto items = PopupItems();
         RECT client;
         GetClientRect(window, &client);
@@ -249,6 +231,8 @@ LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+namespace {
+
 void OpenPopup(wce::Bar& bar, size_t index)
 {
     wce::ShellState* shell = wce::Shell();
@@ -260,8 +244,9 @@ void OpenPopup(wce::Bar& bar, size_t index)
     if (popup == nullptr)
         return;
     shell->popup = popup;
-    g_popupBar = bar.window;
-    g_popupButton = index;
+    shell->popupBar = bar.window;
+    shell->popupButton = index;
+    shell->popupItem = -1;
     int width = 0;
     int height = 2;
     for (wce::MenuItemDef const& item : bar.buttons[index].popup) {
@@ -277,30 +262,11 @@ void OpenPopup(wce::Bar& bar, size_t index)
     SetCapture(popup);
 }
 
-void EnsureClasses(wce::ShellState& shell)
-{
-    if (shell.classesRegistered)
-        return;
-    struct {
-        char16_t const* name;
-        WNDPROC proc;
-    } const classes[] = {{u"MenuBar", BarProc}, {u"NavBar", BarProc}, {u"BarButton", ButtonProc},
-                         {u"MenuPopup", PopupProc}};
-    for (auto const& c : classes) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = c.proc;
-        wc.lpszClassName = c.name;
-        RegisterClass(&wc);
-    }
-    shell.classesRegistered = true;
-}
-
 // Makes a bar window with its buttons; buttons laid out from the left, each
 // sized to its text, or on a Smartphone as two soft keys sharing the width.
 HWND MakeBar(wce::ShellState& shell, char16_t const* className, HWND owner, int top, bool nav,
              std::vector<wce::MenuButtonDef> const& buttons)
 {
-    EnsureClasses(shell);
     int const width = GetSystemMetrics(SM_CXSCREEN);
     int const height = BarHeight();
     WCHAR title[256] = {0};
@@ -372,7 +338,7 @@ void PressBarButton(Bar& bar, size_t index)
     if (index >= bar.buttons.size())
         return;
     ShellState* shell = Shell();
-    bool const wasOpen = shell->popup && g_popupBar == bar.window && g_popupButton == index;
+    bool const wasOpen = shell->popup && shell->popupBar == bar.window && shell->popupButton == index;
     ClosePopup();
     MenuButtonDef const& button = bar.buttons[index];
     if (!button.popup.empty()) {
@@ -418,10 +384,51 @@ bool IsShellWindow(HWND window)
     Window* w = FindWindowOf(window);
     if (w == nullptr)
         return false;
-    for (char16_t const* name : {u"MenuBar", u"NavBar", u"BarButton", u"MenuPopup"})
+    for (char16_t const* name : {u"MenuBar", u"NavBar", u"BarButton", u"MenuPopup", u"ComboLBox", u"SysMonthCal32"})
         if (EqualsNoCase(w->windowClass->name, name))
-            return Shell() && Shell()->classesRegistered;
+            return true;
     return false;
+}
+
+bool PopupKey(int key)
+{
+    ShellState* shell = Shell();
+    auto items = PopupItems();
+    if (shell == nullptr || shell->popup == nullptr || items == nullptr)
+        return false;
+    int const count = int(items->size());
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+        // The next item that is not a separator, round the ends.
+        int i = shell->popupItem;
+        for (int tries = 0; tries < count; ++tries) {
+            i = key == VK_DOWN ? (i + 1 + count) % count : (i < 0 ? count - 1 : (i - 1 + count) % count);
+            if (!(*items)[size_t(i)].separator) {
+                shell->popupItem = i;
+                break;
+            }
+        }
+        InvalidateRect(shell->popup, nullptr, TRUE);
+        return true;
+    }
+    case VK_RETURN: {
+        int const i = shell->popupItem;
+        Bar* bar = BarOf(shell->popupBar);
+        if (i < 0 || i >= count || bar == nullptr)
+            return true;
+        HWND const owner = bar->owner;
+        UINT const command = (*items)[size_t(i)].command;
+        ClosePopup();
+        PostMessage(owner, WM_COMMAND, MAKEWPARAM(int(command), 0), 0);
+        return true;
+    }
+    case VK_ESCAPE:
+        ClosePopup();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ShellWindowDestroyed(HWND window)
@@ -433,7 +440,7 @@ void ShellWindowDestroyed(HWND window)
         return;
     if (shell->popup == window) {
         shell->popup = nullptr;
-        g_popupBar = nullptr;
+        shell->popupBar = nullptr;
     }
     for (HWND& key : shell->appKeys)
         if (key == window)

@@ -32,7 +32,9 @@ struct WCEMenuItem {
 };
 // A menu-bar button shows its text, else its string; pressing it posts
 // WM_COMMAND (command) to the bar's owner, or opens its popup when it has
-// items.
+// items. An open popup takes Up and Down (lighting an item), Enter (choosing
+// it) and Escape (closing it); a tap on an item chooses it, one outside
+// closes the popup.
 struct WCEMenuBarButton {
     UINT stringId;
     WCHAR const* text;
@@ -146,7 +148,10 @@ constexpr UINT MB_DEFBUTTON2 = 0x100;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 // Answers the next WCEDriver::AnswerMessageBox value, else the default
-// button; a caption of null is "Error". A dead owner fails (0).
+// button; a caption of null is "Error". A dead owner fails (0). With the X11
+// front and no script the box waits for the user instead: a "MessageBox"
+// window with a button per answer, run modally over its disabled owner
+// (closing it answers Cancel when it has one, else the default).
 int MessageBox(HWND owner, WCHAR const* text, WCHAR const* caption, UINT type);
 // Journals the sound's name and the flags; TRUE.
 BOOL PlaySound(WCHAR const* sound, HMODULE module, DWORD flags);

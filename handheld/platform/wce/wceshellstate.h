@@ -46,12 +46,16 @@ struct Bar {
 struct ShellState {
     std::map<UINT, std::vector<MenuButtonDef>> menuBars;
     std::vector<Bar> bars;  // in creation order: the last is the topmost
-    bool classesRegistered = false;
     HWND popup = nullptr;
+    HWND popupBar = nullptr;  // the open popup's bar and button
+    size_t popupButton = 0;
+    int popupItem = -1;  // the item the keys have lit, -1 none
     HWND appKeys[6] = {};  // 193-198
     bool sipOn = false;
     bool sipDownPending = false;
     std::deque<int> answers;
+    // Message boxes wait for the user (the X11 front without a script).
+    bool modalBoxes = false;
     std::vector<std::string> journal;
 };
 
@@ -68,6 +72,9 @@ void PostSoftKey(int n);
 void PostMenuCommand(std::u16string const& button, std::u16string const& item);
 // A button's text: its own, else its string's.
 std::u16string ButtonText(MenuButtonDef const& button);
+// A key press while a popup is open: Up and Down light the previous or next
+// item, Enter chooses the lit one, Escape closes; false for other keys.
+bool PopupKey(int key);
 // Lowers or raises the input panel now.
 void SetSip(bool on);
 // Adds a line to the shell journal from its fields, escaped.
