@@ -20,6 +20,8 @@ INT_PTR CALLBACK TestProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
                            (reinterpret_cast<HWND>(wParam) == GetDlgItem(dlg, 1) ? " first=ok" : ""));
         if (g_endAtInit >= 0)
             EndDialog(dlg, g_endAtInit);
+        if (g_destroyOnOk && lParam == 99)
+            DestroyWindow(dlg);
         return TRUE;
     case WM_COMMAND:
     {
@@ -175,6 +177,9 @@ TEST_F(WCEDialogs, MessageResultsAndEndings)
     WCEDriver::WhenIdle([] { TapCentre(GetDlgItem(g_dlg, IDOK)); });
     EXPECT_EQ(Run(900), 0);
     EXPECT_FALSE(IsWindow(g_dlg));
+    EXPECT_EQ(Run(900, 99), 0);  // destroyed while it starts
+    EXPECT_EQ(CreateDialogParam(nullptr, MAKEINTRESOURCE(902), main, TestProc, 99), nullptr);
+    EXPECT_EQ(Tree(), "Main 0 \"Main\" focus\n");
     // So does one whose owner dies (with it).
     WCEDriver::WhenIdle([this] { DestroyWindow(main); });
     EXPECT_EQ(Run(900), 0);

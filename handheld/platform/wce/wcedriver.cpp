@@ -4,6 +4,7 @@
 #include "wcedriver.h"
 
 #include "wceinternal.h"
+#include "wceresource.h"
 
 namespace {
 
@@ -298,10 +299,12 @@ void WCEDriver::WhenIdle(std::function<void()> fn)
 
 void WCEDriver::AddBitmapResource(WORD id, std::string const& pngFile)
 {
-    RunningUser("AddBitmapResource").bitmapResources[id] = pngFile;
+    RunningUser("AddBitmapResource");
+    WCEAddBitmap(id, pngFile);
 }
 
 void WCEDriver::AddIconResource(WORD id, std::string const& pngFile)
 {
-    RunningUser("AddIconResource").iconResources[id] = pngFile;
+    RunningUser("AddIconResource");
+    WCEAddIcon(id, pngFile);
 }

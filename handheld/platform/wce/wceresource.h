@@ -1,11 +1,12 @@
 #ifndef WCERESOURCE_H
 #define WCERESOURCE_H
 
-// The program's resource tables: dialog templates and strings, as C++ tables
-// the program hands over when WinMain starts (never from a static
-// initialiser), kept by the running device. Bitmaps and icons are PNG files
-// named through the driver (wcedriver.h).
+// The program's resource tables: dialog templates, strings, and the PNG
+// files of its bitmaps and icons, as C++ tables the program hands over when
+// WinMain starts (never from a static initialiser), kept by the running
+// device until it stops.
 
+#include <string>
 #include <vector>
 
 #include "wcetypes.h"
@@ -50,6 +51,10 @@ struct WCEDialogTemplate {
 BOOL WCEAddDialogTemplate(WCEDialogTemplate const& dialog);
 // Adds (or replaces) a string of the string table.
 BOOL WCEAddString(UINT id, WCHAR const* text);
+// Names the host PNG file of a bitmap or icon resource id (LoadBitmap,
+// LoadImage, LoadIcon read it when asked).
+BOOL WCEAddBitmap(WORD id, std::string const& pngFile);
+BOOL WCEAddIcon(WORD id, std::string const& pngFile);
 
 // Copies string id into target (at most capacity - 1 units and the
 // terminator) and answers the units copied; with capacity 0, target is taken
