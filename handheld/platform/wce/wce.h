@@ -4,6 +4,7 @@
 // The wce layer: the Win32-shaped calls the handheld code is written
 // against, on Linux. See wcedevice.h for the simulated device behind them.
 
+#include "wcecombobox.h"
 #include "wcecontrols.h"
 #include "wcedatepicker.h"
 #include "wcedevice.h"
@@ -17,6 +18,7 @@
 #include "wceresource.h"
 #include "wceshell.h"
 #include "wcetypes.h"
+#include "wceupdown.h"
 #include "wceuser.h"
 
 // The program's entry, called by the wce entry once the device runs.

@@ -22,6 +22,9 @@ SystemClass const kSystemClasses[] = {
     {u"EDIT", EditProc, -1, 0},
     {u"LISTBOX", ListBoxProc, -1, 0},
     {u"SCROLLBAR", ScrollBarProc, -1, 0},
+    {u"COMBOBOX", ComboBoxProc, -1, 0},
+    {u"ComboLBox", ComboListProc, -1, 0},
+    {u"msctls_updown32", UpDownProc, -1, 0},
 };
 
 }  // namespace

@@ -161,7 +161,9 @@ void PostKey(UINT message, int key);
 void PostChars(std::u16string const& text);
 // The shell's part of key routing (wceshell.cpp): true when it took the key.
 bool ShellRoutesKey(UINT message, int key, bool repeat);
-// Whether a window belongs to the shell (bar, bar button, popup, title bar).
+// Whether a window is one the layer keeps for the shell or a control (a
+// bar, bar button, title bar, menu popup, combo list or calendar): such
+// windows go with their owners and are not closed at the end of a run.
 bool IsShellWindow(HWND window);
 // The shell forgets a dying window: a bar, the popup, an application key's
 // window (wcemenubar.cpp).

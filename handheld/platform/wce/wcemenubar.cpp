@@ -418,9 +418,9 @@ bool IsShellWindow(HWND window)
     Window* w = FindWindowOf(window);
     if (w == nullptr)
         return false;
-    for (char16_t const* name : {u"MenuBar", u"NavBar", u"BarButton", u"MenuPopup"})
+    for (char16_t const* name : {u"MenuBar", u"NavBar", u"BarButton", u"MenuPopup", u"ComboLBox", u"SysMonthCal32"})
         if (EqualsNoCase(w->windowClass->name, name))
-            return Shell() && Shell()->classesRegistered;
+            return true;
     return false;
 }
 

@@ -926,7 +926,8 @@ void CloseTopLevelWindows()
 {
     if (UserState* user = User())
         for (HWND w : TopLevelWindows(*user))
-            PostMessage(w, WM_CLOSE, 0, 0);
+            if (!IsShellWindow(w))  // bars and popups go with their owners
+                PostMessage(w, WM_CLOSE, 0, 0);
 }
 
 }  // namespace wce
