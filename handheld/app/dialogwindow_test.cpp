@@ -211,10 +211,11 @@ TEST_F(DialogWindows, ArrowsAndTabMoveTheFocus)
     EXPECT_EQ(page.FocusChild(), l);
     WCEDriver::Key(VK_LEFT);
     EXPECT_EQ(page.FocusChild(), e);
-    EXPECT_TRUE(page.FocusById(1002, 1003));  // hidden: refused, no fallback taken
-    EXPECT_EQ(page.FocusChild(), nullptr);
-    EXPECT_TRUE(page.FocusById(77, 1001));
+    EXPECT_TRUE(page.FocusById(1003, 1001));
+    EXPECT_EQ(page.FocusChild(), m);
+    EXPECT_TRUE(page.FocusById(77, 1001));  // no such child: the fallback
     EXPECT_EQ(page.FocusChild(), l);
+    EXPECT_FALSE(page.FocusById(77, 78));
 }
 
 TEST_F(DialogWindows, EditsAndDatePickersHandOnTheKeysTheyDoNotUse)
