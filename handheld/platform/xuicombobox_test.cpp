@@ -3,25 +3,17 @@
 
 #include "wcecombobox.h"
 #include "xuicombobox.h"
-#include "xuitestrows.h"
-#include "xuitestsupport.h"
+#include "xuicontroltestsupport.h"
 
 namespace {
 
-class XUIComboBoxes : public XUITest {
+class XUIComboBoxes : public XUIControlTest {
 protected:
     XUIComboBox* Make(int id, int top = 10)
     {
         Item(id, u"COMBOBOX", 10, top, 100, 100);
         SetWindowLongPtr(GetDlgItem(dialog, id), GWL_STYLE, LONG_PTR(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST));
         return new XUIComboBox(this->top, id);
-    }
-    static size_t KeysPassedOn()
-    {
-        size_t n = 0;
-        for (XUIReceived const& r : Received())
-            n += r.message == XUIM_KEY;
-        return n;
     }
     static RECT ListRect(XUIComboBox* combo)
     {
