@@ -452,6 +452,17 @@ TEST_F(WCEControls, StaticsShowTextAndBitmaps)
     DestroyWindow(picture);
     EXPECT_TRUE(DeleteObject(second));
 
+    // An icon static draws the icon its text names.
+    std::vector<uint32_t> const green(16 * 16, 0xFF00FF00u);
+    std::string const png = HostFolder("pictures") + "/icon.png";
+    ASSERT_TRUE(wce::WritePng(png, 16, 16, green));
+    ASSERT_TRUE(WCEAddIcon(101, png));
+    HWND icon = Make(u"STATIC", SS_ICON, 100, 100, 32, 32, -1, u"#101");
+    Make(u"STATIC", SS_ICON, 140, 100, 32, 32, -1, u"#999");  // no such icon: an empty static
+    std::vector<uint32_t> const shown = WCEDriver::Screen(width, height);
+    POINT corner = At(icon, 15, 15);
+    EXPECT_EQ(shown[size_t(corner.y) * size_t(width) + size_t(corner.x)], 0xFF00FF00u);
+
     // The label's text is drawn right-aligned in the label.
     auto const journal = WCEDriver::TextJournal();
     bool found = false;
