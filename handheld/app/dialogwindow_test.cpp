@@ -166,6 +166,15 @@ TEST_F(DialogWindows, PagesFillTheirParentAndBackEndsTheProgram)
     // A modal dialog's bounds are only stored; a page moves.
     page.SetBounds(XUIRect(0, 0, 200, 100));
     EXPECT_EQ(page.Bounds(), XUIRect(0, 0, 200, 100));
+
+    // Pending pen and key messages are flushed, nothing else.
+    for (UINT message : {WM_KEYDOWN, WM_COMMAND, WM_LBUTTONUP, WM_CHAR, WM_MOUSEMOVE, WM_KEYUP})
+        PostMessage(page.Handle(), message, 0, 0);
+    FlushInputMessages();
+    MSG left;
+    ASSERT_TRUE(PeekMessage(&left, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(left.message, WM_COMMAND);
+    EXPECT_FALSE(PeekMessage(&left, nullptr, WM_KEYDOWN, WM_LBUTTONUP, PM_NOREMOVE));
 }
 
 TEST_F(DialogWindows, ArrowsAndTabMoveTheFocus)
