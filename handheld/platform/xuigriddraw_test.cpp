@@ -27,10 +27,7 @@ protected:
 
 TEST_F(XUIGridDraw, PaintsFetchOnlyTheShownRows)
 {
-    XUIGridSource& s = MakeSource(4000, {});
-    new XUIColumn(&s, "F", 3, XUIColumn::kFrozen);
-    for (char const* title : {"A", "B", "C", "D"})
-        new XUIColumn(&s, title, 20, 0);
+    XUIGridSource& s = MakeFrozenSource(4000);
     MakeGrid(XUIGrid::kHeader, 240, 100);
     int const h = H();
     grid->SetBounds(XUIRect(0, 0, 240, 2 + (h + 4) + 5 * (h + 2) + 13));
