@@ -325,6 +325,10 @@ void XUIGrid::FitColumnsToHeader(int32_t clientWidth)
 {
     int32_t const visible = int32_t(m_visibleColumns.Count());
     if (HasFlags(kHeaderFit)) {
+        XUIDataSource* source = DataSource();
+        for (int32_t i = 0; source != nullptr && i < source->ColumnCount(); ++i)
+            if (!source->Column(i)->Visible())
+                source->Column(i)->SetWidth(0);
         int64_t preferred = 0;
         int64_t minimum = 0;
         int32_t spreadable = 0;
