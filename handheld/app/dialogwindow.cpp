@@ -58,6 +58,17 @@ UINT const* AppKeyIds()
     return program.appKeyIds;
 }
 
+// The control with id anywhere below view.
+XUIWindow* FindControl(XUIView const& view, int32_t id)
+{
+    if (XUIWindow* control = XUIFindById(view.ChildControls(), id))
+        return control;
+    for (uint32_t i = 0; i < view.ChildViews().Count(); ++i)
+        if (XUIWindow* control = FindControl(*static_cast<XUIView*>(XUIWindowAt(view.ChildViews(), i)), id))
+            return control;
+    return nullptr;
+}
+
 bool CanFocus(XUIWindow* control)
 {
     return control != nullptr && !control->HasFlags(kCannotFocus);
@@ -443,9 +454,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         SHHandleWMSettingChange(Handle(), wParam, lParam, &m_activateInfo);
         break;
     case WM_DRAWITEM: {
-        XUIWindow* control = XUIFindById(ChildControls(), int32_t(wParam));
-        for (uint32_t i = 0; control == nullptr && i < ChildViews().Count(); ++i)
-            control = XUIFindById(static_cast<XUIView*>(XUIWindowAt(ChildViews(), i))->ChildControls(), int32_t(wParam));
+        XUIWindow* control = FindControl(*this, int32_t(wParam));
         if (control != nullptr && control->IsLive()) {
             result = SendMessage(control->Handle(), WM_DRAWITEM, wParam, lParam);
             return true;

@@ -86,7 +86,7 @@ TEST_F(XUIComboBoxes, ListOpensUpwardsWithoutRoomBelow)
     XUIComboBox* low = Make(1001, 250);
     low->SetBounds(XUIRect(10, 250, 110, 270));
     low->SetDataSource(&rows);
-    EXPECT_EQ(low->Bounds().Height() > 20, false);  // one line high natively
+    EXPECT_LE(low->Bounds().Height(), 20);  // one line high natively
     EXPECT_TRUE(low->DropsUpwards());
     low->ShowDropDown(true);
     RECT box;
