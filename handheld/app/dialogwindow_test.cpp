@@ -347,7 +347,11 @@ TEST_F(DialogWindows, SmartphoneBackKeyGoesToTheEditWhileTakenOver)
             n += line == "Back";
         return n;
     };
+    MoveWindow(dialog, 0, 20, 100, 80, TRUE);  // the window above is smaller than the screen
     RunModal(d, [&](HWND) {
+        XUIRect client;
+        d.GetClientRect(client);
+        EXPECT_EQ(client, XUIRect(0, 0, 100, 80));
         EXPECT_NE(d.MenuBar(), nullptr);
         WCEDriver::Key(VK_ESCAPE);
         EXPECT_EQ(backs(), 0u);
