@@ -86,11 +86,15 @@ TEST_F(XUIComboBoxes, ListOpensUpwardsWithoutRoomBelow)
     XUIComboBox* low = Make(1001, 250);
     low->SetBounds(XUIRect(10, 250, 110, 270));
     low->SetDataSource(&rows);
-    EXPECT_EQ(low->Bounds().Height() > 20, false);  // one line high natively
+    EXPECT_LE(low->Bounds().Height(), 20);  // one line high natively
     EXPECT_TRUE(low->DropsUpwards());
     low->ShowDropDown(true);
     RECT box;
     GetWindowRect(low->Handle(), &box);
+    EXPECT_EQ(ListRect(low).bottom, box.top);
+    low->ShowDropDown(false);
+    WCEDriver::Tap(box.left + 5, box.top + 5);  // opened by the pen: the same
+    EXPECT_TRUE(low->IsDroppedDown());
     EXPECT_EQ(ListRect(low).bottom, box.top);
     low->ShowDropDown(false);
 

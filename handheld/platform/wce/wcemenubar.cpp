@@ -322,13 +322,14 @@ std::u16string ButtonText(MenuButtonDef const& button)
 
 Bar* TopmostBar()
 {
-    ShellState* shell = Shell();
-    if (shell == nullptr)
+    UserState* user = User();
+    if (user == nullptr)
         return nullptr;
-    for (auto it = shell->bars.rbegin(); it != shell->bars.rend(); ++it) {
-        Window* w = FindWindowOf(it->window);
-        if (!it->nav && w && ShownOnScreen(*w))
-            return &*it;
+    for (auto it = user->topLevel.rbegin(); it != user->topLevel.rend(); ++it) {  // the top first
+        Bar* bar = BarOf(*it);
+        Window* w = FindWindowOf(*it);
+        if (bar && !bar->nav && w && w->visible)
+            return bar;
     }
     return nullptr;
 }

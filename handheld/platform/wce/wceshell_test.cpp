@@ -233,6 +233,19 @@ TEST_F(WCEShell, SmartphoneSoftKeysPressTheTopmostBar)
     EXPECT_EQ(commands[1].wParam, WPARAM(2));
     EXPECT_EQ(commands[2].wParam, WPARAM(2));
     EXPECT_THROW(WCEDriver::SoftKey(3), WCEDeviceError);
+
+    // A dialog's bar lies above its owner's and takes the soft keys until
+    // the dialog goes.
+    HWND dialog = CreateWindow(u"Recorder", u"Dialog", WS_VISIBLE, 0, 0, 176, 200, main, nullptr, nullptr, nullptr);
+    Bar(dialog, 40001);
+    WCEDriver::Key(112);
+    WCEDriver::Key(113);  // the dialog's bar has no second key
+    DestroyWindow(dialog);
+    WCEDriver::Key(112);
+    commands = Take(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].window, dialog);
+    EXPECT_EQ(commands[1].window, main);
 }
 
 TEST_F(WCEShell, InitDialogAddsTheTitleBarAndSizesTheDialog)
