@@ -476,6 +476,9 @@ LRESULT CALLBACK DatePickerProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         CloseCalendar(window, false);
         return 0;
+    case WM_KILLFOCUS:
+        CloseCalendar(window, true);  // the calendar goes with the focus
+        return ControlDefault(window, message, wParam, lParam);
     case WM_PAINT:
         PaintPicker(window);
         return 0;
