@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "xdbdatabase.h"
+#include "xdbfileio.h"
 #include "xdbindex.h"
 #include "xdbrecord.h"
 #include "xexception.h"
 #include "xmemory.h"
-#include "xposixfiles.h"
 #include "xstring.h"
 #include "xxmlfile.h"
 
@@ -175,7 +175,7 @@ void XDBTable::Close()
         // files go, and the next open rebuilds them from the records.
         if (writing && error)
             for (XDBIndex* index : m_indexes)
-                XPosixFiles::Delete(index->GetFileSpec().Path());
+                XDBDeleteQuietly(index->GetFileSpec());
         m_open_state = kClosed;
         m_database->GetOpenTables().Remove(static_cast<void const*>(this));
     }

@@ -65,13 +65,17 @@ Table ReadTable(XDBTable* table)
 
 void Folders::Make() const
 {
-    fs::path const sample = SAMPLE_SCHOOL_FOLDER;
-    std::string const school = m_root + "/school/";
+    fs::path const sample = SAMPLE_SCHOOL_DIR;
+    fs::path const school = m_root + "/school/";
     fs::create_directories(m_root + "/home");
     fs::create_directories(AppData());
     fs::copy(sample, school, fs::copy_options::recursive);
+    // With the sample's times: the card keeps the photos' file dates, and
+    // every run's card is compared with one clean run's.
+    for (auto const& entry : fs::recursive_directory_iterator(sample))
+        fs::last_write_time(school / fs::relative(entry.path(), sample), entry.last_write_time());
     fs::path const prefs = sample / "../demo/QVPrefs.xml";  // no catalogue download
-    fs::copy_file(prefs, (m_configured ? AppData() : school) + "QVPrefs.xml");
+    fs::copy_file(prefs, (m_configured ? AppData() : school.string()) + "QVPrefs.xml");
     if (!m_configured)
         return;
     XVector list(5);
