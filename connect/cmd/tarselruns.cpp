@@ -112,13 +112,8 @@ Outcome RunTarsel(Folders const& folders, std::string const& killAt)
     Outcome outcome;
     std::vector<std::string> args = folders.Arguments();
     std::vector<std::string> env = folders.Environment();
-    std::vector<char*> argv, envp;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = CStringVector(args);
+    std::vector<char*> envp = CStringVector(env);
 
     // Close-on-exec, so that runs started by other threads meanwhile hold
     // no end of this pipe.
