@@ -2,9 +2,11 @@
 // files or nothing, the count of progress units, and the run over the
 // schools with the full import and the update of one school.
 //
-// A school's rebuild marker is set before the first write to its database
-// (a reset, an import, an update or the build) and deleted only once its
-// tables are closed, the build has finished and its files are on disk. An
+// A school's rebuild marker is set before its import, update or build writes
+// to its database (the change tests reset a missing database first: cut off,
+// that leaves an empty database whose files all count as new) and deleted
+// only once its tables are closed, the build has finished and its files are
+// on disk. An
 // exception that leaves a school's work is logged once here; the files still
 // open, the school record, the retained records and the school database are
 // released and the run ends normally, so the marker stays and the next card
@@ -200,6 +202,8 @@ void QVUniversalImport::ImportUpdateSchools(XProgress* progress, uint32_t progre
             schoolTable->Close();
 
             Builder->BuildTables(Progress, Log, SchoolDB, progressIncrement, conf);
+            // A failed close raises here, where the destructor would drop it.
+            SchoolDB->CloseAllTables();
             SchoolDB = nullptr;
             school.reset();
             QVConnectController::CommitSchoolDB(*conf, folder, LocalDB->GetFolder());
