@@ -16,6 +16,7 @@
 #include "wceprocess.h"
 #include "wceregistry.h"
 #include "wceresource.h"
+#include "wceserial.h"
 #include "wceshell.h"
 #include "wcetypes.h"
 #include "wceupdown.h"

@@ -25,6 +25,11 @@ SystemClass const kSystemClasses[] = {
     {u"COMBOBOX", ComboBoxProc, -1, 0},
     {u"ComboLBox", ComboListProc, -1, 0},
     {u"msctls_updown32", UpDownProc, -1, 0},
+    {u"MenuBar", MenuBarProc, -1, 0},
+    {u"NavBar", MenuBarProc, -1, 0},
+    {u"BarButton", BarButtonProc, -1, 0},
+    {u"MenuPopup", MenuPopupProc, -1, 0},
+    {u"MessageBox", MessageBoxProc, -1, 0},
 };
 
 }  // namespace
@@ -78,6 +83,49 @@ void NotifyParent(HWND control, WORD code)
     if (w == nullptr || w->parent == nullptr)
         return;
     SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(w->id, code), reinterpret_cast<LPARAM>(control));
+}
+
+HWND MakeOwnBar(HWND control)
+{
+    return CreateWindowEx(0, u"SCROLLBAR", u"", WS_CHILD | SBS_VERT, 0, 0, 0, 0, control, nullptr, nullptr,
+                          nullptr);
+}
+
+void PlaceOwnBar(HWND control, HWND bar, int inset, int count, int page, int position)
+{
+    RECT client;
+    if (bar == nullptr || !IsWindow(bar) || !GetClientRect(control, &client))
+        return;
+    int const width = GetSystemMetrics(SM_CXVSCROLL);
+    MoveWindow(bar, client.right - inset - width, inset, width, client.bottom - 2 * inset, FALSE);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, count - 1), UINT(std::max(page, 0)),
+                    position, 0};
+    SetScrollInfo(bar, SB_CTL, &info, TRUE);
+    ShowWindow(bar, count > page ? SW_SHOWNA : SW_HIDE);
+}
+
+bool ScrollStep(WPARAM report, int page, int& position)
+{
+    switch (LOWORD(report)) {
+    case SB_LINEUP:
+        --position;
+        return true;
+    case SB_LINEDOWN:
+        ++position;
+        return true;
+    case SB_PAGEUP:
+        position -= page;
+        return true;
+    case SB_PAGEDOWN:
+        position += page;
+        return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        position = HIWORD(report);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void RedrawNow(HWND control)

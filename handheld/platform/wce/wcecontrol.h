@@ -54,6 +54,15 @@ T* StateOf(HWND window)
 LRESULT ControlDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_COMMAND (the id below code) to the parent, lParam the control.
 void NotifyParent(HWND control, WORD code);
+// A control's own vertical scroll bar (WS_VSCROLL): a child SCROLLBAR, id 0,
+// hidden until placed. PlaceOwnBar puts it at the right edge inside inset
+// pixels, sets rows 0 .. count - 1 with the page and position, and shows it
+// only while count exceeds the page.
+HWND MakeOwnBar(HWND control);
+void PlaceOwnBar(HWND control, HWND bar, int inset, int count, int page, int position);
+// A scroll bar's report (WM_VSCROLL's wParam) applied to a position that
+// moves by lines and pages: false for a report that moves nothing.
+bool ScrollStep(WPARAM report, int page, int& position);
 // Invalidates the control and paints it now when it is shown.
 void RedrawNow(HWND control);
 // Focus on a tap: no change when the control has it already.
@@ -115,6 +124,11 @@ LRESULT CALLBACK ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 LRESULT CALLBACK UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DatePickerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MonthCalendarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The shell's windows (wcemenubar.cpp, wceshell.cpp).
+LRESULT CALLBACK MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK BarButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The number of pointer-sized words a dialog keeps (DWLP_MSGRESULT,
 // DWLP_DLGPROC, DWLP_USER).

@@ -205,6 +205,28 @@ TEST_F(WCEControls, MultiLineEditsWrapAndTakeLineBreaks)
     EXPECT_EQ(Selection(edit), (std::pair<DWORD, DWORD>{18, 18}));
 }
 
+TEST_F(WCEControls, MultiLineEditsScrollByTheirBar)
+{
+    HWND edit = Make(u"EDIT", ES_MULTILINE | WS_VSCROLL | WS_BORDER, 10, 10, 100, 40, 1059);
+    HWND bar = GetDlgItem(edit, 0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    SetFocus(edit);
+    WCEDriver::Type(u"1\r2\r3\r4\r5\r6");
+    EXPECT_TRUE(IsWindowVisible(bar));
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &info);
+    EXPECT_EQ(info.nMax, 5);
+    EXPECT_EQ(info.nPos + int(info.nPage), 6);  // the caret's last line is in view
+    TapAt(bar, 5, 3);  // up a line
+    SCROLLINFO after{sizeof after, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &after);
+    EXPECT_EQ(after.nPos, info.nPos - 1);
+    EXPECT_EQ(Text(edit), u"1\r\n2\r\n3\r\n4\r\n5\r\n6");  // scrolling changes no text
+    SetWindowText(edit, u"");
+    EXPECT_FALSE(IsWindowVisible(bar));
+}
+
 TEST_F(WCEControls, ListBoxSelectionByPenAndMessages)
 {
     HWND list = Make(u"LISTBOX", LBS_NOTIFY, 10, 10, 100, 80, 1002);
@@ -269,6 +291,36 @@ TEST_F(WCEControls, SortedListBoxesKeepTheirOrder)
         rows.push_back(text);
     }
     EXPECT_EQ(rows, (std::vector<std::u16string>{u"Apple", u"fig", u"pear"}));
+}
+
+TEST_F(WCEControls, ListBoxesWithAScrollBarShowItWhileTheRowsDoNotFit)
+{
+    HWND list = Make(u"LISTBOX", WS_VSCROLL | WS_BORDER | LBS_NOTIFY, 10, 10, 100, 60, 1184);
+    int const height = int(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    int const page = (60 - 2) / height;
+    HWND bar = GetDlgItem(list, 0);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(IsWindowVisible(bar));
+    for (int i = 0; i < page + 3; ++i)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row"));
+    EXPECT_TRUE(IsWindowVisible(bar));
+    RECT row;
+    SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    EXPECT_EQ(row.right, 100 - 1 - GetSystemMetrics(SM_CXVSCROLL));
+
+    RECT barRect;
+    GetClientRect(bar, &barRect);
+    TapAt(bar, 5, barRect.bottom - 3);  // the down arrow
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    TapAt(bar, 5, barRect.bottom / 2 + 6);  // the track below the thumb: a page, as far as it goes
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 3);
+    SCROLLINFO info{sizeof info, SIF_POS, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, SB_CTL, &info);
+    EXPECT_EQ(info.nPos, 3);
+    EXPECT_TRUE(Commands().empty());  // scrolling selects nothing
+
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(bar));
 }
 
 TEST_F(WCEControls, RaisedSiblingTakesTheTap)
@@ -399,6 +451,17 @@ TEST_F(WCEControls, StaticsShowTextAndBitmaps)
     EXPECT_NE(pixel(8, 8), 0xFF000000u);
     DestroyWindow(picture);
     EXPECT_TRUE(DeleteObject(second));
+
+    // An icon static draws the icon its text names.
+    std::vector<uint32_t> const green(16 * 16, 0xFF00FF00u);
+    std::string const png = HostFolder("pictures") + "/icon.png";
+    ASSERT_TRUE(wce::WritePng(png, 16, 16, green));
+    ASSERT_TRUE(WCEAddIcon(101, png));
+    HWND icon = Make(u"STATIC", SS_ICON, 100, 100, 32, 32, -1, u"#101");
+    Make(u"STATIC", SS_ICON, 140, 100, 32, 32, -1, u"#999");  // no such icon: an empty static
+    std::vector<uint32_t> const shown = WCEDriver::Screen(width, height);
+    POINT corner = At(icon, 15, 15);
+    EXPECT_EQ(shown[size_t(corner.y) * size_t(width) + size_t(corner.x)], 0xFF00FF00u);
 
     // The label's text is drawn right-aligned in the label.
     auto const journal = WCEDriver::TextJournal();

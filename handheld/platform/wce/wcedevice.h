@@ -12,6 +12,7 @@
 // holds one UTF-8 text file per registry root. Stopping the device frees
 // everything it holds and removes a temporary root.
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,10 @@ struct WCEProfile {
     std::vector<std::u16string> installedPrograms = {u"\\Windows\\peghelp.exe", u"\\Windows\\iexplore.exe"};
     std::map<std::u16string, std::string> hostPrograms;
 
+    // Serial ports: device name ("COM3:", upper-case) → host terminal. The
+    // only place host paths of ports come from.
+    std::map<std::u16string, std::string> serialPorts;
+
     // Quirk of some devices: the attribute query of a card's root fails with
     // ERROR_BAD_NETPATH.
     bool cardRootBadNetPath = false;
@@ -119,14 +124,15 @@ public:
     // cannot be made, or a registry file does not parse (naming its line; the
     // file is left as it is).
     static void Start(WCEDeviceOptions const& options);
-    // The program entry's start (wcescript.h): WCE_ROOT names the root
-    // (default: temporary), WCE_PROFILE the preset (default "pocketpc"),
-    // WCE_CARD a folder inserted as "Storage Card" (read-only with
-    // WCE_CARD_READONLY=1), WCE_FAKETIME (YYYY-MM-DDTHH:MM:SS) the start of a
-    // fake clock, WCE_SCRIPT a script run at the program's idle moments (with
-    // a fake clock from the host's time unless WCE_FAKETIME). Headless: without
-    // a script the run closes at its first idle moment. Throws WCEDeviceError
-    // for a value it cannot use.
+    // The program entry's start: WCE_ROOT names the root (default: temporary),
+    // WCE_PROFILE the preset (default "pocketpc"), WCE_SERIAL the serial ports
+    // ("COM3:=/dev/ttyUSB0", several separated by ';'), WCE_CARD a folder
+    // inserted as "Storage Card" (read-only with WCE_CARD_READONLY=1),
+    // WCE_FAKETIME (YYYY-MM-DDTHH:MM:SS) the start of a fake clock, WCE_SCRIPT
+    // a script run at the program's idle moments (wcescript.h; with a fake
+    // clock from the host's time unless WCE_FAKETIME). Headless: without a
+    // script the run closes at its first idle moment. Throws WCEDeviceError
+    // for a value it cannot use, leaving no device running.
     static void StartFromEnvironment();
     static void Stop();
     static bool Running();
@@ -158,6 +164,20 @@ public:
 
     // Makes every open of the registry root fail with error (0 restores it).
     static void FailRegistryRoot(HKEY root, DWORD error);
+
+    // Maps the port name ("COM" + digits, ":" optional, any case) to a host
+    // terminal; an empty hostPath removes the mapping (an open port stays
+    // open). Throws WCEDeviceError for another name. Safe while other threads
+    // open ports.
+    static void MapSerialPort(std::string const& name, std::string const& hostPath);
+    // Sends serial events (EV_POWER) to the open port of that name; false
+    // when none is open.
+    static bool SerialEvent(std::string const& name, DWORD events);
+
+    // Runs hook first when the running device stops (the last registered
+    // first), before its windows and handles are freed: services above the
+    // layer end their threads there. Throws WCEDeviceError when none runs.
+    static void AtStop(std::function<void()> hook);
 };
 
 // The program's command line from its arguments: joined by single spaces, an

@@ -20,6 +20,8 @@ INT_PTR CALLBACK TestProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
                            (reinterpret_cast<HWND>(wParam) == GetDlgItem(dlg, 1) ? " first=ok" : ""));
         if (g_endAtInit >= 0)
             EndDialog(dlg, g_endAtInit);
+        if (g_destroyOnOk && lParam == 99)
+            DestroyWindow(dlg);
         return TRUE;
     case WM_COMMAND:
     {
@@ -175,6 +177,9 @@ TEST_F(WCEDialogs, MessageResultsAndEndings)
     WCEDriver::WhenIdle([] { TapCentre(GetDlgItem(g_dlg, IDOK)); });
     EXPECT_EQ(Run(900), 0);
     EXPECT_FALSE(IsWindow(g_dlg));
+    EXPECT_EQ(Run(900, 99), 0);  // destroyed while it starts
+    EXPECT_EQ(CreateDialogParam(nullptr, MAKEINTRESOURCE(902), main, TestProc, 99), nullptr);
+    EXPECT_EQ(Tree(), "Main 0 \"Main\" focus\n");
     // So does one whose owner dies (with it).
     WCEDriver::WhenIdle([this] { DestroyWindow(main); });
     EXPECT_EQ(Run(900), 0);
@@ -328,9 +333,12 @@ TEST_F(WCEControlTest, OwnedWindowsStayAboveTheirOwner)
     EXPECT_EQ(top(), "B C Main A ");
     EXPECT_FALSE(SetWindowPos(a, reinterpret_cast<HWND>(intptr_t(4321)), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
 
-    // The pen finds the top window; owned windows die with their owner.
+    // Activation, and owned windows die with their owner.
+    Log().clear();
     EXPECT_TRUE(SetForegroundWindow(main));
+    EXPECT_TRUE(SetForegroundWindow(c));  // an owned window: activated, its owner stays below it
     EXPECT_EQ(top(), "B C Main A ");
+    EXPECT_EQ(Log(), (std::vector<std::string>{"activate 1", "activate 0"}));
     DestroyWindow(main);
     EXPECT_FALSE(IsWindow(c));
     EXPECT_EQ(top(), "B A ");
@@ -348,4 +356,28 @@ TEST_F(WCEDialogs, AChildOwnerGivesItsTopLevelWindow)
     });
     EXPECT_EQ(DialogBoxParam(nullptr, MAKEINTRESOURCE(900), edit, TestProc, 0), 6);
     EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+TEST(WCEDialogUnits, SixByTwelvePixelsPerFourByEightUnitsDoubledOnLargeScreens)
+{
+    for (auto const& [profile, scale] : {std::pair<char const*, int>{"pocketpc", 1}, {"pocketpc-vga", 2}}) {
+        WCEDeviceOptions options;
+        options.profile = WCEProfile::Preset(profile);
+        WCEDevice::Start(options);
+        WCEDialogTemplate unowned{910, WS_VISIBLE, u"", 4, 8, 160, 200, {}};
+        unowned.items = {{u"STATIC", -1, WS_VISIBLE, u"", 8, 16, 40, 8}};
+        WCEAddDialogTemplate(unowned);
+        HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(910), nullptr, nullptr, 0);
+        RECT r{};
+        GetWindowRect(dlg, &r);
+        EXPECT_EQ(r.left, 6 * scale) << profile;
+        EXPECT_EQ(r.top, 12 * scale) << profile;
+        EXPECT_EQ(r.right - r.left, 240 * scale) << profile;
+        EXPECT_EQ(r.bottom - r.top, 300 * scale) << profile;
+        RECT item{};
+        GetWindowRect(GetDlgItem(dlg, -1), &item);
+        EXPECT_EQ(item.left - r.left, 12 * scale) << profile;
+        EXPECT_EQ(item.bottom - item.top, 12 * scale) << profile;
+        WCEDevice::Stop();
+    }
 }

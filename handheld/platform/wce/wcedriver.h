@@ -30,8 +30,8 @@ public:
     static void Tap(int x, int y);
 
     // Virtual-key codes; the queue's TranslateMessage makes WM_CHAR. A key
-    // registered as a hot key (the application keys 193-198 among them)
-    // posts WM_HOTKEY instead.
+    // registered as a hot key posts WM_HOTKEY instead, and the shell takes
+    // the application keys, soft keys and back key it owns (wceshell.h).
     static void KeyDown(int key);
     static void KeyUp(int key);
     static void Key(int key);

@@ -3,6 +3,8 @@
 // with the caret at one end; an optional password character. The text the
 // window shows (its title in the window tree, the drawn text) is the
 // password characters; the text itself leaves only through WM_GETTEXT.
+// A multi-line edit with WS_VSCROLL keeps room at its right edge for a child
+// SCROLLBAR (id 0), shown while its lines do not fit, which scrolls them.
 
 #include "wcecontrol.h"
 
@@ -20,6 +22,7 @@ struct EditState : wce::ControlState {
     bool tracking = false;
     int scrollX = 0;    // one line: pixels scrolled left
     int firstLine = 0;  // multi-line: the first line shown
+    HWND bar = nullptr;  // WS_VSCROLL's
 
     size_t SelStart() const { return std::min(anchor, caret); }
     size_t SelEnd() const { return std::max(anchor, caret); }
@@ -67,7 +70,8 @@ Layout LayOut(HWND window, HDC dc, EditState const& state)
     int const margin = Margin(window);
     layout.lineHeight = wce::LineHeight(window);
     layout.left = margin;
-    layout.width = std::max<int>(client.right - 2 * margin, 1);
+    int const bar = state.bar ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    layout.width = std::max<int>(client.right - 2 * margin - bar, 1);
     std::u16string const shown = state.Shown();
     if (Multiline(window)) {
         layout.top = margin;
@@ -164,17 +168,32 @@ size_t LineStep(HWND window, EditState const& state, int step)
     return PositionInLine(window, layout, state, size_t(int(line) + step), x);
 }
 
+int VisibleLines(Layout const& layout)
+{
+    return std::max(1, layout.height / layout.lineHeight);
+}
+
+// Keeps the first line shown within the lines, and the scroll bar in step.
+void SettleLines(HWND window, EditState& state, Layout const& layout)
+{
+    int const lines = int(layout.lines.size());
+    int const visible = VisibleLines(layout);
+    state.firstLine = std::max(0, std::min(state.firstLine, lines - visible));
+    wce::PlaceOwnBar(window, state.bar, Margin(window) - 1, lines, visible, state.firstLine);
+}
+
 // Scrolls so that the caret is in view.
 void ShowCaret(HWND window, EditState& state)
 {
     Layout const layout = Measured(window, state);
     size_t const line = LineOf(layout, state.caret);
     if (Multiline(window)) {
-        int const visible = std::max(1, layout.height / layout.lineHeight);
+        int const visible = VisibleLines(layout);
         if (int(line) < state.firstLine)
             state.firstLine = int(line);
         else if (int(line) >= state.firstLine + visible)
             state.firstLine = int(line) - visible + 1;
+        SettleLines(window, state, layout);
         return;
     }
     int const caretX = WidthBefore(layout, 0, state.caret);
@@ -381,7 +400,22 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         made->text = Text(create->lpszName);
         if ((create->style & ES_PASSWORD) && !(create->style & ES_MULTILINE))
             made->password = u'*';
-        SyncTitle(window, *made);
+        if ((create->style & ES_MULTILINE) && (create->style & WS_VSCROLL))
+            made->bar = MakeOwnBar(window);
+        if ((made = EditOf(window)) != nullptr) {
+            SyncTitle(window, *made);
+            ShowCaret(window, *made);
+        }
+        return 0;
+    }
+    case WM_VSCROLL: {
+        if (state == nullptr || reinterpret_cast<HWND>(lParam) != state->bar)
+            return 0;
+        Layout const layout = Measured(window, *state);
+        if (!ScrollStep(wParam, VisibleLines(layout), state->firstLine))
+            return 0;
+        SettleLines(window, *state, layout);
+        RedrawNow(window);
         return 0;
     }
     case WM_PAINT:

@@ -10,9 +10,10 @@
 //    clock (system and locale queries, ticks, local time).
 // 2. A handle value is never given out twice in one process, so a closed
 //    handle or one of an earlier device is always recognised as stale.
-// 3. The clock and the handle table may be used from any thread (the RFID
-//    reader's watcher sleeps and opens its port); windows, the registry and
-//    the cards belong to the UI thread.
+// 3. The clock, the handle table and the serial-port calls may be used from
+//    any thread (the RFID reader's watcher sleeps and reopens its port; the
+//    profile's port map is read under StateMutex()); windows, the registry
+//    and the cards belong to the UI thread.
 
 #include <deque>
 #include <functional>
@@ -49,7 +50,7 @@ bool CopyOut(std::u16string const& text, WCHAR* target, size_t capacity);
 
 // --- Handles ---
 struct KernelObject {
-    enum class Kind { File, Find, Process, Thread, Module, Key };
+    enum class Kind { File, Find, Process, Thread, Module, Key, Serial };
     explicit KernelObject(Kind k) : kind(k) {}
     virtual ~KernelObject() = default;
     Kind kind;
@@ -128,6 +129,9 @@ struct Device {
 
     std::vector<std::string> processJournal;
     std::vector<int> hostProcesses;
+
+    // Run first when the device stops, last registered first.
+    std::vector<std::function<void()>> stopHooks;
 };
 
 // The running device, or null.
@@ -145,6 +149,17 @@ BOOL FindNextFlashCard(HANDLE search, WIN32_FIND_DATA* data);
 // Whether a device path names an existing file (not a folder).
 bool DeviceFileExists(std::u16string const& path);
 
+// Serial ports (wceserial.cpp): CreateFile, ReadFile and WriteFile hand
+// "COMn:" names and port handles to these.
+bool IsSerialPortName(WCHAR const* path);
+HANDLE OpenSerialPort(WCHAR const* path, DWORD access, DWORD disposition);
+bool IsSerialHandle(HANDLE handle);
+BOOL ReadSerial(HANDLE port, void* buffer, DWORD count, DWORD* read);
+BOOL WriteSerial(HANDLE port, void const* buffer, DWORD count, DWORD* written);
+// Sends events to the open port of that name ("com3" or "COM3:"); false when
+// none is open.
+bool SerialEvent(std::u16string const& name, DWORD events);
+
 // Sends WM_DEVICECHANGE to each top-level window.
 void BroadcastDeviceChange(WPARAM event);
 // Frees the windows, classes, queue and drawing objects of a stopping device.
@@ -157,11 +172,18 @@ void PostPen(UINT message, int x, int y);
 // Posts a key press or release: a hot key, an application key, a soft key
 // or the back key as the shell routes it, else key messages to the focus.
 void PostKey(UINT message, int key);
+// A program run's start (wcescript.cpp): the clock WCE_FAKETIME or
+// WCE_SCRIPT asks for, then, once the device runs, the card of WCE_CARD and
+// the script of WCE_SCRIPT (the device is stopped when they fail).
+void ProgramRunOptions(WCEDeviceOptions& options);
+void StartProgramRun();
 // Posts WM_CHAR for each unit of the text to the focus.
 void PostChars(std::u16string const& text);
 // The shell's part of key routing (wceshell.cpp): true when it took the key.
 bool ShellRoutesKey(UINT message, int key, bool repeat);
-// Whether a window belongs to the shell (bar, bar button, popup, title bar).
+// Whether a window is one the layer keeps for the shell or a control (a
+// bar, bar button, title bar, menu popup, combo list or calendar): such
+// windows go with their owners and are not closed at the end of a run.
 bool IsShellWindow(HWND window);
 // The shell forgets a dying window: a bar, the popup, an application key's
 // window (wcemenubar.cpp).

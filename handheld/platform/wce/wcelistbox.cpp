@@ -2,6 +2,8 @@
 // high, scrolled by its top row; LBS_SORT keeps the rows in order without
 // regard to case; LBS_NOTIFY reports a change of selection made by the pen
 // or the keys. An index outside the rows answers LB_ERR and changes nothing.
+// With WS_VSCROLL a child SCROLLBAR (id 0) at the right edge is shown while
+// the rows do not fit, and scrolls them.
 
 #include "wcecontrol.h"
 
@@ -18,6 +20,7 @@ struct ListState : wce::ControlState {
     int top = 0;
     bool tracking = false;
     int selectedAtPenDown = -1;
+    HWND bar = nullptr;  // WS_VSCROLL's
 };
 
 ListState* ListOf(HWND window)
@@ -35,18 +38,42 @@ bool Valid(ListState const& state, WPARAM index)
     return intptr_t(index) >= 0 && intptr_t(index) < Count(state);
 }
 
+int Border(HWND window)
+{
+    return (wce::StyleOf(window) & WS_BORDER) ? 1 : 0;
+}
+
 // Rows that fit whole (at least one).
 int PageRows(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
-    int const border = (wce::StyleOf(window) & WS_BORDER) ? 1 : 0;
-    return std::max(1, int(client.bottom - 2 * border) / wce::LineHeight(window));
+    return std::max(1, int(client.bottom - 2 * Border(window)) / wce::LineHeight(window));
+}
+
+// Places the scroll bar, shown while the rows do not fit, with the list's
+// range, page and top row.
+void UpdateBar(HWND window, ListState const& state)
+{
+    wce::PlaceOwnBar(window, state.bar, Border(window), Count(state), PageRows(window), state.top);
+}
+
+// The rows' area: the client area inside the border, less a shown bar.
+RECT RowArea(HWND window, ListState const& state)
+{
+    RECT area;
+    GetClientRect(window, &area);
+    int const border = Border(window);
+    InflateRect(&area, -border, -border);
+    if (state.bar && IsWindowVisible(state.bar))
+        area.right -= GetSystemMetrics(SM_CXVSCROLL);
+    return area;
 }
 
 void ClampTop(HWND window, ListState& state)
 {
     state.top = std::max(0, std::min(state.top, Count(state) - PageRows(window)));
+    UpdateBar(window, state);
 }
 
 void ShowRow(HWND window, ListState& state, int row)
@@ -98,6 +125,7 @@ int Insert(HWND window, ListState& state, intptr_t index, WCHAR const* text)
     if (state.selected >= index)
         ++state.selected;
     state.rows.insert(state.rows.begin() + index, std::move(row));
+    UpdateBar(window, state);
     wce::RedrawNow(window);
     return int(index);
 }
@@ -133,7 +161,7 @@ void NotifyChange(HWND window)
 
 int RowAt(HWND window, ListState const& state, int y)
 {
-    int const border = (wce::StyleOf(window) & WS_BORDER) ? 1 : 0;
+    int const border = Border(window);
     if (y < border)
         return -1;
     int const row = state.top + (y - border) / wce::LineHeight(window);
@@ -148,17 +176,15 @@ void PaintList(HWND window)
     std::vector<Row> const rows = found->rows;
     int const selected = found->selected, top = found->top;
     bool const enabled = IsWindowEnabled(window);
-    bool const bordered = (wce::StyleOf(window) & WS_BORDER) != 0;
+    bool const bordered = Border(window) != 0;
     int const height = wce::LineHeight(window);
+    RECT const area = RowArea(window, *found);
     wce::ControlPaint paint(window);
     if (paint.dc == nullptr)
         return;
-    RECT area = paint.client;
-    paint.Fill(area, COLOR_WINDOW);
-    if (bordered) {
-        paint.Frame(area, COLOR_WINDOWFRAME);
-        InflateRect(&area, -1, -1);
-    }
+    paint.Fill(paint.client, COLOR_WINDOW);
+    if (bordered)
+        paint.Frame(paint.client, COLOR_WINDOWFRAME);
     for (int i = top, y = area.top; i < int(rows.size()) && y < area.bottom; ++i, y += height) {
         RECT row{area.left, y, area.right, std::min<int>(y + height, area.bottom)};
         COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
@@ -213,9 +239,25 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     if (state == nullptr && message != WM_CREATE)
         return ControlDefault(window, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE:
-        AttachState<ListState>(window);
+    case WM_CREATE: {
+        ListState* made = AttachState<ListState>(window);
+        if (made && (StyleOf(window) & WS_VSCROLL))
+            made->bar = MakeOwnBar(window);
+        if ((made = ListOf(window)) != nullptr)
+            UpdateBar(window, *made);
         return 0;
+    }
+    case WM_VSCROLL: {
+        if (reinterpret_cast<HWND>(lParam) != state->bar)
+            return 0;
+        int top = state->top;
+        if (!ScrollStep(wParam, PageRows(window), top))
+            return 0;
+        state->top = top;
+        ClampTop(window, *state);
+        RedrawNow(window);
+        return 0;
+    }
     case WM_PAINT:
         PaintList(window);
         return 0;
@@ -243,6 +285,7 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         state->rows.clear();
         state->selected = -1;
         state->top = 0;
+        UpdateBar(window, *state);
         RedrawNow(window);
         return 0;
     case LB_SETCURSEL:
@@ -292,12 +335,10 @@ LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         auto rect = reinterpret_cast<RECT*>(lParam);
         if (!Valid(*state, wParam) || rect == nullptr)
             return LB_ERR;
-        RECT client;
-        GetClientRect(window, &client);
-        int const border = (StyleOf(window) & WS_BORDER) ? 1 : 0;
+        RECT const area = RowArea(window, *state);
         int const height = LineHeight(window);
-        int const y = border + (int(wParam) - state->top) * height;
-        *rect = RECT{border, y, client.right - border, y + height};
+        int const y = area.top + (int(wParam) - state->top) * height;
+        *rect = RECT{area.left, y, area.right, y + height};
         return LB_OKAY;
     }
     case LB_GETITEMDATA:

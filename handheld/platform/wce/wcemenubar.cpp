@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "wcecontrol.h"
 #include "wcedriver.h"
 #include "wceinternal.h"
 #include "wceshell.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr int kButtonPadding = 8;
 constexpr int kItemPadding = 3;
 constexpr int kSeparatorHeight = 5;
-
-// Which popup is open: the bar's window and the button's index.
-HWND g_popupBar = nullptr;
-size_t g_popupButton = 0;
 
 int BarHeight()
 {
@@ -68,7 +65,9 @@ void DrawTextAt(HDC dc, int x, int y, std::u16string const& text, COLORREF colou
     ExtTextOut(dc, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
 }
 
-LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+}  // namespace
+
+LRESULT CALLBACK wce::MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
@@ -108,7 +107,7 @@ LRESULT CALLBACK BarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK wce::BarButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
@@ -154,13 +153,16 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+namespace {
+
 // The open popup's items, or null.
 std::vector<wce::MenuItemDef> const* PopupItems()
 {
-    wce::Bar* bar = BarOf(g_popupBar);
-    if (bar == nullptr || g_popupButton >= bar->buttons.size())
+    wce::ShellState* shell = wce::Shell();
+    wce::Bar* bar = shell ? BarOf(shell->popupBar) : nullptr;
+    if (bar == nullptr || shell->popupButton >= bar->buttons.size())
         return nullptr;
-    return &bar->buttons[g_popupButton].popup;
+    return &bar->buttons[shell->popupButton].popup;
 }
 
 int ItemHeight(HWND window, wce::MenuItemDef const& item)
@@ -175,13 +177,15 @@ void ClosePopup()
         return;
     HWND const popup = shell->popup;
     shell->popup = nullptr;
-    g_popupBar = nullptr;
+    shell->popupBar = nullptr;
     if (GetCapture() == popup)
         ReleaseCapture();
     DestroyWindow(popup);
 }
 
-LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+}  // namespace
+
+LRESULT CALLBACK wce::MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
@@ -216,7 +220,8 @@ LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP: {
         // The popup holds the capture: a release outside it closes it, one on
         // an item chooses the item.
-        wce::Bar* bar = BarOf(g_popupBar);
+        wce::ShellState* shell = wce::Shell();
+        wce::Bar* bar = shell ? BarOf(shell->popupBar) : nullptr;
         auto items = PopupItems();
         RECT client;
         GetClientRect(window, &client);
@@ -249,6 +254,8 @@ LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+namespace {
+
 void OpenPopup(wce::Bar& bar, size_t index)
 {
     wce::ShellState* shell = wce::Shell();
@@ -260,8 +267,8 @@ void OpenPopup(wce::Bar& bar, size_t index)
     if (popup == nullptr)
         return;
     shell->popup = popup;
-    g_popupBar = bar.window;
-    g_popupButton = index;
+    shell->popupBar = bar.window;
+    shell->popupButton = index;
     int width = 0;
     int height = 2;
     for (wce::MenuItemDef const& item : bar.buttons[index].popup) {
@@ -277,30 +284,11 @@ void OpenPopup(wce::Bar& bar, size_t index)
     SetCapture(popup);
 }
 
-void EnsureClasses(wce::ShellState& shell)
-{
-    if (shell.classesRegistered)
-        return;
-    struct {
-        char16_t const* name;
-        WNDPROC proc;
-    } const classes[] = {{u"MenuBar", BarProc}, {u"NavBar", BarProc}, {u"BarButton", ButtonProc},
-                         {u"MenuPopup", PopupProc}};
-    for (auto const& c : classes) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = c.proc;
-        wc.lpszClassName = c.name;
-        RegisterClass(&wc);
-    }
-    shell.classesRegistered = true;
-}
-
 // Makes a bar window with its buttons; buttons laid out from the left, each
 // sized to its text, or on a Smartphone as two soft keys sharing the width.
 HWND MakeBar(wce::ShellState& shell, char16_t const* className, HWND owner, int top, bool nav,
              std::vector<wce::MenuButtonDef> const& buttons)
 {
-    EnsureClasses(shell);
     int const width = GetSystemMetrics(SM_CXSCREEN);
     int const height = BarHeight();
     WCHAR title[256] = {0};
@@ -372,7 +360,7 @@ void PressBarButton(Bar& bar, size_t index)
     if (index >= bar.buttons.size())
         return;
     ShellState* shell = Shell();
-    bool const wasOpen = shell->popup && g_popupBar == bar.window && g_popupButton == index;
+    bool const wasOpen = shell->popup && shell->popupBar == bar.window && shell->popupButton == index;
     ClosePopup();
     MenuButtonDef const& button = bar.buttons[index];
     if (!button.popup.empty()) {
@@ -418,9 +406,9 @@ bool IsShellWindow(HWND window)
     Window* w = FindWindowOf(window);
     if (w == nullptr)
         return false;
-    for (char16_t const* name : {u"MenuBar", u"NavBar", u"BarButton", u"MenuPopup"})
+    for (char16_t const* name : {u"MenuBar", u"NavBar", u"BarButton", u"MenuPopup", u"ComboLBox", u"SysMonthCal32"})
         if (EqualsNoCase(w->windowClass->name, name))
-            return Shell() && Shell()->classesRegistered;
+            return true;
     return false;
 }
 
@@ -433,7 +421,7 @@ void ShellWindowDestroyed(HWND window)
         return;
     if (shell->popup == window) {
         shell->popup = nullptr;
-        g_popupBar = nullptr;
+        shell->popupBar = nullptr;
     }
     for (HWND& key : shell->appKeys)
         if (key == window)

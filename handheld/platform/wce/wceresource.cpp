@@ -29,31 +29,34 @@ BOOL WCEAddDialogTemplate(WCEDialogTemplate const& dialog)
     return TRUE;
 }
 
-BOOL WCEAddString(UINT id, WCHAR const* text)
+namespace {
+
+// Adds (or replaces) an entry of one of the running device's tables.
+template <class Key, class Value>
+BOOL Keep(std::map<Key, Value> wce::UserState::*table, Key id, Value value)
 {
     wce::UserState* user = wce::User();
     if (user == nullptr)
         return FALSE;
-    user->strings[id] = wce::Text(text);
+    (user->*table)[id] = std::move(value);
     return TRUE;
+}
+
+}  // namespace
+
+BOOL WCEAddString(UINT id, WCHAR const* text)
+{
+    return Keep(&wce::UserState::strings, id, wce::Text(text));
 }
 
 BOOL WCEAddBitmap(WORD id, std::string const& pngFile)
 {
-    wce::UserState* user = wce::User();
-    if (user == nullptr)
-        return FALSE;
-    user->bitmapResources[id] = pngFile;
-    return TRUE;
+    return Keep(&wce::UserState::bitmapResources, id, pngFile);
 }
 
 BOOL WCEAddIcon(WORD id, std::string const& pngFile)
 {
-    wce::UserState* user = wce::User();
-    if (user == nullptr)
-        return FALSE;
-    user->iconResources[id] = pngFile;
-    return TRUE;
+    return Keep(&wce::UserState::iconResources, id, pngFile);
 }
 
 int LoadString(HINSTANCE, UINT id, WCHAR* target, int capacity)

@@ -420,34 +420,35 @@ int WCEProgramRunExitCode(int exitCode)
     return g_script ? g_script->ExitCode(exitCode) : exitCode;
 }
 
-void WCEDevice::StartFromEnvironment()
+namespace wce {
+
+void ProgramRunOptions(WCEDeviceOptions& options)
 {
-    WCEDeviceOptions options;
-    if (char const* profile = Variable("WCE_PROFILE"))
-        options.profile = WCEProfile::Preset(profile);
-    if (char const* root = Variable("WCE_ROOT"))
-        options.root = root;
-    options.closeAtIdle = true;
-    char const* script = Variable("WCE_SCRIPT");
-    if (char const* fake = Variable("WCE_FAKETIME")) {
+    char const* fake = Variable("WCE_FAKETIME");
+    if (fake) {
         if (!ParseFakeTime(fake, options.fakeTime))
             throw WCEDeviceError("WCE_FAKETIME: \"" + std::string(fake) + "\" is no time YYYY-MM-DDTHH:MM:SS");
         options.fakeClock = true;
-    } else if (script) {
+    } else if (Variable("WCE_SCRIPT")) {
         GetLocalTime(&options.fakeTime);  // no device runs yet: the host's clock
         options.fakeClock = true;
     }
+}
+
+void StartProgramRun()
+{
     g_script.reset();
-    Start(options);
     try {
         if (char const* card = Variable("WCE_CARD")) {
             char const* readOnly = Variable("WCE_CARD_READONLY");
-            InsertCard("Storage Card", card, readOnly && std::string(readOnly) == "1");
+            WCEDevice::InsertCard("Storage Card", card, readOnly && std::string(readOnly) == "1");
         }
-        if (script)
+        if (char const* script = Variable("WCE_SCRIPT"))
             WCEInstallScript(script);
     } catch (...) {
-        Stop();
+        WCEDevice::Stop();
         throw;
     }
 }
+
+}  // namespace wce

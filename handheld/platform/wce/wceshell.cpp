@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "wcecontrol.h"
 #include "wcedriver.h"
 #include "wceinternal.h"
 #include "wceshell.h"
@@ -36,6 +37,111 @@ std::vector<int> BoxButtons(UINT type)
     default:
         return {IDOK};
     }
+}
+
+char16_t const* ButtonLabel(int answer)
+{
+    static char16_t const* const kLabels[] = {u"", u"OK", u"Cancel", u"Abort", u"Retry", u"Ignore", u"Yes", u"No"};
+    return answer >= 1 && answer <= 7 ? kLabels[answer] : u"";
+}
+
+constexpr int kBoxMargin = 6;
+constexpr int kBoxTextId = 0xFFFF;
+
+}  // namespace
+
+LRESULT CALLBACK wce::MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto answer = reinterpret_cast<int*>(GetWindowLongPtr(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_STATIC));
+        RECT bar{0, 0, client.right, wce::LineHeight(window) + kBoxMargin};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
+        WCHAR title[256];
+        int const n = GetWindowText(window, title, 256);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        ExtTextOut(dc, kBoxMargin, kBoxMargin / 2, ETO_CLIPPED, &bar, title, UINT(n), nullptr);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (answer && LOWORD(wParam) != kBoxTextId) {
+            *answer = LOWORD(wParam);
+            DestroyWindow(window);
+        }
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);  // the answer stays the fallback
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+namespace {
+
+// A box the user answers: the caption, the text and a button per answer,
+// run modally (its owner's window disabled) until a button is tapped;
+// closing it answers fallback.
+int RunBox(HWND owner, std::u16string const& text, std::u16string const& caption, std::vector<int> const& buttons,
+           int fallback)
+{
+    int const width = GetSystemMetrics(SM_CXSCREEN) - 4 * kBoxMargin;
+    HWND box = CreateWindowEx(0, u"MessageBox", caption.c_str(), 0, 2 * kBoxMargin, 0, width, 10, owner, nullptr,
+                              nullptr, nullptr);
+    if (box == nullptr)
+        return fallback;
+    int const line = wce::LineHeight(box);
+    HDC dc = GetDC(nullptr);
+    size_t const lines = std::max<size_t>(1, wce::WrapText(dc, text, width - 2 * kBoxMargin).size());
+    ReleaseDC(nullptr, dc);
+    int const textTop = line + 2 * kBoxMargin;
+    int const textHeight = int(lines) * line;
+    int const buttonTop = textTop + textHeight + kBoxMargin;
+    int const buttonHeight = line + kBoxMargin;
+    int const height = buttonTop + buttonHeight + kBoxMargin;
+    MoveWindow(box, 2 * kBoxMargin, (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, TRUE);
+    CreateWindow(u"STATIC", text.c_str(), WS_CHILD | WS_VISIBLE, kBoxMargin, textTop, width - 2 * kBoxMargin,
+                 textHeight, box, reinterpret_cast<HMENU>(intptr_t(kBoxTextId)), nullptr, nullptr);
+    int const buttonWidth = (width - kBoxMargin * int(buttons.size() + 1)) / int(buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i)
+        CreateWindow(u"BUTTON", ButtonLabel(buttons[i]), WS_CHILD | WS_VISIBLE,
+                     kBoxMargin + int(i) * (buttonWidth + kBoxMargin), buttonTop, buttonWidth, buttonHeight, box,
+                     reinterpret_cast<HMENU>(intptr_t(buttons[i])), nullptr, nullptr);
+    int answer = fallback;
+    SetWindowLongPtr(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&answer));
+    HWND const disabled = owner && IsWindowEnabled(owner) ? owner : nullptr;
+    if (disabled)
+        EnableWindow(disabled, FALSE);
+    ShowWindow(box, SW_SHOW);
+    while (IsWindow(box)) {
+        MSG m;
+        if (!wce::PeekQueued(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!wce::RunIdleMoment()) {
+                DestroyWindow(box);
+                if (disabled)
+                    EnableWindow(disabled, TRUE);
+                throw WCEDeviceError("MessageBox: the box waits at an idle moment with nothing to run");
+            }
+            continue;
+        }
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(int(m.wParam));  // the program's loop takes it
+            DestroyWindow(box);
+            break;
+        }
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    if (disabled && IsWindow(disabled))
+        EnableWindow(disabled, TRUE);
+    return answer;
 }
 
 }  // namespace
@@ -254,14 +360,16 @@ int MessageBox(HWND owner, WCHAR const* text, WCHAR const* caption, UINT type)
             return 0;
         ownerName = u"#" + Number(w->number);
     }
-    int answer;
+    std::vector<int> const buttons = BoxButtons(type);
+    int answer = buttons[std::min(size_t((type >> 8) & 0xF), buttons.size() - 1)];
     if (!shell->answers.empty()) {
         answer = shell->answers.front();
         shell->answers.pop_front();
-    } else {
-        std::vector<int> const buttons = BoxButtons(type);
-        size_t const index = std::min(size_t((type >> 8) & 0xF), buttons.size() - 1);
-        answer = buttons[index];
+    } else if (shell->modalBoxes) {
+        // Closing the box answers Cancel when it has one, else its default.
+        bool const cancel = std::find(buttons.begin(), buttons.end(), IDCANCEL) != buttons.end();
+        answer = RunBox(owner, wce::Text(text), caption ? std::u16string(caption) : u"Error", buttons,
+                        cancel ? IDCANCEL : answer);
     }
     wce::JournalShell({u"MessageBox", ownerName, caption ? std::u16string(caption) : u"Error", wce::Text(text),
                        Number(type), Number(answer)});

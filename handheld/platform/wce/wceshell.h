@@ -146,7 +146,10 @@ constexpr UINT MB_DEFBUTTON2 = 0x100;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 // Answers the next WCEDriver::AnswerMessageBox value, else the default
-// button; a caption of null is "Error". A dead owner fails (0).
+// button; a caption of null is "Error". A dead owner fails (0). With the X11
+// front and no script the box waits for the user instead: a "MessageBox"
+// window with a button per answer, run modally over its disabled owner
+// (closing it answers Cancel when it has one, else the default).
 int MessageBox(HWND owner, WCHAR const* text, WCHAR const* caption, UINT type);
 // Journals the sound's name and the flags; TRUE.
 BOOL PlaySound(WCHAR const* sound, HMODULE module, DWORD flags);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "wceinternal.h"
 #include "wceshell.h"
 #include "wcetestdevice.h"
 
@@ -351,6 +352,39 @@ TEST_F(WCEShell, MessageBoxesAndSoundsAreJournalled)
         "PlaySound\tSYSTEMASTERISK\t0",
     };
     EXPECT_EQ(WCEDriver::ShellJournal(), expected);
+}
+
+TEST_F(WCEShell, BoxesWaitForTheUserWhenNothingAnswersThem)
+{
+    HWND main = Main();
+    WCEDriver::RunUntilIdle();
+    wce::CurrentDevice()->shell.modalBoxes = true;  // as with the X11 front and no script
+    bool ownerDisabled = false;
+    WCEDriver::WhenIdle([&ownerDisabled, main] {
+        ownerDisabled = !IsWindowEnabled(main);
+        HWND no = GetDlgItem(FindWindow(u"MessageBox", u"Ask"), IDNO);
+        RECT r{};
+        GetWindowRect(no, &r);
+        WCEDriver::Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    });
+    EXPECT_EQ(MessageBox(main, u"Sure?", u"Ask", MB_YESNO), IDNO);
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(FindWindow(u"MessageBox", nullptr), nullptr);
+
+    // Closed, it answers Cancel; a queued answer still comes first.
+    WCEDriver::WhenIdle([] { PostMessage(FindWindow(u"MessageBox", nullptr), WM_CLOSE, 0, 0); });
+    EXPECT_EQ(MessageBox(nullptr, u"x", u"y", MB_OKCANCEL), IDCANCEL);
+    WCEDriver::AnswerMessageBox(IDOK);
+    EXPECT_EQ(MessageBox(nullptr, u"x", u"y", MB_OKCANCEL), IDOK);
+    std::vector<std::string> const journal = WCEDriver::ShellJournal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[0], "MessageBox\t#1\tAsk\tSure?\t4\t7");
+    EXPECT_EQ(journal[1], "MessageBox\t-\ty\tx\t1\t2");
+
+    // Nothing to run while it waits: an error, not a hang.
+    EXPECT_THROW(MessageBox(nullptr, u"x", u"y", MB_OK), WCEDeviceError);
+    EXPECT_EQ(FindWindow(u"MessageBox", nullptr), nullptr);
 }
 
 TEST_F(WCEShell, InputPanelIsAFlagThatTellsTheTopLevelWindows)

@@ -46,12 +46,15 @@ struct Bar {
 struct ShellState {
     std::map<UINT, std::vector<MenuButtonDef>> menuBars;
     std::vector<Bar> bars;  // in creation order: the last is the topmost
-    bool classesRegistered = false;
     HWND popup = nullptr;
+    HWND popupBar = nullptr;  // the open popup's bar and button
+    size_t popupButton = 0;
     HWND appKeys[6] = {};  // 193-198
     bool sipOn = false;
     bool sipDownPending = false;
     std::deque<int> answers;
+    // Message boxes wait for the user (the X11 front without a script).
+    bool modalBoxes = false;
     std::vector<std::string> journal;
 };
 

@@ -1,5 +1,6 @@
 // The native class "STATIC": text (left, centred or right, wrapped at
-// words) and bitmaps.
+// words), bitmaps (the caller's) and icons (a resource the static loads from
+// its text "#id" and frees).
 
 #include "wcecontrol.h"
 
@@ -7,7 +8,27 @@ namespace {
 
 struct StaticState : wce::ControlState {
     HBITMAP image = nullptr;  // the caller's; never deleted here
+    HICON icon = nullptr;     // SS_ICON's own
+    ~StaticState() override
+    {
+        if (icon)
+            DestroyIcon(icon);
+    }
 };
+
+// The icon of a text "#id", or null.
+HICON LoadIconOf(std::u16string const& text)
+{
+    if (text.size() < 2 || text[0] != u'#')
+        return nullptr;
+    int id = 0;
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9' || id > 0xFFFF)
+            return nullptr;
+        id = id * 10 + (text[i] - u'0');
+    }
+    return id <= 0xFFFF ? LoadIcon(nullptr, MAKEINTRESOURCE(id)) : nullptr;
+}
 
 void PaintStatic(HWND window)
 {
@@ -16,6 +37,7 @@ void PaintStatic(HWND window)
     if (state == nullptr || w == nullptr)
         return;
     HBITMAP const image = state->image;
+    HICON const icon = state->icon;
     std::u16string const text = w->title;
     DWORD const style = wce::StyleOf(window);
     wce::ControlPaint paint(window);
@@ -23,6 +45,11 @@ void PaintStatic(HWND window)
         return;
     RECT const& c = paint.client;
     paint.Fill(c, COLOR_STATIC);
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+        if (icon)
+            DrawIcon(paint.dc, 0, 0, icon);
+        return;
+    }
     if ((style & SS_TYPEMASK) == SS_BITMAP) {
         BITMAP info{};
         if (image && GetObject(image, sizeof info, &info)) {
@@ -63,9 +90,13 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 {
     StaticState* state = StateOf<StaticState>(window);
     switch (message) {
-    case WM_CREATE:
-        AttachState<StaticState>(window);
+    case WM_CREATE: {
+        StaticState* made = AttachState<StaticState>(window);
+        auto create = reinterpret_cast<CREATESTRUCT const*>(lParam);
+        if (made && (create->style & SS_TYPEMASK) == SS_ICON)
+            made->icon = LoadIconOf(Text(create->lpszName));
         return 0;
+    }
     case WM_PAINT:
         PaintStatic(window);
         return 0;

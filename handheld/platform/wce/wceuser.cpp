@@ -72,15 +72,15 @@ void MoveInOrder(std::vector<HWND>& order, HWND window, size_t index)
 // sibling that is not one.
 bool Reorder(wce::UserState& user, wce::Window& w, HWND after)
 {
-    intptr_t const place = reinterpret_cast<intptr_t>(after);
+    bool const toTop = after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
     if (w.parent) {
         wce::Window* parent = wce::FindWindowOf(w.parent);
         if (parent == nullptr)
             return false;
         auto& order = parent->children;  // top first
-        if (place == 0 || place == -1 || place == -2)
+        if (toTop)
             MoveInOrder(order, w.handle, 0);
-        else if (place == 1)
+        else if (after == HWND_BOTTOM)
             MoveInOrder(order, w.handle, order.size());
         else if (after != w.handle) {
             auto it = std::find(order.begin(), order.end(), after);
@@ -93,14 +93,14 @@ bool Reorder(wce::UserState& user, wce::Window& w, HWND after)
         return true;
     }
     auto& order = user.topLevel;  // bottom first
-    if (place == -1 || place == -2)
-        w.topmost = place == -1;
-    if (place == 0 || place == -1 || place == -2) {
+    if (after == HWND_TOPMOST || after == HWND_NOTOPMOST)
+        w.topmost = after == HWND_TOPMOST;
+    if (toTop) {
         HWND root = RootOwner(w.handle);
         if (root != w.handle)
             MoveInOrder(order, root, order.size());
         MoveInOrder(order, w.handle, order.size());
-    } else if (place == 1) {
+    } else if (after == HWND_BOTTOM) {
         w.topmost = false;
         MoveInOrder(order, w.handle, 0);
     } else if (after != w.handle) {
@@ -926,7 +926,8 @@ void CloseTopLevelWindows()
 {
     if (UserState* user = User())
         for (HWND w : TopLevelWindows(*user))
-            PostMessage(w, WM_CLOSE, 0, 0);
+            if (!IsShellWindow(w))  // bars and popups go with their owners
+                PostMessage(w, WM_CLOSE, 0, 0);
 }
 
 }  // namespace wce

@@ -230,6 +230,7 @@ void WCEX11Front::Start()
     // A script keeps its own idle work; the front draws after it.
     device->closeAtIdle = false;
     std::function<void()> previous = device->programIdle;
+    device->shell.modalBoxes = !previous;  // a script answers its own boxes
     device->programIdle = [previous] {
         if (previous)
             previous();
