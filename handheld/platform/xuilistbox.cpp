@@ -13,6 +13,7 @@ WNDPROC XUIListBox::s_nativeProc = nullptr;
 XUIListBox::XUIListBox(XUIWindow* parent, int32_t id) : XUIWindow(parent, id, kNoFocus | kViewHidden)
 {
     Subclass(s_nativeProc, Proc);
+    Show(false);
 }
 
 XUIListBox::~XUIListBox()
