@@ -129,8 +129,11 @@ void XUITabBar::Layout()
                     trial += ShortWidth(tab, margin, chars);
             }
             m_mode = trial <= bar ? 2 : 3;
-            int32_t const sharing = m_mode == 2 ? n - 1 : n;
-            int32_t const shared = m_mode == 2 ? bar - widest : bar;
+            // Mode 2 keeps the bar's width for the selected tab; with none
+            // selected yet, every tab shares it until one is.
+            bool const oneWhole = m_mode == 2 && m_selected != nullptr;
+            int32_t const sharing = oneWhole ? n - 1 : n;
+            int32_t const shared = oneWhole ? bar - widest : bar;
             auto fits = [&](int32_t k) {
                 int32_t widestShort = 0;
                 for (int32_t i = 0; i < n; ++i) {
@@ -152,7 +155,7 @@ void XUITabBar::Layout()
                 XUIColumn* tab = m_tabs.Column(i);
                 if (NameField(tab) != nullptr)
                     NameField(tab)->DisplayTitle() = XString(NameOf(tab), uint32_t(k));
-                bool const shares = m_mode == 3 || tab != m_selected;
+                bool const shares = !oneWhole || tab != m_selected;
                 if (shares && first < 0)
                     first = i;
                 int32_t const shortWidth =
@@ -264,14 +267,10 @@ void XUITabBar::DrawTab(int32_t index, bool focus)
         image->DrawTransparent(DC(), place.left, place.top + (tab == open && !buttons ? 1 : 0));
     } else if (!tab->HasFlags(XUIColumn::kImage) && NameField(tab) != nullptr) {
         XString const& title = full ? NameField(tab)->Name() : NameField(tab)->DisplayTitle();
-        XUIRect text = r;
         int32_t const inset = 2 * border;
-        text.left += inset;
-        text.right -= inset;
-        if (!XSystem::IsSmartphone())
-            text.top += inset;
-        int32_t const height = TextHeight();
-        text.top = r.top + (r.Height() - height) / 2;
+        int32_t const insetY = XSystem::IsSmartphone() ? 0 : inset;
+        XUIRect text(r.left + inset, r.top + insetY, r.right - inset, r.bottom - insetY);
+        text.top += (text.Height() - TextHeight()) / 2;
         DrawTextIn(title.Get(), -1, text, kTextCentre, -1);
     }
     if (buttons) {

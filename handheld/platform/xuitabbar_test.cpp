@@ -127,6 +127,8 @@ TEST_F(XUITabs, TheSelectedTabTakesTheFullWidthInModeTwo)
     int const w = Natural(top, "Attendance");
     int const b = w + 2 * (5 + top->TextWidth("Gr", -1)) + 10;
     XUITabBar* bar = MakeBar(0, b, 0, {{"Attendance", 2}, {"Grades", 2}, {"Fees", 2}});
+    // Nothing selected yet: the tabs share the bar, never wider than it.
+    EXPECT_EQ(bar->TabRect(2).right, b);
     bar->SelectTab("Attendance");
     WCEDriver::RunUntilIdle();
     ASSERT_EQ(bar->Mode(), 2);
