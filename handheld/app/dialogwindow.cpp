@@ -1,9 +1,6 @@
-// Dialog windows: the dialog procedure, focus moves, hardware keys and
-// modal runs.
+// Dialog windows: the dialog procedure, hardware keys and modal runs.
 
 #include "dialogwindow.h"
-
-#include <vector>
 
 #include "wcedevice.h"
 #include "wcedialog.h"
@@ -20,7 +17,6 @@ constexpr int kHomeKeyHotKeyId = 91;
 constexpr WPARAM kSizeRestored = 0;
 constexpr WPARAM kSizeMaximized = 2;
 constexpr LRESULT kWantAllKeys = 4;
-constexpr uint32_t kCannotFocus = XUIWindow::kNoFocus | XUIWindow::kHidden | XUIWindow::kDisabled;
 constexpr LPARAM kBackKeyTaken = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, SHMBOF_NODEFAULT);
 constexpr LPARAM kBackKeyGiven = MAKELPARAM(SHMBOF_NODEFAULT | SHMBOF_NOTIFY, 0);
 
@@ -58,9 +54,15 @@ UINT const* AppKeyIds()
     return program.appKeyIds;
 }
 
-bool CanFocus(XUIWindow* control)
+// The control with id anywhere below view.
+XUIWindow* FindControl(XUIView const& view, int32_t id)
 {
-    return control != nullptr && !control->HasFlags(kCannotFocus);
+    if (XUIWindow* control = XUIFindById(view.ChildControls(), id))
+        return control;
+    for (uint32_t i = 0; i < view.ChildViews().Count(); ++i)
+        if (XUIWindow* control = FindControl(*static_cast<XUIView*>(XUIWindowAt(view.ChildViews(), i)), id))
+            return control;
+    return nullptr;
 }
 
 }  // namespace
@@ -187,93 +189,6 @@ bool DialogWindow::EndDialog(INT_PTR result)
     if (IsLive())
         ::EndDialog(Handle(), result);
     return true;
-}
-
-// --- Focus ---
-
-int32_t DialogWindow::FocusedIndex() const
-{
-    XUIWindow* const focused = FocusChild();
-    XVector const& list = Focusables();
-    for (uint32_t i = 0; i < list.Count(); ++i)
-        if (XUIWindowAt(list, i) == focused)
-            return int32_t(i);
-    return -1;
-}
-
-bool DialogWindow::FocusById(int32_t id, int32_t fallback)
-{
-    XUIWindow* control = XUIFindById(Focusables(), id);
-    if (control == nullptr)
-        control = XUIFindById(Focusables(), fallback);
-    return control != nullptr && SetFocusChild(control, 0);
-}
-
-bool DialogWindow::MoveFocus(int32_t command)
-{
-    int32_t const from = FocusedIndex();
-    bool const forward = command == XUIKeyEvent::kDown || command == XUIKeyEvent::kRight;
-    if (from >= 0 && (command == XUIKeyEvent::kUp || command == XUIKeyEvent::kDown))
-        return MoveVertically(from, forward, command);
-    return Cycle(from, forward, command);
-}
-
-// From a focused control the walk wraps round and stops when it comes back;
-// without one it runs from one end to the other (the far end included).
-bool DialogWindow::Cycle(int32_t from, bool forward, int32_t command)
-{
-    XVector const& list = Focusables();
-    int32_t const n = int32_t(list.Count());
-    if (n == 0)
-        return false;
-    int32_t const step = forward ? 1 : -1;
-    if (from >= 0) {
-        for (int32_t i = (from + step + n) % n; i != from; i = (i + step + n) % n)
-            if (CanFocus(XUIWindowAt(list, uint32_t(i))))
-                return SetFocusChild(XUIWindowAt(list, uint32_t(i)), command);
-        return false;
-    }
-    for (int32_t i = forward ? 0 : n - 1; i >= 0 && i < n; i += step)
-        if (CanFocus(XUIWindowAt(list, uint32_t(i))))
-            return SetFocusChild(XUIWindowAt(list, uint32_t(i)), command);
-    return false;
-}
-
-bool DialogWindow::MoveVertically(int32_t from, bool down, int32_t command)
-{
-    XVector const& list = Focusables();
-    int32_t const n = int32_t(list.Count());
-    int32_t const step = down ? 1 : -1;
-    XUIRect const focused = XUIWindowAt(list, uint32_t(from))->Bounds();
-    // The row: the first qualifying control's bottom edge, and every later
-    // qualifying control with the same bottom until another row starts.
-    std::vector<XUIWindow*> row;
-    int32_t rowBottom = 0;
-    for (int32_t k = 1; k < n; ++k) {
-        int32_t const i = (from + step * k + n) % n;
-        XUIWindow* control = XUIWindowAt(list, uint32_t(i));
-        if (!CanFocus(control))
-            continue;
-        XUIRect const r = control->Bounds();
-        bool const wrapped = down ? i < from : i > from;
-        bool const below = r.top >= focused.bottom;
-        bool const above = r.bottom <= focused.top;
-        if (down ? (wrapped ? !above : !below) : (wrapped ? !below : !above))
-            continue;
-        if (row.empty())
-            rowBottom = r.bottom;
-        else if (r.bottom != rowBottom)
-            break;
-        row.push_back(control);
-    }
-    // Overlapping the focused control horizontally first, then to its
-    // right, then to its left.
-    for (uint32_t side : {0u, uint32_t(XUIRect::kRightOf), uint32_t(XUIRect::kLeftOf)})
-        for (XUIWindow* control : row)
-            if ((focused.OutsideSides(control->Bounds()) & (XUIRect::kRightOf | XUIRect::kLeftOf)) == side &&
-                SetFocusChild(control, command))
-                return true;
-    return Cycle(from, down, command);
 }
 
 // --- Geometry and keys ---
@@ -407,15 +322,17 @@ INT_PTR DialogWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARA
         return FALSE;
     object->TrackMessage(message, wParam, lParam);
     bool const managed = object->HasFlags(kDialogManaged);
+    // The dialog manager sets the result word to 0 before each call.
     LRESULT result = 0;
-    if (!object->HandleMessage(message, wParam, lParam, result))
+    Handled const handled = object->HandleMessage(message, wParam, lParam, result);
+    if (handled == Handled::kNo)
         return FALSE;
-    if (managed && IsWindow(window))
+    if (handled == Handled::kWithResult && managed && IsWindow(window))
         SetWindowLongPtr(window, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
-bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+DialogWindow::Handled DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
     case WM_SIZE:
@@ -425,7 +342,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
                 SetBounds(XUIRect(0, 0, LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam))));
                 m_inLayout = false;
             }
-            return true;
+            return Handled::kWithResult;
         }
         break;
     case WM_ACTIVATE:
@@ -437,34 +354,32 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (IsModal())
             ::EndDialog(window, 0);
         Attach(nullptr);
-        return true;
+        return Handled::kWithResult;
     }
     case WM_SETTINGCHANGE:
         SHHandleWMSettingChange(Handle(), wParam, lParam, &m_activateInfo);
         break;
     case WM_DRAWITEM: {
-        XUIWindow* control = XUIFindById(ChildControls(), int32_t(wParam));
-        for (uint32_t i = 0; control == nullptr && i < ChildViews().Count(); ++i)
-            control = XUIFindById(static_cast<XUIView*>(XUIWindowAt(ChildViews(), i))->ChildControls(), int32_t(wParam));
+        XUIWindow* control = FindControl(*this, int32_t(wParam));
         if (control != nullptr && control->IsLive()) {
             result = SendMessage(control->Handle(), WM_DRAWITEM, wParam, lParam);
-            return true;
+            return Handled::kWithResult;
         }
         break;
     }
     case WM_HELP: {
         if (DialogHelpFunction help = Program().help)
             help(*this, m_helpTopic);
-        return true;
+        return Handled::kWithResult;
     }
     case WM_GETDLGCODE:
         result = kWantAllKeys;
-        return true;
+        return Handled::kWithResult;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
         if (OnKey(XUIKeyEvent(message, wParam, lParam)))
-            return true;
+            return Handled::kWithResult;
         break;
     case WM_HSCROLL:
     case WM_VSCROLL: {
@@ -473,7 +388,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (bar != nullptr && ScrollBars().Contains(XUIVectorItem(bar))) {
             // The bar's own procedure answers non-zero when it used the message.
             result = SendMessage(sender, message, wParam, lParam) != 0 ? 0 : 1;
-            return true;
+            return Handled::kWithResult;
         }
         break;
     }
@@ -489,7 +404,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     }
     case WM_HOTKEY:
         if (OnAppKey(lParam))
-            return true;
+            return Handled::kWithResult;
         break;
     case XUIM_KEY: {
         XUIKeyFields const* fields = XUIMessageData<XUIKeyFields>(wParam, lParam);
@@ -502,12 +417,12 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
             XUIFreeMessageData(message, wParam, lParam);
         }
         result = used ? 0 : 1;
-        return true;
+        return Handled::kWithResult;
     }
     default:
         break;
     }
-    return OnCommand(message, wParam, lParam);
+    return OnCommand(message, wParam, lParam) ? Handled::kByOnCommand : Handled::kNo;
 }
 
 // --- Program-wide ---

@@ -74,7 +74,8 @@ std::u16string FormatDate(std::u16string const& pattern, SYSTEMTIME const& t, st
         Field field;
         if (c == u'd' && run >= 3) {
             // Monday is the first day name; wDayOfWeek counts from Sunday.
-            out += LocaleItem(LOCALE_SDAYNAME1 + (t.wDayOfWeek + 6) % 7);
+            std::u16string const name = LocaleItem(LOCALE_SDAYNAME1 + (t.wDayOfWeek + 6) % 7);
+            out += run == 3 ? name.substr(0, 3) : name;
             field = Field::Weekday;
         } else if (c == u'd') {
             out += run == 1 ? number(t.wDay) : two(t.wDay);
@@ -418,16 +419,7 @@ void PaintPicker(HWND picker)
     RECT const& c = paint.client;
     paint.Fill(c, COLOR_WINDOW);
     paint.Frame(c, COLOR_WINDOWFRAME);
-    RECT arrow{c.right - ArrowWidth(), c.top, c.right, c.bottom};
-    paint.Fill(arrow, COLOR_BTNFACE);
-    paint.Frame(arrow, COLOR_WINDOWFRAME);
-    // A small down-pointing triangle.
-    int const cx = (arrow.left + arrow.right) / 2;
-    int const cy = (arrow.top + arrow.bottom) / 2 - 1;
-    for (int i = 0; i < 3; ++i) {
-        RECT line{cx - 2 + i, cy + i, cx + 3 - i, cy + i + 1};
-        paint.Fill(line, COLOR_BTNTEXT);
-    }
+    RECT const arrow = wce::DrawDropButton(paint);
     RECT textArea{c.left + 2, c.top, arrow.left, c.bottom};
     int const y = (c.bottom - wce::LineHeight(picker)) / 2;
     paint.Text(3, y, text, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), textArea);
@@ -485,6 +477,9 @@ LRESULT CALLBACK DatePickerProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         CloseCalendar(window, false);
         return 0;
+    case WM_KILLFOCUS:
+        CloseCalendar(window, true);  // the calendar goes with the focus
+        return ControlDefault(window, message, wParam, lParam);
     case WM_PAINT:
         PaintPicker(window);
         return 0;
