@@ -425,14 +425,16 @@ void XUIScrollingDrawArea::DrawPicture(bool selected)
 
 bool XUIScrollingDrawArea::ScrollTo(int32_t rowPosition, int32_t columnPosition, uint32_t flags)
 {
-    rowPosition = m_rows.ClampPosition(rowPosition);
-    columnPosition = m_columns.ClampPosition(columnPosition);
-    if (rowPosition == m_rows.position && columnPosition == m_columns.position)
-        return false;
-    m_rows.position = rowPosition;
-    m_columns.position = columnPosition;
-    Invalidate(flags);
-    return true;
+    // The base forgets a current item scrolled out of the page; the area
+    // keeps it (the next paint comes after this returns).
+    int32_t const row = m_rows.current;
+    int32_t const column = m_columns.current;
+    bool const moved = XUIScrollingControl::ScrollTo(rowPosition, columnPosition, flags & ~uint32_t(kDrawNow));
+    m_rows.current = row;
+    m_columns.current = column;
+    if (moved && (flags & kDrawNow))
+        Invalidate(kDrawNow);
+    return moved;
 }
 
 // --- Input ---

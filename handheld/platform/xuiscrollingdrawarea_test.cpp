@@ -246,6 +246,10 @@ TEST_F(XUIDrawAreas, TapsAndKeysMoveAndActivateItems)
     EXPECT_EQ(notices[0].row, 3);  // the cell's fourth text line
     EXPECT_EQ(notices[0].column, 1);
     EXPECT_EQ(notices[0].data, static_cast<void*>(info));
+    // Scrolling keeps the current line, even out of the page.
+    area->SetCurrentCell(9, 1, true);
+    EXPECT_TRUE(area->ScrollTo(0, 0, 0));
+    EXPECT_EQ(area->CurrentRow(), 9);
 
     // Picture and "Name", line 0's value current.
     source.images[0] = MakePicture(60, 40);
