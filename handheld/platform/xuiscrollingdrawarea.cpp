@@ -139,7 +139,19 @@ void XUIScrollingDrawArea::Layout()
         ForgetChooser();
         m_layoutDirty = 1;
     }
-    if (!m_layoutDirty || source == nullptr || m_bounds.IsEmpty())
+    if (source == nullptr && m_layoutDirty) {
+        // Unbound (or its source deleted): nothing may point into it.
+        DeleteLines();
+        m_rows.Clear();
+        m_rows.fixed = 0;
+        m_rows.current = -1;
+        m_picture = nullptr;
+        m_pictureColumn = nullptr;
+        m_pictureFrame = m_pictureRect = XUIRect();
+        m_layoutDirty = 0;
+        return;
+    }
+    if (!m_layoutDirty || m_bounds.IsEmpty())
         return;
 
     bool const own = BeginMeasure();

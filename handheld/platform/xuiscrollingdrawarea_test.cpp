@@ -373,3 +373,21 @@ TEST_F(XUIDrawAreas, MessagesAndPageNotices)
     EXPECT_STREQ(XUIPendingNotice().Get(), "");
     EXPECT_EQ(LineTexts(area), "abc");
 }
+
+TEST_F(XUIDrawAreas, ASourceDeletedWhileBoundLeavesNothingBehind)
+{
+    XUIScrollingDrawArea* area = MakeArea(200, 100);
+    auto* record = new RecordSource;
+    new XUIColumn(record, 0, XUIColumn::kFrozen);
+    new XUIColumn(record, "Name", 0, kLabel);
+    record->texts = {"", "Smith, John"};
+    area->SetDataSource(record);
+    WCEDriver::RunUntilIdle();
+    ASSERT_EQ(area->LineCount(), 1);
+    delete record;
+    area->Invalidate(XUICustomControl::kDrawNow);
+    WCEDriver::Tap(50, kDialogTop + 5);
+    EXPECT_EQ(area->DataSource(), nullptr);
+    EXPECT_EQ(area->LineCount(), 0);
+    EXPECT_EQ(area->PictureColumn(), nullptr);
+}
