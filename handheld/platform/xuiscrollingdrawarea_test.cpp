@@ -12,7 +12,7 @@
 #include "xuicolumn.h"
 #include "xuiimage.h"
 #include "xuilistbox.h"
-#include "xuitestsupport.h"
+#include "xuigridtestsupport.h"
 
 namespace {
 
@@ -48,12 +48,13 @@ constexpr int kBarId = 1051;
 constexpr int kListId = 1052;
 constexpr uint32_t kLabel = 0x1000000;
 
-class XUIDrawAreas : public XUITest {
+class XUIDrawAreas : public XUIGridTest {
 protected:
     // The area over items created at (0, 0, width, height) of the dialog.
     XUIScrollingDrawArea* MakeArea(int width, int height)
     {
-        Item(kBarId, u"SCROLLBAR", width - 10, 0, 10, height);
+        vbar = CreateWindow(u"SCROLLBAR", u"", WS_CHILD | SBS_VERT, width - 10, 0, 10, height, dialog,
+                            reinterpret_cast<HMENU>(intptr_t(kBarId)), kInstance, nullptr);
         Item(kAreaId, u"XUISCROLLINGDRAWAREA_CLASS", 0, 0, width, height);
         auto* area = new XUIScrollingDrawArea(top, kAreaId, kBarId, 0);
         area->SetBounds(XUIRect(0, 0, width, height));
@@ -71,30 +72,19 @@ protected:
     // Picture column (no picture) and a label column named name.
     XUIColumn* Bind(XUIScrollingDrawArea* area, char const* name, char const* value, XUIImage* image = nullptr)
     {
-        pictureColumn = new XUIColumn(&source, 0, XUIColumn::kFrozen);
-        XUIColumn* column = new XUIColumn(&source, name, 0, kLabel);
-        source.texts = {"", value};
-        source.images = {image, nullptr};
-        area->SetDataSource(&source);
+        pictureColumn = new XUIColumn(&record, 0, XUIColumn::kFrozen);
+        XUIColumn* column = new XUIColumn(&record, name, 0, kLabel);
+        record.texts = {"", value};
+        record.images = {image, nullptr};
+        area->SetDataSource(&record);
         WCEDriver::RunUntilIdle();
         return column;
     }
-    // The owner's repaint after changing the source.
+    // The owner's repaint after changing the record.
     static void Refresh(XUIScrollingDrawArea* area)
     {
         area->Invalidate(0);
         WCEDriver::RunUntilIdle();
-    }
-    static std::vector<XUINotifyData> Notices()
-    {
-        std::vector<XUINotifyData> out;
-        for (XUIReceived const& r : Received())
-            if (r.message == XUIM_NOTIFY) {
-                XUINotifyData d{};
-                std::memcpy(&d, r.payload.data(), sizeof d);
-                out.push_back(d);
-            }
-        return out;
     }
     // Fired commands of the keys the area left to the dialog.
     static std::vector<int> KeysPassedOn()
@@ -124,7 +114,7 @@ protected:
         return out;
     }
 
-    RecordSource source;
+    RecordSource record;
     XUIColumn* pictureColumn = nullptr;
     XUIImage picture;
 };
@@ -196,16 +186,16 @@ TEST_F(XUIDrawAreas, LaysOutLabelsPicturesAndTheScrollBar)
     EXPECT_EQ(drawn[1].text, "Smith, John");
     EXPECT_EQ(drawn[1].x, l);
 
-    source.images[0] = MakePicture(60, 40);
-    source.Reset();
+    record.images[0] = MakePicture(60, 40);
+    record.Reset();
     Refresh(area);
     EXPECT_EQ(area->PictureFrame(), XUIRect(0, 0, 64, 44));
     EXPECT_EQ(area->PictureRect(), XUIRect(2, 2, 62, 42));
     EXPECT_EQ(area->Rows().fixed, 1);
     EXPECT_EQ(area->Line(0)->xStart, 64);  // values right of the frame
 
-    source.images[0] = nullptr;
-    source.Set({"", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"});
+    record.images[0] = nullptr;
+    record.Set({"", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"});
     Refresh(area);
     EXPECT_EQ(area->LineCount(), 10);
     EXPECT_EQ(area->Rows().page, 7);
@@ -215,7 +205,7 @@ TEST_F(XUIDrawAreas, LaysOutLabelsPicturesAndTheScrollBar)
     EXPECT_EQ(area->Line(9)->xEnd, 200 - v);
     EXPECT_EQ(area->Line(9)->textLine, 9);
 
-    source.Set({"", ""});
+    record.Set({"", ""});
     Refresh(area);
     EXPECT_EQ(area->LineCount(), 0);
     EXPECT_EQ(area->Rows().fixed, 0);
@@ -252,8 +242,8 @@ TEST_F(XUIDrawAreas, TapsAndKeysMoveAndActivateItems)
     EXPECT_EQ(area->CurrentRow(), 9);
 
     // Picture and "Name", line 0's value current.
-    source.images[0] = MakePicture(60, 40);
-    source.Set({"", "Smith, John"});
+    record.images[0] = MakePicture(60, 40);
+    record.Set({"", "Smith, John"});
     Refresh(area);
     top->SetFocusChild(area, 0);
     area->SetCurrentCell(1, 1, true);
@@ -288,18 +278,35 @@ TEST_F(XUIDrawAreas, TapsAndKeysMoveAndActivateItems)
     EXPECT_TRUE(Posted(WM_COMMAND));
 }
 
+TEST_F(XUIDrawAreas, TheBarScrollsTheLines)
+{
+    XUIScrollingDrawArea* area = MakeArea(200, 100);
+    Bind(area, "Info", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+    ASSERT_TRUE(IsWindowVisible(vbar));
+    Scroll(vbar, SB_THUMBPOSITION, 3);
+    EXPECT_EQ(area->Rows().position, 3);
+    size_t const mark = JournalSize();
+    WCEDriver::RunUntilIdle();
+    std::vector<Drawn> const drawn = DrawnText(mark);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0].text, "4");  // the first line shown
+    EXPECT_EQ(drawn[0].y, 0);
+    Scroll(vbar, SB_THUMBPOSITION, 9);  // no further than the last page
+    EXPECT_EQ(area->Rows().position, 3);
+}
+
 TEST_F(XUIDrawAreas, TheFieldChooserSwitchesTheLabelsField)
 {
     Item(kListId, u"LISTBOX", 0, 0, 50, 50);
     auto* list = new XUIListBox(top, kListId);
     XUIScrollingDrawArea* area = MakeArea(240, 100);
     area->SetPopupList(list);
-    pictureColumn = new XUIColumn(&source, 0, XUIColumn::kFrozen);
-    XUIColumn* phone = new XUIColumn(&source, 0, kLabel);
+    pictureColumn = new XUIColumn(&record, 0, XUIColumn::kFrozen);
+    XUIColumn* phone = new XUIColumn(&record, 0, kLabel);
     new XUIColumnField(phone, "Home Phone");
     new XUIColumnField(phone, "Work Phone");
-    source.texts = {"", "555-0100"};
-    area->SetDataSource(&source);
+    record.texts = {"", "555-0100"};
+    area->SetDataSource(&record);
     size_t const mark = JournalSize();
     WCEDriver::RunUntilIdle();
     int const wider = std::max(area->TextWidth("Home Phone", -1), area->TextWidth("Work Phone", -1));
@@ -326,7 +333,7 @@ TEST_F(XUIDrawAreas, TheFieldChooserSwitchesTheLabelsField)
     // A reload while the chooser is open: the late choice does nothing.
     WCEDriver::Tap(5, kDialogTop + 5);
     ASSERT_TRUE(list->IsOpen());
-    source.Set({"", "555-0199"});
+    record.Set({"", "555-0199"});
     Received().clear();
     WCEDriver::Key(VK_UP);
     WCEDriver::Key(VK_RETURN);
