@@ -2,13 +2,13 @@
 
 #include "xuitabbar.h"
 
-#include "hhtitletext.h"
 #include "wcekernel.h"
 #include "xsystem.h"
 #include "xuicolumn.h"
 #include "xuiimage.h"
 #include "xuimetrics.h"
 #include "xuinotices.h"
+#include "xuisyscolor.h"
 #include "xuitext.h"
 #include "xuiwindowclasses.h"
 
@@ -250,8 +250,8 @@ void XUITabBar::DrawTab(int32_t index, bool focus)
     if (selected && focus)
         SetFocusRect(XUIRect(r.left, r.top, r.right, r.bottom));
     if (!buttons && selected) {
-        HHFillSysColor(this, XUIRect(r.left, r.top, r.left + 2 * border, r.top + 2 * border), COLOR_WINDOW);
-        HHFillSysColor(this, XUIRect(r.right - border, r.top, r.right, r.top + border), COLOR_WINDOW);
+        XUIFillSysColor(this, XUIRect(r.left, r.top, r.left + 2 * border, r.top + 2 * border), COLOR_WINDOW);
+        XUIFillSysColor(this, XUIRect(r.right - border, r.top, r.right, r.top + border), COLOR_WINDOW);
     }
     bool const full = ShowsFullTitle(index);
     XUIImage* image = tab->HeaderImage();
@@ -290,7 +290,7 @@ void XUITabBar::DrawTab(int32_t index, bool focus)
         SelectObject(DC(), old);
         DeleteObject(pen);
         if (tab != open)
-            HHFillSysColor(this, XUIRect(r.left, r.bottom - 2, r.right, r.bottom), COLOR_WINDOWFRAME);
+            XUIFillSysColor(this, XUIRect(r.left, r.bottom - 2, r.right, r.bottom), COLOR_WINDOWFRAME);
     }
     RestoreColors(saved);
 }
