@@ -10,6 +10,7 @@
 
 #include "wceuserstate.h"
 #include "xuicolumn.h"
+#include "xuifont.h"
 #include "xuiimage.h"
 #include "xuilistbox.h"
 #include "xuigridtestsupport.h"
@@ -160,6 +161,13 @@ TEST_F(XUIDrawAreas, CellsWrapAtBreaksAndAlwaysMoveOn)
     // Text lines count line ends only.
     EXPECT_EQ(area->Line(area->LineCount() - 1)->textLine, 2);
     EXPECT_EQ(area->Line(area->LineCount() - 4)->textLine, 0);  // the last "W"
+
+    // Bold from the column's flags, italics from its style word (links).
+    XUIColumn* link = new XUIColumn(&fields, 0, XUIColumn::kBold);
+    link->SetStyle(1);
+    area->WrapCell(0, 200, link, "555-0100", XUIColors::Link);
+    EXPECT_EQ(area->Line(area->LineCount() - 1)->fontStyle, uint32_t(XUIFont::kBold | XUIFont::kItalic));
+    EXPECT_EQ(area->Line(area->LineCount() - 1)->colors, XUIColors::Link);
 }
 
 TEST_F(XUIDrawAreas, LaysOutLabelsPicturesAndTheScrollBar)
