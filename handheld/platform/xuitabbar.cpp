@@ -2,6 +2,8 @@
 
 #include "xuitabbar.h"
 
+#include <algorithm>
+
 #include "wcekernel.h"
 #include "xsystem.h"
 #include "xuicolumn.h"
@@ -153,8 +155,8 @@ void XUITabBar::Layout()
             int32_t first = -1;
             for (int32_t i = 0; i < n; ++i) {
                 XUIColumn* tab = m_tabs.Column(i);
-                if (NameField(tab) != nullptr)
-                    NameField(tab)->DisplayTitle() = XString(NameOf(tab), uint32_t(k));
+                if (XUIColumnField* field = NameField(tab))
+                    field->DisplayTitle() = XString(field->Name().Get(), std::min(uint32_t(k), field->Name().Length()));
                 bool const shares = !oneWhole || tab != m_selected;
                 if (shares && first < 0)
                     first = i;

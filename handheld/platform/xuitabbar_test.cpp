@@ -150,6 +150,16 @@ TEST_F(XUITabs, TitlesAreShortenedToTheLongestCommonLengthThatFits)
     EXPECT_EQ(bar->Mode(), 3);
     EXPECT_EQ(Titles(bar), "Sch|Gra|Att");
     EXPECT_EQ(Widths(bar), (std::vector<int>{b / 3 + 1, b / 3, b / 3}));
+    delete bar;
+
+    // A name shorter than the common length stays whole.
+    int widest4 = 0;
+    for (char const* t : {"Atte", "ID", "Fees"})
+        widest4 = std::max(widest4, top->TextWidth(t, -1));
+    bar = MakeBar(0, 3 * (5 + widest4) + 1, 0, {{"Attendance", 4}, {"ID", 4}, {"Fees", 4}});
+    ASSERT_EQ(bar->Mode(), 3);
+    EXPECT_EQ(Titles(bar), "Atte|ID|Fees");
+    EXPECT_EQ(bar->Tabs().Column(1)->Fields().Field(0)->DisplayTitle().Length(), 2u);
 }
 
 TEST_F(XUITabs, TheSelectedTabTakesTheFullWidthInModeTwo)
