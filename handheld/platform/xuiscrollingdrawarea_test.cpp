@@ -406,3 +406,28 @@ TEST_F(XUIDrawAreas, ASourceDeletedWhileBoundLeavesNothingBehind)
     EXPECT_EQ(area->LineCount(), 0);
     EXPECT_EQ(area->PictureColumn(), nullptr);
 }
+
+TEST_F(XUIDrawAreas, TheMessagePictureFollowsItsAlignment)
+{
+    XUIScrollingDrawArea* area = MakeArea(240, 98);
+    XUIImage* photo = MakePicture(60, 40);
+    struct Case {
+        uint32_t alignment;
+        XUIRect frame;
+    } const cases[] = {
+        {0, XUIRect(0, 0, 64, 44)},
+        {0x1000000 | 0x4, XUIRect(240 - 64, 0, 240, 44)},  // only the alignment bits count
+        {0x8000000, XUIRect(88, 27, 152, 71)},
+    };
+    for (Case const& c : cases) {
+        area->SetImage(photo, c.alignment);
+        area->SetMessageF("No notes.", 255);
+        WCEDriver::RunUntilIdle();
+        EXPECT_EQ(area->PictureFrame(), c.frame) << c.alignment;
+        EXPECT_EQ(area->MessageSource().Column(0)->Flags(), XUIColumn::kFrozen | (c.alignment & 0xf000000));
+        EXPECT_EQ(LineTexts(area), "No notes.");
+    }
+    area->SetImage(nullptr, 0);
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(area->Rows().fixed, 0);
+}
