@@ -113,6 +113,29 @@ std::map<std::u16string, std::string> SerialPortsFromText(std::string const& tex
     return ports;
 }
 
+// WCE_PROGRAMS: "\\Program Files\\Quorvel\\Quorvel.exe=/host/Quorvel;…": each
+// device program is started on the host and counts as installed.
+void AddProgramsFromText(std::string const& text, WCEProfile& profile)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string const item = text.substr(start, end - start);
+        start = end + 1;
+        if (item.empty())
+            continue;
+        size_t const equals = item.find('=');
+        std::u16string device;
+        if (equals == std::string::npos || equals == 0 || equals + 1 >= item.size() ||
+            !wce::FromUtf8(item.substr(0, equals), device))
+            throw WCEDeviceError("WCE_PROGRAMS: \"" + item + "\" is not device path=host program");
+        profile.hostPrograms[device] = item.substr(equals + 1);
+        profile.installedPrograms.push_back(device);
+    }
+}
+
 wce::Device& RunningDevice(char const* request)
 {
     if (!g_device)
@@ -225,7 +248,7 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     wce::RegisterSystemClasses();
 }
 
-void WCEDevice::StartFromEnvironment()
+void WCEDevice::StartFromEnvironment(std::u16string const& programPath)
 {
     WCEDeviceOptions options;
     char const* profile = std::getenv("WCE_PROFILE");
@@ -236,6 +259,10 @@ void WCEDevice::StartFromEnvironment()
         options.root = root;
     if (char const* serial = std::getenv("WCE_SERIAL"))
         options.profile.serialPorts = SerialPortsFromText(serial);
+    if (char const* programs = std::getenv("WCE_PROGRAMS"))
+        AddProgramsFromText(programs, options.profile);
+    if (!programPath.empty())
+        options.profile.programPath = programPath;
     options.closeAtIdle = true;
     wce::ProgramRunOptions(options);
     Start(options);

@@ -130,10 +130,13 @@ public:
     // inserted as "Storage Card" (read-only with WCE_CARD_READONLY=1),
     // WCE_FAKETIME (YYYY-MM-DDTHH:MM:SS) the start of a fake clock, WCE_SCRIPT
     // a script run at the program's idle moments (wcescript.h; with a fake
-    // clock from the host's time unless WCE_FAKETIME). Headless: without a
-    // script the run closes at its first idle moment. Throws WCEDeviceError
+    // clock from the host's time unless WCE_FAKETIME), WCE_PROGRAMS device
+    // programs started on the host ("\\Windows\\x.exe=/usr/bin/x", several
+    // separated by ';', each counted as installed). Headless: without a
+    // script the run closes at its first idle moment. programPath, when not
+    // empty, is the running program's device path. Throws WCEDeviceError
     // for a value it cannot use, leaving no device running.
-    static void StartFromEnvironment();
+    static void StartFromEnvironment(std::u16string const& programPath = std::u16string());
     static void Stop();
     static bool Running();
     // How many devices this process has started: facts a program computes
