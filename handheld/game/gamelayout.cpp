@@ -131,7 +131,7 @@ GameNameLayout GameLayoutNames(XUIRect const& inner, int32_t m, int32_t c, int32
         int32_t const cellWidth = (W - m * (layout.columns - 1)) / layout.columns;
         for (int32_t n = 0; n < 4; ++n) {
             int32_t const left = inner.left + (n % layout.columns) * (cellWidth + m);
-            int32_t const top = blockTop + m + (n / layout.columns) * (c + m);
+            int32_t const top = blockTop + (n / layout.columns) * (c + m);
             layout.cells[n] = XUIRect(left, top, left + cellWidth, top + c);
         }
         layout.photo = Centred(XUIRect(inner.left, inner.top, inner.right, layout.cells[0].top - m), photo);
