@@ -90,33 +90,44 @@ Contents Read(fs::path const& path)
     return {};
 }
 
+// The scratch layout: the archive and, two folders down, the target folder
+// with a sibling that must stay empty, so that a way out is seen even a few
+// levels up.
+char const* const kOutside[] = {"archive.zip", "x", "x/y", "x/y/side"};
+char const* const kOut = "x/y/out";
+
+void CheckFile(fs::path const& path, std::string const& relative, std::multimap<std::string, Contents> const& good)
+{
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0)
+        Fail("cannot stat", path.string());
+    if (S_ISDIR(info.st_mode))
+        return;
+    if (!S_ISREG(info.st_mode))
+        Fail("made a link or special file", path.string());
+    Contents const bytes = Read(path);
+    auto const range = good.equal_range(relative);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == bytes)
+            return;
+    Fail("a file that is no whole entry of that name", relative);
+}
+
 void Check(std::string const& base, std::string const& archive)
 {
-    for (fs::directory_entry const& entry : fs::directory_iterator(base)) {
-        std::string const name = entry.path().filename().string();
-        if (name != "archive.zip" && name != "out" && name != "side")
-            Fail("written beside the folder", entry.path().string());
-    }
-    if (!fs::is_empty(base + "side"))
-        Fail("written into the folder beside", base + "side");
     std::multimap<std::string, Contents> const good = GoodEntries(archive);
-    std::string const out = base + "out";
-    for (fs::directory_entry const& entry : fs::recursive_directory_iterator(out)) {
-        struct stat info;
-        if (lstat(entry.path().c_str(), &info) != 0)
-            Fail("cannot stat", entry.path().string());
-        if (S_ISDIR(info.st_mode))
+    std::string const out = base + kOut;
+    for (fs::directory_entry const& entry : fs::recursive_directory_iterator(base)) {
+        std::string const relative = fs::relative(entry.path(), base).generic_string();
+        if (relative.rfind(std::string(kOut) + "/", 0) == 0) {
+            CheckFile(entry.path(), fs::relative(entry.path(), out).generic_string(), good);
             continue;
-        if (!S_ISREG(info.st_mode))
-            Fail("made a link or special file", entry.path().string());
-        std::string const relative = fs::relative(entry.path(), out).generic_string();
-        Contents const bytes = Read(entry.path());
-        bool matched = false;
-        auto const range = good.equal_range(relative);
-        for (auto it = range.first; it != range.second && !matched; ++it)
-            matched = it->second == bytes;
-        if (!matched)
-            Fail("a file that is no whole entry of that name", relative);
+        }
+        bool expected = relative == kOut;
+        for (char const* name : kOutside)
+            expected |= relative == name;
+        if (!expected)
+            Fail("written outside the folder", relative);
     }
 }
 
@@ -127,8 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     fuzz::Bundle bundle;
     bundle.files.push_back({"archive.zip", std::vector<uint8_t>(data, data + size)});
     std::string const base = fuzz::WriteFolder(bundle);
-    fs::create_directory(base + "out");
-    fs::create_directory(base + "side");
+    fs::create_directories(base + kOut);
+    fs::create_directories(base + "x/y/side");
     std::string const archive = base + "archive.zip";
     XCaptureLog log;
     XProgress progress(0);
@@ -136,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
     QVCardBuilder builder;
     builder.Progress(&progress);
     try {
-        builder.UnzipArchive(XFileSpec((base + "out/").c_str()), XFileSpec(archive.c_str()));
+        builder.UnzipArchive(XFileSpec((base + kOut + "/").c_str()), XFileSpec(archive.c_str()));
     } catch (XException const&) {
     }
     Check(base, archive);
