@@ -346,6 +346,13 @@ void Settings(std::string const& work, std::string const& out)
         Save(out + "/settings", name, bytes);
     };
     auto spec = [&](char const* name) { return XFileSpec((folder + name).c_str()); };
+    // Writes a list with its class's writer, frees it and saves the seed.
+    auto saveList = [&](XVector& list, void (*write)(XVector const&, XFileSpec const&),
+                        void (*deleteAll)(XVector&), uint8_t reader, char const* name) {
+        write(list, spec(name));
+        deleteAll(list);
+        save(reader, name);
+    };
 
     XVector vendors;
     QVVendor::LoadDefaults(vendors);
@@ -357,9 +364,7 @@ void Settings(std::string const& work, std::string const& out)
     school->SISImportFolder = XFileSpec("/srv/sis/0042/");
     school->SISPassword = "secret";
     schools.Append(school);
-    QVSchoolConf::SaveToFile(schools, spec("QVConfig.xml"));
-    QVSchoolConf::DeleteAll(schools);
-    save(0, "QVConfig.xml");
+    saveList(schools, QVSchoolConf::SaveToFile, QVSchoolConf::DeleteAll, 0, "QVConfig.xml");
 
     QVConnectPrefs prefs;
     prefs.SaveToFile(spec("QVPrefs.xml"));
@@ -371,9 +376,7 @@ void Settings(std::string const& work, std::string const& out)
     user->Name = "Office & Staff";
     user->Password = "pw";
     users.Append(user);
-    QVUser::SaveToFile(users, spec("QVUsers.xml"));
-    QVUser::DeleteAll(users);
-    save(2, "QVUsers.xml");
+    saveList(users, QVUser::SaveToFile, QVUser::DeleteAll, 2, "QVUsers.xml");
 
     QVCardUpdatePrefs card;
     card.Destination = "/media/card/";
@@ -388,24 +391,16 @@ void Settings(std::string const& work, std::string const& out)
     error->Message = "Card \"removed\"\r\nagain";
     device->Errors.Append(error);
     devices.Append(device);
-    QVDeviceInfo::SaveToFile(devices, spec("DeviceInfo.xml"));
-    QVDeviceInfo::DeleteAll(devices);
-    save(4, "DeviceInfo.xml");
+    saveList(devices, QVDeviceInfo::SaveToFile, QVDeviceInfo::DeleteAll, 4, "DeviceInfo.xml");
 
-    QVVendor::SaveToFile(vendors, spec("QVVendor.xml"));
-    QVVendor::DeleteAll(vendors);
-    save(5, "QVVendor.xml");
+    saveList(vendors, QVVendor::SaveToFile, QVVendor::DeleteAll, 5, "QVVendor.xml");
 
     XVector list;
     QVSIS::LoadDefaults(list);
-    QVSIS::SaveToFile(list, spec("QVSIS.xml"));
-    QVSIS::DeleteAll(list);
-    save(6, "QVSIS.xml");
+    saveList(list, QVSIS::SaveToFile, QVSIS::DeleteAll, 6, "QVSIS.xml");
 
     QVProduct::LoadDefaults(list);
-    QVProduct::SaveToFile(list, spec("QVProduct.xml"));
-    QVProduct::DeleteAll(list);
-    save(7, "QVProduct.xml");
+    saveList(list, QVProduct::SaveToFile, QVProduct::DeleteAll, 7, "QVProduct.xml");
 }
 
 void Service(std::string const& out)
