@@ -73,6 +73,15 @@ struct Connector {
         progress.SetLog(&log);
     }
     std::string School() const { return base + "school/"; }
+    // Every run starts from an empty local database without rebuild
+    // markers, so that an input does the same whatever ran before it.
+    void Forget()
+    {
+        for (fs::directory_entry const& entry : fs::recursive_directory_iterator(base + "data"))
+            if (entry.path().extension() == ".rebuild")
+                fs::remove(entry.path());
+        QVConnectController::LocalDB->Reset(nullptr);
+    }
 
     std::string base;
     QVConnectController* controller;
@@ -114,8 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static Connector connector;
     WriteSchool(connector.School(), data, size);
+    connector.Forget();
     try {
-        QVConnectController::LocalDB->Reset(nullptr);
         QVUniversalImport importer(&connector.prefs, &connector.schools, QVConnectController::LocalDB,
                                    &connector.log);
         if (importer.GetImportUpdateCount(&connector.progress) != 0)
