@@ -1,6 +1,8 @@
 // Small helpers of the table and list files over XFile: reading and writing
 // a run of bytes at an offset, the file's size and cutting a file short.
 // They keep the engine's few file calls in one place; nothing is owned.
+// The handheld build only reads tables: there XDBTruncate and XDBReplaceFile
+// raise XException.
 #pragma once
 
 #include <cstdint>
@@ -20,3 +22,7 @@ void XDBTruncate(XFile& file, uint32_t size);
 // old one. On failure the new file is removed, the old file is left as it
 // was, and the error is passed on.
 void XDBReplaceFile(XFileSpec const& spec, void const* buffer, uint32_t count);
+
+// Removes the file when it is there, reporting nothing: for clean-up on a
+// path that is already failing.
+void XDBDeleteQuietly(XFileSpec const& spec);
