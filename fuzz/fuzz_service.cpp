@@ -3,8 +3,9 @@
 // to the first NUL). The served folder, made once, holds files, sub-folders,
 // symbolic links to places inside and outside it, a FIFO and a socket, with
 // a secret file beside it. A finding is a descriptor for anything but one of
-// the served regular files, a descriptor that stays non-blocking, a
-// descriptor left open, or a call that blocks (the fuzzer's time-out).
+// the served regular files, or for one reached through a link, "." or "..",
+// a descriptor that stays non-blocking, a descriptor left open, or a call
+// that blocks (the fuzzer's time-out).
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -28,6 +29,7 @@ namespace {
 using FileID = std::pair<dev_t, ino_t>;
 
 struct Served {
+    std::string root;
     int rootFd = -1;
     std::set<FileID> files;  // the regular files below the root
 };
@@ -82,6 +84,7 @@ Served MakeServed()
     if (bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         Fail("cannot bind the socket");
     Served served;
+    served.root = root;
     for (char const* file : {"index.xml", "2/PF-1", "2/sub/manifest.xml", "2/sub/deep/FILE"}) {
         struct stat info;
         if (stat((root + file).c_str(), &info) != 0)
@@ -92,6 +95,35 @@ Served MakeServed()
     if (served.rootFd < 0)
         Fail("cannot open the served folder");
     return served;
+}
+
+// Walks the request path's parts below the root without following links:
+// the file it names must be the one opened, reached through no link, "."
+// or "..".
+void CheckNamed(Served const& served, std::string const& path, struct stat const& opened)
+{
+    std::string at = served.root;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string const part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty())
+            continue;
+        if (part == "." || part == "..")
+            Fail("opened through \".\" or \"..\"");
+        at += "/" + part;
+        struct stat info;
+        if (lstat(at.c_str(), &info) != 0)
+            Fail("opened a file that the path does not name");
+        if (S_ISLNK(info.st_mode))
+            Fail("opened through a link");
+    }
+    struct stat named;
+    if (lstat(at.c_str(), &named) != 0 || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino)
+        Fail("opened another file than the path names");
 }
 
 // The lowest free descriptor number.
@@ -109,7 +141,8 @@ int LowestFree()
 extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
 {
     static Served const served = MakeServed();
-    std::string const path(reinterpret_cast<char const*>(data), size);
+    // The path ends at the first NUL, as the HTTP library hands it over.
+    std::string const path = std::string(reinterpret_cast<char const*>(data), size).c_str();
     int const before = LowestFree();
     int const fd = QVUpdateService::OpenBelow(served.rootFd, path.c_str());
     if (fd >= 0) {
@@ -118,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, size_t size)
             Fail("opened something else than a regular file");
         if (served.files.count({info.st_dev, info.st_ino}) == 0)
             Fail("opened a file that is not served");
+        CheckNamed(served, path, info);
         if (fcntl(fd, F_GETFL) & O_NONBLOCK)
             Fail("the file was left non-blocking");
         close(fd);
