@@ -103,15 +103,7 @@ Served MakeServed()
 void CheckNamed(Served const& served, std::string const& path, struct stat const& opened)
 {
     std::string at = served.root;
-    size_t start = 0;
-    while (start < path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        std::string const part = path.substr(start, end - start);
-        start = end + 1;
-        if (part.empty())
-            continue;
+    for (std::string const& part : fuzz::PathParts(path)) {
         if (part == "." || part == "..")
             Fail("opened through \".\" or \"..\"");
         at += "/" + part;

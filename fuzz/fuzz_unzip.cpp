@@ -39,16 +39,9 @@ using Contents = std::vector<uint8_t>;
 std::string Normal(std::string const& name)
 {
     std::string out;
-    size_t at = 0;
-    while (at <= name.size()) {
-        size_t slash = name.find('/', at);
-        if (slash == std::string::npos)
-            slash = name.size();
-        std::string const part = name.substr(at, slash - at);
-        if (!part.empty() && part != ".")
+    for (std::string const& part : fuzz::PathParts(name))
+        if (part != ".")
             out += (out.empty() ? "" : "/") + part;
-        at = slash + 1;
-    }
     return out;
 }
 
