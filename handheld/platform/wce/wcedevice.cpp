@@ -91,19 +91,27 @@ std::u16string PortName(std::string name)
     return wide;
 }
 
-// WCE_SERIAL: "COM3:=/dev/ttyUSB0;COM4:=/dev/pts/7".
-std::map<std::u16string, std::string> SerialPortsFromText(std::string const& text)
+// The items of a list separated by ';', empty ones left out.
+std::vector<std::string> ListItems(std::string const& text)
 {
-    std::map<std::u16string, std::string> ports;
+    std::vector<std::string> items;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(';', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string const item = text.substr(start, end - start);
+        if (end > start)
+            items.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (item.empty())
-            continue;
+    }
+    return items;
+}
+
+// WCE_SERIAL: "COM3:=/dev/ttyUSB0;COM4:=/dev/pts/7".
+std::map<std::u16string, std::string> SerialPortsFromText(std::string const& text)
+{
+    std::map<std::u16string, std::string> ports;
+    for (std::string const& item : ListItems(text)) {
         size_t const equals = item.find('=');
         std::u16string const name = PortName(item.substr(0, equals == std::string::npos ? 0 : equals));
         if (name.empty() || equals + 1 >= item.size())
@@ -117,15 +125,7 @@ std::map<std::u16string, std::string> SerialPortsFromText(std::string const& tex
 // device program is started on the host and counts as installed.
 void AddProgramsFromText(std::string const& text, WCEProfile& profile)
 {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(';', start);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string const item = text.substr(start, end - start);
-        start = end + 1;
-        if (item.empty())
-            continue;
+    for (std::string const& item : ListItems(text)) {
         size_t const equals = item.find('=');
         std::u16string device;
         if (equals == std::string::npos || equals == 0 || equals + 1 >= item.size() ||
