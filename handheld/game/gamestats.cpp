@@ -4,6 +4,8 @@
 
 #include "gameround.h"
 #include "viewerprefs.h"
+#include "xuicolumn.h"
+#include "xuiwindow.h"
 #include "xuri.h"
 
 namespace {
@@ -79,4 +81,56 @@ bool GameStatsResumes(GameScore const& score, char const* currentSchool)
         return false;
     XString const school = score.m_address.GetString("School", XString());
     return school.CompareCI(currentSchool ? currentSchool : "") == 0;
+}
+
+GameStatsSource::GameStatsSource(GameScore& names, GameScore& faces)
+    : XUIDataSource("Statistics"), m_names(names), m_faces(faces)
+{
+    // Measured from its cells: as wide as the wider name. The numbers'
+    // widths in characters stand in until CalcColumnWidths measures them.
+    new XUIColumnField(new XUIColumn(this, 0, XUIColumn::kFrozen), "Game");
+    new XUIColumn(this, "Correct", 5, XUIColumn::kAlignRight);
+    new XUIColumn(this, "Guesses", 5, XUIColumn::kAlignRight);
+    new XUIColumn(this, "Percent", 5, XUIColumn::kAlignRight);
+}
+
+void GameStatsSource::ResetScores()
+{
+    GameStatsReset(m_names, m_faces);
+    SetNeedsSort();
+}
+
+void GameStatsSource::Sort(IProgress* progress)
+{
+    XUIDataSource::Sort(progress);
+    ResolveSortColumn();
+    XUIColumnField const* field = SortColumn() ? SortColumn()->Fields().Field(SortFieldIndex()) : nullptr;
+    m_sorted = GameStatsSorted(m_names, m_faces, field ? field->Name().Get() : "", Sorting().Descending());
+}
+
+void GameStatsSource::CalcColumnWidths(int32_t n, XUIColumn* const* columns, int32_t* widths, XUIWindow* measurer)
+{
+    bool const own = measurer->BeginMeasure();
+    XUIDataSource::CalcColumnWidths(n, columns, widths, measurer);
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t const column = columns[i]->Index();
+        if (column == kCorrect || column == kGuesses)
+            widths[i] = measurer->TextWidth("88888", -1);
+        else if (column == kPercent)
+            widths[i] = measurer->TextWidth("188.8", -1);
+    }
+    if (own)
+        measurer->EndMeasure();
+}
+
+void GameStatsSource::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells)
+{
+    XUIDataSource::GetRow(row, n, columns, cells);
+    if (row < 0 || row >= RowCount())
+        return;
+    m_row = GameStatsRowOf(*m_sorted[size_t(row)]);
+    XString const* const texts[4] = {&m_row.game, &m_row.correct, &m_row.guesses, &m_row.percent};
+    for (int32_t k = 0; k < n; ++k)
+        if (columns[k] >= 0 && columns[k] < 4)
+            cells[k].text = texts[columns[k]]->Get();
 }

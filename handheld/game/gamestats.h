@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "xstring.h"
+#include "xuidatasource.h"
 
 class GameScore;
 class XURI;
@@ -31,3 +32,29 @@ void GameStatsReset(GameScore& names, GameScore& faces);
 // Whether a tap on the game's row resumes its saved question: an "xui1"
 // address whose "School" is the current school (both without regard to case).
 bool GameStatsResumes(GameScore const& score, char const* currentSchool);
+
+// The list model "Statistics": one row per game, the columns "Game" (frozen,
+// as wide as the wider name), "Correct", "Guesses" (as wide as "88888") and
+// "Percent" (as wide as "188.8"), the numbers right-aligned. The rows are
+// ordered by the sort; none before the first sort.
+class GameStatsSource : public XUIDataSource {
+public:
+    enum : int32_t { kGame = 0, kCorrect = 1, kGuesses = 2, kPercent = 3 };
+
+    // The groups are not owned.
+    GameStatsSource(GameScore& names, GameScore& faces);
+
+    // Every count to 0, and the rows sorted again.
+    void ResetScores();
+
+    void Sort(IProgress* progress) override;
+    int32_t RowCount() override { return int32_t(m_sorted.size()); }
+    void CalcColumnWidths(int32_t n, XUIColumn* const* columns, int32_t* widths, XUIWindow* measurer) override;
+    void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
+
+private:
+    GameScore& m_names;
+    GameScore& m_faces;
+    std::vector<GameScore const*> m_sorted;
+    GameStatsRow m_row;  // the texts of the last row fetched
+};
