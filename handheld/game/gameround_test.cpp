@@ -187,6 +187,25 @@ TEST_F(GameRoundTest, RestoringABrokenQuestionDrawsANewOneAndSavesItAsTheGamesAd
     }
 }
 
+TEST_F(GameRoundTest, ARedrawnQuestionIsSavedThroughItsOwnersFullState)
+{
+    struct Owner : GameRoundOwner {
+        void SaveState(XURI& address, int32_t level) override
+        {
+            address.FromString("xui1://Vismora/Names?School=North");
+            round->SaveState(address, level);
+        }
+        GameRound* round = nullptr;
+    } owner;
+    Groups(4, 0, 0);
+    GameRound round(names, students, formatter, &owner);
+    owner.round = &round;
+    round.RestoreState(XURI("xui1://Vismora/Names?School=North"));
+    ASSERT_NE(round.Correct(), -1);
+    EXPECT_EQ(names.m_address.GetString("School", ""), XString("North"));
+    EXPECT_EQ(names.m_address.GetLong("CorrectNth", 99), uint32_t(round.Correct()));
+}
+
 TEST_F(GameRoundTest, AnswersCountAndScoreText)
 {
     Groups(4, 0, 0);
