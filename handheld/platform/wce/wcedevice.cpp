@@ -117,6 +117,7 @@ WCEProfile WCEProfile::Preset(std::string const& name)
     if (name == "pocketpc-vga") {
         p.screenWidth = 480;
         p.screenHeight = 640;
+        p.menuBarHeight = 52;
         p.oemInfo = u"WCE Simulated Pocket PC VGA";
         for (auto& metric : p.systemMetrics)
             metric.second *= 2;

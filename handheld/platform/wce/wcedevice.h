@@ -42,6 +42,8 @@ struct WCEProfile {
     std::string name;
     int screenWidth = 240;
     int screenHeight = 320;
+    // The height of the shell's menu bars and dialog title bars.
+    int menuBarHeight = 26;
 
     DWORD majorVersion = 4;
     DWORD minorVersion = 21;

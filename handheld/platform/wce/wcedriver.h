@@ -54,6 +54,17 @@ public:
     // left,top,right,bottom "text"" ("memory" for a memory DC).
     static std::vector<std::string> TextJournal();
 
+    // The shell (wceshell.h): presses soft key n (1 the first) of the topmost
+    // menu bar, or chooses the popup item of that text under the bar button
+    // of that text; throws WCEDeviceError when there is none.
+    static void SoftKey(int n);
+    static void Menu(std::u16string const& button, std::u16string const& item);
+    // The answer of the next message box (answers queue up in order).
+    static void AnswerMessageBox(int answer);
+    // Message boxes, sounds, input-panel changes and back-key presses, one
+    // tab-separated line each, oldest first.
+    static std::vector<std::string> ShellJournal();
+
     // The PNG file of a bitmap or icon resource id.
     static void AddBitmapResource(WORD id, std::string const& pngFile);
     static void AddIconResource(WORD id, std::string const& pngFile);

@@ -15,6 +15,7 @@
 //    the cards belong to the UI thread.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,6 +27,7 @@
 #include "wcekernel.h"
 #include "wceprocess.h"
 #include "wceregistry.h"
+#include "wceshellstate.h"
 #include "wceuser.h"
 #include "wceuserstate.h"
 
@@ -146,6 +148,10 @@ struct Device {
     RegistryRoot localMachine{"HKLM.txt", {}, 0};
 
     UserState user;  // windows, queue and drawing
+    ShellState shell;  // menu bars, input panel, boxes and sounds (wceshell.cpp)
+    // A program run's source of input at idle moments: the script runner or
+    // the X11 front; null for none.
+    std::function<void()> programIdle;
     bool closeAtIdle = false;
     bool closedAtIdle = false;
 
@@ -175,6 +181,28 @@ bool DeviceFileExists(std::u16string const& path);
 void BroadcastDeviceChange(WPARAM event);
 // Frees the windows, classes, queue and drawing objects of a stopping device.
 void ClearWindows(Device& device);
+
+// --- Input and idle moments ---
+// Posts what the pen does at a screen point to the window holding the
+// capture, else to the topmost shown and enabled window there.
+void PostPen(UINT message, int x, int y);
+// Posts a key press or release: a hot key, an application key, a soft key
+// or the back key as the shell routes it, else key messages to the focus.
+void PostKey(UINT message, int key);
+// The shell's part of key routing (wceshell.cpp): true when it took the key.
+bool ShellRoutesKey(UINT message, int key, bool repeat);
+// An unfiltered PeekMessage found nothing: the shell's pending input-panel
+// change, then the program run's idle source or the close at idle.
+void IdleMoment(Device& device);
+// Posts WM_CLOSE to the program's top-level windows (not the shell's bars,
+// popups and title bars).
+void CloseProgramWindows();
+// Whether a window belongs to the shell (bar, bar button, popup, title bar).
+bool IsShellWindow(HWND window);
+// Destroys the shell windows a dying window owns (wceshell.cpp).
+void DestroyOwnedShellWindows(HWND owner);
+// Whether the running profile is a Smartphone.
+bool IsSmartphone();
 
 }  // namespace wce
 

@@ -344,6 +344,7 @@ BOOL DestroyWindow(HWND window)
     if (user.capture == window)
         ReleaseCapture();
     SendMessage(window, WM_DESTROY, 0, 0);
+    wce::DestroyOwnedShellWindows(window);
     if ((w = wce::FindWindowOf(window)) != nullptr) {
         std::vector<HWND> children = w->children;
         for (HWND child : children)
@@ -400,6 +401,9 @@ HWND FindWindow(WCHAR const* className, WCHAR const* title)
 
 BOOL SetForegroundWindow(HWND window)
 {
+    // Callers may set bit 0 of the handle (a request to bring the window's
+    // owned windows forward too); it is not part of the handle.
+    window = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~uintptr_t(1));
     return wce::FindWindowOf(window) ? TRUE : FALSE;
 }
 
@@ -735,12 +739,8 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
             return TRUE;
         }
     }
-    if (device->closeAtIdle && !device->closedAtIdle) {
-        // A headless run without a script ends at its first idle moment,
-        // once everything shown has been painted.
-        device->closedAtIdle = true;
-        for (HWND w : TopLevelWindows(user))
-            PostMessage(w, WM_CLOSE, 0, 0);
+    if (window == nullptr && first == 0 && last == 0) {
+        wce::IdleMoment(*device);
         if (Take(user, message, window, first, last, remove))
             return TRUE;
     }
