@@ -109,7 +109,8 @@ SPropValue* Pack(std::vector<OutValue> const& values)
     for (size_t i = 0; i < values.size(); ++i) {
         OutValue const& v = values[i];
         out[i].ulPropTag = v.tag;
-        std::memcpy(data, v.data.data(), v.data.size());
+        if (!v.data.empty())
+            std::memcpy(data, v.data.data(), v.data.size());
         switch (PROP_TYPE(v.tag)) {
         case PT_UNICODE:
             out[i].Value.lpszW = reinterpret_cast<WCHAR*>(data);
@@ -338,7 +339,8 @@ HRESULT WriteToOutbox(Draft const& draft)
         to += (to.empty() ? "" : ", ") + wce::ToUtf8(r);
     size_t units = draft.body.size() / sizeof(char16_t);
     std::u16string body(units, u'\0');
-    std::memcpy(&body[0], draft.body.data(), units * sizeof(char16_t));
+    if (units > 0)
+        std::memcpy(&body[0], draft.body.data(), units * sizeof(char16_t));
     body.resize(std::char_traits<char16_t>::length(body.c_str()));
     std::string text = "To: " + to + "\r\nSubject: " + wce::ToUtf8(draft.subject) +
                        "\r\nContent-Type: text/plain; charset=UTF-8\r\n\r\n" + wce::ToUtf8(body);
