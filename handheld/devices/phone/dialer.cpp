@@ -12,7 +12,8 @@ char const kInvalidAddress[] = "Invalid address specified.";
 // The number's buffer holds 260 units with the terminator.
 constexpr uint32_t kNumberUnits = 260;
 
-// The device start the kept answer belongs to (0: none yet).
+// The kept answer and the device start it belongs to.
+bool g_checked = false;
 uint32_t g_checkedStart = 0;
 char const* g_unavailable = nullptr;
 
@@ -58,7 +59,7 @@ char const* CallResultText(LONG result)
 char const* Dialer::CheckAvailable()
 {
     uint32_t start = WCEDevice::StartCount();
-    if (g_checkedStart != start) {
+    if (!g_checked || g_checkedStart != start) {
         HMODULE library = nullptr;
         char const* failure = nullptr;
         FindMakeCall(library, failure);
@@ -66,6 +67,7 @@ char const* Dialer::CheckAvailable()
             FreeLibrary(library);
         g_unavailable = failure;
         g_checkedStart = start;
+        g_checked = true;
     }
     return g_unavailable;
 }
