@@ -41,6 +41,19 @@ HRESULT Gate(char const* name)
     return S_OK;
 }
 
+// Opens a call with one output: nulls it, counts the call and answers the
+// forced result, or E_INVALIDARG when the output is missing.
+template <class T>
+HRESULT Enter(char const* name, T** out)
+{
+    if (out != nullptr)
+        *out = nullptr;
+    HRESULT forced = Gate(name);
+    if (Failed(forced))
+        return forced;
+    return out == nullptr ? E_INVALIDARG : forced;
+}
+
 // --- Blocks ---
 // The layer's own allocations (row sets, property values) share the
 // program's block table, so MAPIFreeBuffer frees either, but never count as
@@ -264,9 +277,7 @@ public:
 
     HRESULT OpenProperty(ULONG, ULONG, ULONG, IStream** stream) override
     {
-        if (stream)
-            *stream = nullptr;
-        HRESULT forced = Gate("OpenProperty");
+        HRESULT forced = Enter("OpenProperty", stream);
         return Failed(forced) ? forced : MAPI_E_NO_SUPPORT;
     }
 
@@ -420,13 +431,9 @@ public:
 
     HRESULT OpenProperty(ULONG tag, ULONG, ULONG flags, IStream** stream) override
     {
-        if (stream)
-            *stream = nullptr;
-        HRESULT forced = Gate("OpenProperty");
+        HRESULT forced = Enter("OpenProperty", stream);
         if (Failed(forced))
             return forced;
-        if (stream == nullptr)
-            return E_INVALIDARG;
         if (tag != PR_BODY_W)
             return MAPI_E_NO_SUPPORT;
         if ((flags & MAPI_MODIFY) == 0)
@@ -469,13 +476,9 @@ public:
 
     HRESULT CreateMessage(ULONG, IMessage** message) override
     {
-        if (message)
-            *message = nullptr;
-        HRESULT forced = Gate("CreateMessage");
+        HRESULT forced = Enter("CreateMessage", message);
         if (Failed(forced))
             return forced;
-        if (message == nullptr)
-            return E_INVALIDARG;
         *message = Adopt(std::make_unique<Message>(store));
         return forced;
     }
@@ -490,13 +493,9 @@ public:
 
     HRESULT OpenEntry(ULONG entryIDSize, BYTE const* entryID, ULONG, IMAPIFolder** folder) override
     {
-        if (folder)
-            *folder = nullptr;
-        HRESULT forced = Gate("OpenEntry");
+        HRESULT forced = Enter("OpenEntry", folder);
         if (Failed(forced))
             return forced;
-        if (folder == nullptr)
-            return E_INVALIDARG;
         WCEMailStore const* store = StoreAt(index);
         if (ParseEntryID(entryIDSize, entryID, 'D') != long(index) || store == nullptr || !store->hasDrafts)
             return MAPI_E_NOT_FOUND;
@@ -526,12 +525,10 @@ public:
 
     HRESULT QueryRows(LONG count, ULONG, SRowSet** rows) override
     {
-        if (rows)
-            *rows = nullptr;
-        HRESULT forced = Gate("QueryRows");
+        HRESULT forced = Enter("QueryRows", rows);
         if (Failed(forced))
             return forced;
-        if (rows == nullptr || count <= 0)
+        if (count <= 0)
             return E_INVALIDARG;
         size_t stores = wce::CurrentProfile().mailStores.size();
         size_t n = cursor < stores ? std::min(size_t(count), stores - cursor) : 0;
@@ -567,13 +564,9 @@ class Session : public Object<IMAPISession> {
 public:
     HRESULT GetMsgStoresTable(ULONG, IMAPITable** table) override
     {
-        if (table)
-            *table = nullptr;
-        HRESULT forced = Gate("GetMsgStoresTable");
+        HRESULT forced = Enter("GetMsgStoresTable", table);
         if (Failed(forced))
             return forced;
-        if (table == nullptr)
-            return E_INVALIDARG;
         if (loggedOff)
             return MAPI_E_CALL_FAILED;
         *table = Adopt(std::make_unique<Table>());
@@ -582,13 +575,9 @@ public:
 
     HRESULT OpenMsgStore(ULONG_PTR, ULONG entryIDSize, BYTE const* entryID, ULONG, IMsgStore** store) override
     {
-        if (store)
-            *store = nullptr;
-        HRESULT forced = Gate("OpenMsgStore");
+        HRESULT forced = Enter("OpenMsgStore", store);
         if (Failed(forced))
             return forced;
-        if (store == nullptr)
-            return E_INVALIDARG;
         if (loggedOff)
             return MAPI_E_CALL_FAILED;
         long index = ParseEntryID(entryIDSize, entryID, 'S');
@@ -640,13 +629,9 @@ void MAPIUninitialize()
 
 HRESULT MAPILogonEx(ULONG_PTR, WCHAR const*, WCHAR const*, ULONG, IMAPISession** session)
 {
-    if (session)
-        *session = nullptr;
-    HRESULT forced = Gate("MAPILogonEx");
+    HRESULT forced = Enter("MAPILogonEx", session);
     if (Failed(forced))
         return forced;
-    if (session == nullptr)
-        return E_INVALIDARG;
     if (wce::CurrentDevice()->mail.initialized == 0)
         return MAPI_E_NOT_INITIALIZED;
     *session = Adopt(std::make_unique<Session>());
@@ -655,13 +640,9 @@ HRESULT MAPILogonEx(ULONG_PTR, WCHAR const*, WCHAR const*, ULONG, IMAPISession**
 
 HRESULT MAPIAllocateBuffer(ULONG size, void** buffer)
 {
-    if (buffer)
-        *buffer = nullptr;
-    HRESULT forced = Gate("MAPIAllocateBuffer");
+    HRESULT forced = Enter("MAPIAllocateBuffer", buffer);
     if (Failed(forced))
         return forced;
-    if (buffer == nullptr)
-        return E_INVALIDARG;
     *buffer = Allocate(size);
     return *buffer == nullptr ? MAPI_E_NOT_ENOUGH_MEMORY : forced;
 }
