@@ -13,6 +13,7 @@
 #include "wcephone.h"
 #include "wceprocess.h"
 #include "wceregistry.h"
+#include "wceserial.h"
 #include "wceshell.h"
 #include "wcetypes.h"
 #include "wceuser.h"
