@@ -11,8 +11,8 @@
 // 2. A handle value is never given out twice in one process, so a closed
 //    handle or one of an earlier device is always recognised as stale.
 // 3. The clock and the handle table may be used from any thread (the RFID
-//    reader's watcher sleeps and opens its port); windows, the registry and
-//    the cards belong to the UI thread.
+//    reader's watcher sleeps and opens its port); windows, the registry,
+//    the cards and the mail service belong to the UI thread.
 
 #include <deque>
 #include <functional>
