@@ -112,6 +112,14 @@ protected:
             DispatchMessage(&msg);
     }
 
+    // Delivers the posted scans only (due timers stay queued).
+    static void PumpScans()
+    {
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, XUIM_SCAN, XUIM_SCAN, PM_REMOVE))
+            DispatchMessage(&msg);
+    }
+
     ACGScanner acg;
     GrabbaScanner grabba;
     SerialIOScanner serialIO;
