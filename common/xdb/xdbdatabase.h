@@ -85,13 +85,22 @@ public:
     XEncryptionEngine* GetEncryptionEngine() const { return m_engine; }
     bool HasEncryptionEngine() const { return m_engine != nullptr; }
 
-    // --- memory budget of list and index files held in memory ---
+    // --- memory budget ---
+    // Everything the engine keeps in memory for the database is charged to
+    // it: lists and indexes held in memory, the pages of open data files and
+    // the records the tables cache. Past the budget lists and indexes work
+    // from files and caches stop growing.
 
     // False, changing nothing, when the remaining budget is below needed;
     // otherwise lowers the budget by amount.
     bool UseMemory(uint32_t amount, uint32_t needed);
     void ReleaseMemory(uint32_t amount);
     uint32_t GetMemoryBudget() const { return m_memoryBudget; }
+    // The charge of a cache (pages, records): granted only while half of the
+    // database's whole budget stays free for its lists, which are worth more.
+    bool UseCacheMemory(uint32_t amount) { return UseMemory(amount, amount + m_initialBudget / 2); }
+    // The budget the database was made with.
+    uint32_t GetInitialMemoryBudget() const { return m_initialBudget; }
 
     // --- encryption hooks; without an engine they pass everything through ---
 
@@ -122,6 +131,7 @@ private:
 
     XFileSpec m_folder;
     uint32_t m_memoryBudget;
+    uint32_t m_initialBudget;
     XEncryptionEngine* m_engine;
     bool m_swapWords;
     bool m_copyInProgress;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class XFile;
 class XFileSpec;
@@ -20,3 +21,7 @@ void XDBTruncate(XFile& file, uint32_t size);
 // old one. On failure the new file is removed, the old file is left as it
 // was, and the error is passed on.
 void XDBReplaceFile(XFileSpec const& spec, void const* buffer, uint32_t count);
+
+// The same with the bytes written by write into the open new file, for a
+// content too large to gather first.
+void XDBReplaceFileWith(XFileSpec const& spec, std::function<void(XFile&)> const& write);

@@ -22,6 +22,9 @@ XDBIndex::XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_na
     , m_use_last_position(false)
     , m_last_position(0)
 {
+    // Entries go in anywhere: past the budget the index spills rather than
+    // moving its file's entries on every insert.
+    SpillWhenFull();
     std::memset(m_short_name, 0, sizeof m_short_name);
     if (short_name)
         std::strncpy(m_short_name, short_name, sizeof m_short_name - 1);
@@ -112,7 +115,10 @@ XDBRecord const* XDBIndex::Peek(uint32_t position)
     } else {
         idx = entry[0];
     }
-    XDBRecord const* record = m_table->PeekRecord(idx);
+    bool cached = false;
+    XDBRecord const* record = m_table->PeekRecord(idx, &cached);
+    if (!cached)
+        return record;  // read for this call only: no hint to it
     *hint = record;
     if (record) {
         if (idx / 64 >= m_hint_valid.size())

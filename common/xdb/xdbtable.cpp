@@ -230,35 +230,97 @@ namespace {
 // table.
 const uint32_t kCacheMinSlots = 1u << 12;
 const uint32_t kCacheMaxSlots = 1u << 20;
+// What one cached record costs: the record object, its buffers and the heap's
+// overhead, as measured for short records.
+const uint32_t kCachedRecordBytes = 288;
 
 }  // namespace
 
-XDBRecord const* XDBTable::PeekRecord(uint32_t idx)
+XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
 {
     size_t slots = m_record_cache.size();
     if (slots == 0 || (slots < m_count && slots < kCacheMaxSlots)) {
-        uint32_t wanted = kCacheMinSlots;
-        while (wanted < m_count && wanted < kCacheMaxSlots)
+        uint32_t wanted = static_cast<uint32_t>(std::max<size_t>(slots, kCacheMinSlots / 2));
+        while (wanted <= slots || (wanted < m_count && wanted < kCacheMaxSlots))
             wanted <<= 1;
-        // Grow, keeping what is cached: slots that differ under the old
-        // mask differ under the wider one too.
-        std::vector<CacheSlot> grown(wanted, CacheSlot{0, nullptr});
-        for (CacheSlot const& slot : m_record_cache)
-            if (slot.record)
-                grown[slot.idx & (wanted - 1)] = slot;
-        m_record_cache.swap(grown);
+        // The slots are charged too; a refused growth keeps what is there.
+        uint32_t const more = static_cast<uint32_t>((wanted - slots) * sizeof(CacheSlot));
+        if (m_database->UseCacheMemory(more)) {
+            // Grow, keeping what is cached: slots that differ under the old
+            // mask differ under the wider one too.
+            std::vector<CacheSlot> grown;
+            try {
+                grown.assign(wanted, CacheSlot{0, nullptr});
+            } catch (...) {
+                m_database->ReleaseMemory(more);
+                throw;
+            }
+            for (CacheSlot const& slot : m_record_cache)
+                if (slot.record)
+                    grown[slot.idx & (wanted - 1)] = slot;
+            m_record_cache.swap(grown);
+        }
+    }
+    if (m_record_cache.empty()) {
+        if (cached)
+            *cached = false;
+        m_transient.reset(Get(idx));
+        return m_transient.get();
     }
     CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
-    if (slot.record && slot.idx == idx)
+    if (slot.record && slot.idx == idx) {
+        if (cached)
+            *cached = true;
         return slot.record;
+    }
+    bool charged = m_database->UseCacheMemory(kCachedRecordBytes);
+    if (!charged && m_retired.size() >= std::max<size_t>(4096, m_count / 64)) {
+        // Retired records hold the budget: let them go and try again.
+        DeleteRetired();
+        charged = m_database->UseCacheMemory(kCachedRecordBytes);
+    }
+    if (!charged) {
+        // The slot keeps what it holds; this record is read for the call.
+        if (cached)
+            *cached = false;
+        m_transient.reset(Get(idx));
+        return m_transient.get();
+    }
     if (slot.record) {
         XDBRecord* evicted = slot.record;
         slot.record = nullptr;
-        Retire(slot.idx, evicted);
+        try {
+            Retire(slot.idx, evicted);
+        } catch (...) {
+            m_database->ReleaseMemory(kCachedRecordBytes);
+            throw;
+        }
     }
-    slot.record = Get(idx);
+    ++m_charged_records;
+    try {
+        slot.record = Get(idx);
+    } catch (...) {
+        ReleaseRecordCharge(1);
+        throw;
+    }
     slot.idx = idx;
+    if (!slot.record)
+        ReleaseRecordCharge(1);
+    if (cached)
+        *cached = true;
     return slot.record;
+}
+
+void XDBTable::ReleaseRecordCharge(size_t records)
+{
+    m_charged_records -= records;
+    m_database->ReleaseMemory(static_cast<uint32_t>(records * kCachedRecordBytes));
+}
+
+void XDBTable::ReleaseCacheSlots()
+{
+    m_database->ReleaseMemory(static_cast<uint32_t>(m_record_cache.size() * sizeof(CacheSlot)));
+    std::vector<CacheSlot>().swap(m_record_cache);
 }
 
 void XDBTable::ForgetCachedRecord(uint32_t idx)
@@ -282,6 +344,7 @@ void XDBTable::Retire(uint32_t idx, XDBRecord* record)
     } catch (...) {
         DeleteRetired();
         delete record;
+        ReleaseRecordCharge(1);
         throw;
     }
     // Forgetting every hint costs a pass over each index: do it seldom.
@@ -295,6 +358,7 @@ void XDBTable::DeleteRetired()
         index->ForgetAllHints();
     for (XDBRecord* record : m_retired)
         delete record;
+    ReleaseRecordCharge(m_retired.size());
     m_retired.clear();
 }
 
@@ -302,11 +366,17 @@ void XDBTable::ForgetCachedRecords()
 {
     for (XDBIndex* index : m_indexes)
         index->ForgetAllHints();
-    for (CacheSlot& slot : m_record_cache)
+    size_t held = 0;
+    for (CacheSlot& slot : m_record_cache) {
+        if (slot.record)
+            ++held;
         delete slot.record;
-    std::vector<CacheSlot>().swap(m_record_cache);
+    }
+    ReleaseRecordCharge(held);
+    ReleaseCacheSlots();
     DeleteRetired();
     std::vector<XDBRecord*>().swap(m_retired);
+    m_transient.reset();
 }
 
 void XDBTable::CheckWritable(char const* operation) const

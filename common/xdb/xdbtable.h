@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "xfilespec.h"
@@ -103,7 +104,11 @@ public:
     // until the next call. Indexes remember cached records beside their
     // entries (XDBIndex); a dropped record is therefore retired and deleted
     // only once every index has forgotten them.
-    XDBRecord const* PeekRecord(uint32_t idx);
+    // Cached records and the cache's slots are charged to the database's
+    // budget (XDBDatabase::UseCacheMemory); a record the budget refuses is
+    // read for the one call, and `cached` (when given) tells the caller that
+    // it will not stay.
+    XDBRecord const* PeekRecord(uint32_t idx, bool* cached = nullptr);
     void ForgetCachedRecord(uint32_t idx);
     void ForgetCachedRecords();
     // Whether records dropped from the cache are kept for the indexes'
@@ -136,6 +141,12 @@ private:
         XDBRecord* record;
     };
     std::vector<CacheSlot> m_record_cache;
+    // The record of the last PeekRecord that the budget did not cache.
+    std::unique_ptr<XDBRecord> m_transient;
+    // Records held in the cache or retired, each charged kCachedRecordBytes.
+    size_t m_charged_records = 0;
+    void ReleaseRecordCharge(size_t records);
+    void ReleaseCacheSlots();
     // Records dropped from the cache while an index may still hold them as
     // hints; deleted once every index has forgotten its hints.
     std::vector<XDBRecord*> m_retired;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "xdbentrystore.h"
 #include "xfilespec.h"
 
 class XDBDatabase;
@@ -71,57 +72,30 @@ protected:
     // Hints: one pointer kept beside every entry of the memory copy, for the
     // owner's use (an index keeps the record an entry names there). Only a
     // list that called KeepHints before it was opened keeps them.
-    void KeepHints() { m_store.KeepHints(); }
+    void KeepHints() { m_keep_hints = true; }
     // The hint slot of the entry at the position, null when the list keeps
     // no hints or works on the file; with words, also the entry itself.
     // Valid until the list changes.
     void const** GetHintSlot(uint32_t position, uint32_t const** words = nullptr);
     // Sets every hint to null.
     void ClearHints() { m_store.ClearHints(); }
+    // A list whose entries go in at any position (an index) keeps part of
+    // its memory copy in a scratch file when the budget refuses it more
+    // memory, instead of working on its own file, where each such insert
+    // moves the entries behind it.
+    void SpillWhenFull() { m_spill_when_full = true; }
 
     XDBDatabase* m_database;
 
 private:
-    // The memory copy: entries in host order, kept in chunks so that
-    // inserting, deleting and moving single entries in a long list costs
-    // little whatever the position. A store that keeps hints holds one
-    // pointer beside every entry (see GetValueAndHint); hints are never
-    // written to the file and start out null whenever an entry is made,
-    // loaded or overwritten; a moved entry takes its hint along.
-    class Store {
-    public:
-        explicit Store(uint32_t words) : m_words(words), m_count(0), m_hints(false) {}
-        void Clear();
-        void KeepHints() { m_hints = true; }
-        uint32_t Count() const { return m_count; }
-        uint32_t* At(uint32_t position);
-        uint32_t const* At(uint32_t position) const;
-        // The entry and its hint slot (null when the store keeps no hints).
-        uint32_t* At(uint32_t position, void const**& hint);
-        void Insert(uint32_t position, uint32_t const* data, void const* hint = nullptr);
-        void Erase(uint32_t position);
-        void Load(uint32_t const* words, uint32_t count);
-        void CopyOut(uint32_t* words) const;
-        void ClearHints();
-
-    private:
-        struct Chunk {
-            std::vector<uint32_t> words;
-            std::vector<void const*> hints;  // empty unless m_hints
-        };
-        uint32_t Locate(uint32_t position, uint32_t& offset) const;
-        uint32_t m_words;
-        uint32_t m_count;
-        bool m_hints;
-        std::vector<Chunk> m_chunks;
-        // m_starts[i] is the position of the first entry of chunk i.
-        std::vector<uint32_t> m_starts;
-        // The chunk Locate found last; any value is safe (it is checked).
-        mutable uint32_t m_last_chunk = 0;
-    };
-
     uint32_t EntryBytes() const { return 1u << m_entry_shift; }
     uint32_t EntryWords() const { return 1u << (m_entry_shift - 2); }
+    // Bytes charged to the budget per entry of the memory copy: the entry
+    // and its hint.
+    uint32_t ChargeBytes() const { return EntryBytes() + (m_store.KeepsHints() ? sizeof(void*) : 0); }
+    // Keeps the memory copy from growing further: first without hints, then
+    // (a list that may) spilling or else working on the file.
+    void MakeRoomFull();
     uint64_t EntryOffset(uint32_t position) const;
     void ReadEntryFromFile(uint32_t position, uint32_t* out) const;
     void WriteEntryToFile(uint32_t position, uint32_t const* data);
@@ -141,7 +115,9 @@ private:
     XFile* m_file;
     uint32_t m_capacity;
     uint32_t m_count;
-    Store m_store;
+    XDBEntryStore m_store;
+    bool m_keep_hints = false;
+    bool m_spill_when_full = false;
     bool m_modified;
     bool m_in_memory;
     bool m_open;
