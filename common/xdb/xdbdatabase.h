@@ -96,9 +96,14 @@ public:
     bool UseMemory(uint32_t amount, uint32_t needed);
     void ReleaseMemory(uint32_t amount);
     uint32_t GetMemoryBudget() const { return m_memoryBudget; }
-    // The charge of a cache (pages, records): granted only while half of the
-    // database's whole budget stays free for its lists, which are worth more.
-    bool UseCacheMemory(uint32_t amount) { return UseMemory(amount, amount + m_initialBudget / 2); }
+    // The charge of a cache: granted only while part of the database's whole
+    // budget stays free for its lists, which are worth more: half of it for
+    // cached records, a quarter for the pages of data files (a page holds
+    // many records, and a record read from one costs a copy, not a read).
+    bool UseCacheMemory(uint32_t amount, bool pages = false)
+    {
+        return UseMemory(amount, amount + (pages ? m_initialBudget / 4 : m_initialBudget / 2));
+    }
     // The budget the database was made with.
     uint32_t GetInitialMemoryBudget() const { return m_initialBudget; }
 

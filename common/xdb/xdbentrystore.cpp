@@ -157,8 +157,9 @@ void XDBEntryStore::Forget(Chunk* chunk)
 uint32_t* XDBEntryStore::At(uint32_t position)
 {
     uint32_t offset;
-    uint32_t chunk = Locate(position, offset);
-    return Use(chunk).words.data() + static_cast<size_t>(offset) * m_words;
+    Chunk& chunk = Use(Locate(position, offset));
+    chunk.dirty = true;  // the caller may change the entry through the pointer
+    return chunk.words.data() + static_cast<size_t>(offset) * m_words;
 }
 
 uint32_t const* XDBEntryStore::At(uint32_t position) const

@@ -30,7 +30,7 @@ void XDBPageCache::Drop(Page& page) {
 XDBPageCache::Page* XDBPageCache::Load(XFile& file, uint32_t index) {
     if (index < m_pages.size() && m_pages[index].bytes) return &m_pages[index];
     if (m_held + kPageSize > m_limit) return nullptr;
-    if (m_budget && !m_budget->UseCacheMemory(kPageSize)) return nullptr;
+    if (m_budget && !m_budget->UseCacheMemory(kPageSize, true)) return nullptr;
     try {
         if (index >= m_pages.size()) m_pages.resize(size_t(index) + 1);
         m_pages[index].bytes.reset(new char[kPageSize]);

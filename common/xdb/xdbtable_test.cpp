@@ -388,9 +388,9 @@ struct TextDb {
 // the indexes list only records of the used list, none twice. Every
 // stride-th kept record is also searched for. Returns the record count.
 uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord,
-                     uint32_t stride = 1)
+                     uint32_t stride = 1, uint32_t budget = 100000000)
 {
-    TextDb d(path, 100000000);
+    TextDb d(path, budget);
     XDBOwnedStringTable* table = d.table;
     EXPECT_NO_THROW(table->OpenReadWrite());
     uint32_t const count = table->Count();
@@ -465,41 +465,57 @@ protected:
     WriteFaults faults;
 };
 
+// The budgets of the fault loop: lists and indexes in memory; the used list
+// on its file with one index held without hints and one spilling to scratch.
+constexpr uint32_t kLargeBudget = 100000000;
+constexpr uint32_t kSmallBudget = 6000;
+
 TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
 {
-    // The writes a close makes after the appends, counted once.
-    CopyBase();
-    uint32_t writes = 0;
-    {
-        TextDb d(Work(), 100000000);
-        d.table->OpenReadWrite();
-        for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
-            d.Append(i);
-        XFile::FailWrite(0);
-        d.table->Close();
-        writes = XFile::WriteCount();
-    }
-    ASSERT_GE(writes, 4u);  // data, used list, two indexes
-    EXPECT_EQ(kFirst + kAppended, ExpectSound(Work(), kFirst + kAppended));
-
-    for (bool from_then_on : {false, true}) {
-        for (uint32_t n = 1; n <= writes; ++n) {
-            SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
-            CopyBase();
-            {
-                TextDb d(Work(), 100000000);
-                d.table->OpenReadWrite();
-                for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
-                    d.Append(i);
-                XFile::FailWrite(n, from_then_on);
-                EXPECT_THROW(d.table->Close(), XException);
-                XFile::FailWrite(0);
-                EXPECT_FALSE(d.table->IsOpen());
+    for (uint32_t budget : {kLargeBudget, kSmallBudget}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        // The writes a close makes after the appends, counted once.
+        CopyBase();
+        uint32_t writes = 0;
+        {
+            TextDb d(Work(), budget);
+            d.table->OpenReadWrite();
+            for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
+                d.Append(i);
+            if (budget == kSmallBudget) {
+                EXPECT_FALSE(d.table->GetUsedList().IsInMemory());
+                XDBIndex* spilled = d.table->GetValueIndex()->IsInMemory() ? d.table->GetValueIndex()
+                                                                             : d.table->GetOwnerValueIndex();
+                EXPECT_TRUE(spilled->IsSpilling());
             }
-            uint32_t count = ExpectSound(Work(), kFirst);
-            EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
-            for (char const* ext : {"UL.new", "FL.new"})
-                EXPECT_FALSE(FileExists(Work() + "OWST." + ext));
+            XFile::FailWrite(0);
+            d.table->Close();
+            writes = XFile::WriteCount();
+        }
+        ASSERT_GE(writes, 3u);  // data, used list or indexes
+        EXPECT_EQ(kFirst + kAppended, ExpectSound(Work(), kFirst + kAppended, XDBTable::kNoRecord, 1, budget));
+
+        for (bool from_then_on : {false, true}) {
+            for (uint32_t n = 1; n <= writes; ++n) {
+                SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
+                CopyBase();
+                {
+                    TextDb d(Work(), budget);
+                    d.table->OpenReadWrite();
+                    for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
+                        d.Append(i);
+                    XFile::FailWrite(n, from_then_on);
+                    EXPECT_THROW(d.table->Close(), XException);
+                    XFile::FailWrite(0);
+                    EXPECT_FALSE(d.table->IsOpen());
+                }
+                // Read back alike under either budget.
+                uint32_t count = ExpectSound(Work(), kFirst, XDBTable::kNoRecord, 1, kSmallBudget);
+                EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
+                EXPECT_EQ(count, ExpectSound(Work(), kFirst));
+                for (char const* ext : {"UL.new", "FL.new"})
+                    EXPECT_FALSE(FileExists(Work() + "OWST." + ext));
+            }
         }
     }
 }

@@ -63,6 +63,8 @@ public:
     uint32_t GetCapacity() const { return m_capacity; }
     bool IsModified() const { return m_modified; }
     bool IsInMemory() const { return m_in_memory; }
+    // Whether part of the memory copy lies in a scratch file (SpillWhenFull).
+    bool IsSpilling() const { return m_store.IsSpilling(); }
     bool IsOpen() const { return m_open; }
     XDBDatabase* GetDatabase() const { return m_database; }
     int32_t GetEntryShift() const { return m_entry_shift; }
