@@ -97,12 +97,14 @@ public:
     void ReleaseMemory(uint32_t amount);
     uint32_t GetMemoryBudget() const { return m_memoryBudget; }
     // The charge of a cache: granted only while part of the database's whole
-    // budget stays free for its lists, which are worth more: half of it for
-    // cached records, a quarter for the pages of data files (a page holds
-    // many records, and a record read from one costs a copy, not a read).
+    // budget stays free for its lists, which are worth more. Cached records
+    // may take a fifth of the budget; the pages of data files (a page holds
+    // many records, and a record read from one costs a copy, not a read) all
+    // but an eighth.
     bool UseCacheMemory(uint32_t amount, bool pages = false)
     {
-        return UseMemory(amount, amount + (pages ? m_initialBudget / 4 : m_initialBudget / 2));
+        uint32_t const keep = pages ? m_initialBudget / 8 : m_initialBudget / 5 * 4;
+        return UseMemory(amount, amount + keep);
     }
     // The budget the database was made with.
     uint32_t GetInitialMemoryBudget() const { return m_initialBudget; }

@@ -145,6 +145,19 @@ void XDBTable::Close()
         }
         m_read_index = nullptr;
     }
+    if (m_open_state == kOpenReadWrite) {
+        // Indexes place the inserts they gathered while the records can
+        // still be read.
+        for (XDBIndex* index : m_indexes) {
+            try {
+                index->Settle();
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
+        ForgetCachedRecords();
+    }
     if (m_open_state != kClosed) {
         bool const writing = m_open_state == kOpenReadWrite;
         m_records_saved = false;
@@ -379,6 +392,16 @@ void XDBTable::ForgetCachedRecords()
     m_transient.reset();
 }
 
+void XDBTable::BypassIndexes()
+{
+    // The indexes place what they gathered by the records as they are now;
+    // from here on their order may no longer follow the records.
+    for (XDBIndex* index : m_indexes) {
+        index->Settle();
+        index->MarkDisordered();
+    }
+}
+
 void XDBTable::CheckWritable(char const* operation) const
 {
     if (m_open_state != kOpenReadWrite)
@@ -406,6 +429,7 @@ void XDBTable::PutFixed(uint32_t idx, XDBRecord* record, uint32_t size)
     CheckWritable("PutFixed");
     if (idx >= m_count)
         XException::ThrowFHelper(0, "PutFixed: record %u of table %s is beyond its %u records", idx, m_tag, m_count);
+    BypassIndexes();
     ForgetCachedRecord(idx);
     PutIdxPart(idx, record->GetFixedData(), size);
 }
@@ -455,6 +479,7 @@ void XDBTable::PutFlagsNoModChange(XDBRecord* record)
         return;
     CheckWritable("PutFlagsNoModChange");
     CheckStored(record, "PutFlagsNoModChange");
+    BypassIndexes();
     ForgetCachedRecord(idx);
     PutIdxPart(idx, record->GetFixedData(), 4);
 }

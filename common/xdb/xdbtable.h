@@ -135,6 +135,8 @@ private:
     XDBTable& operator=(XDBTable const&) = delete;
 
     void CheckWritable(char const* operation) const;
+    // Before a write that changes a record without the indexes.
+    void BypassIndexes();
 
     struct CacheSlot {
         uint32_t idx;

@@ -483,6 +483,8 @@ TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
             for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
                 d.Append(i);
             if (budget == kSmallBudget) {
+                d.table->GetValueIndex()->Settle();
+                d.table->GetOwnerValueIndex()->Settle();
                 EXPECT_FALSE(d.table->GetUsedList().IsInMemory());
                 XDBIndex* spilled = d.table->GetValueIndex()->IsInMemory() ? d.table->GetValueIndex()
                                                                              : d.table->GetOwnerValueIndex();

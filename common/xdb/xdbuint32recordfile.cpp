@@ -59,6 +59,9 @@ void XDBUInt32RecordFile::CloseFile()
 
 void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_empty, bool keep_on_file)
 {
+    m_disordered = false;
+    m_unsettled = false;
+    DropPending();
     ClearMem();
     CloseFile();
     m_modified = false;
@@ -88,6 +91,9 @@ void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_e
             XException::ThrowFHelper(0, "List file count %u exceeds the file: %s", n, spec.Path());
         m_count = n;
         m_capacity = n;
+        // Nothing tells whether entries that come from the file follow
+        // their records' order.
+        m_disordered = n != 0;
         if (keep_on_file)
             return;
 
@@ -132,6 +138,7 @@ void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_e
 
 void XDBUInt32RecordFile::Close()
 {
+    Settle();
     if (m_in_memory) {
         try {
             if (m_modified)
@@ -163,6 +170,7 @@ void XDBUInt32RecordFile::Close()
 
 void XDBUInt32RecordFile::SaveMem()
 {
+    Settle();
     // Written a run of entries at a time: no second copy of the list.
     XDBReplaceFileWith(m_spec, [this](XFile& file) {
         uint32_t n = m_count;
@@ -183,6 +191,8 @@ void XDBUInt32RecordFile::SaveMem()
 
 void XDBUInt32RecordFile::Discard()
 {
+    m_unsettled = false;
+    DropPending();
     if (m_in_memory) {
         ClearMem();
     } else {
@@ -250,6 +260,7 @@ void XDBUInt32RecordFile::WriteCountToFile()
 
 void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
 {
+    Settle();
     if (m_in_memory)
         std::memcpy(out, m_store.At(position), EntryBytes());
     else
@@ -258,6 +269,8 @@ void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
 
 void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
 {
+    Settle();
+    m_disordered = true;
     CheckOpen();
     if (m_in_memory) {
         void const** hint;
@@ -272,6 +285,8 @@ void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
 
 uint32_t* XDBUInt32RecordFile::GetRecordLocked(uint32_t position) const
 {
+    Settle();
+    const_cast<XDBUInt32RecordFile*>(this)->m_disordered = true;
     if (m_in_memory) {
         // The entry may be changed through the pointer: its hint goes.
         void const** hint;
@@ -294,6 +309,7 @@ void XDBUInt32RecordFile::UnlockRecord(uint32_t*& pointer) const
 
 void const** XDBUInt32RecordFile::GetHintSlot(uint32_t position, uint32_t const** words)
 {
+    Settle();
     if (!m_in_memory || !m_store.KeepsHints())
         return nullptr;
     void const** hint;
@@ -305,6 +321,7 @@ void const** XDBUInt32RecordFile::GetHintSlot(uint32_t position, uint32_t const*
 
 uint32_t XDBUInt32RecordFile::GetNthRecordValue(uint32_t position, uint32_t word) const
 {
+    Settle();
     if (m_in_memory)
         return m_store.At(position)[word];
     uint32_t entry[2];
@@ -362,6 +379,7 @@ void XDBUInt32RecordFile::SwitchToFile()
 
 void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t const* data)
 {
+    Settle();
     CheckOpen();
     if (position > m_count)
         position = m_count;
@@ -384,6 +402,7 @@ void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t value)
 
 void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
 {
+    Settle();
     CheckOpen();
     if (m_in_memory) {
         m_store.Erase(position);
@@ -398,6 +417,7 @@ void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
 
 void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
 {
+    Settle();
     CheckOpen();
     if (from == to)
         return;
@@ -551,6 +571,7 @@ int XDBUInt32RecordFile::Compare(uint32_t const* a, uint32_t const* b)
 
 bool XDBUInt32RecordFile::Find(uint32_t const* key, uint32_t& position) const
 {
+    Settle();
     position = 0;
     if (m_count == 0)
         return false;
@@ -577,6 +598,7 @@ bool XDBUInt32RecordFile::Find(uint32_t const* key, uint32_t& position) const
 
 uint32_t XDBUInt32RecordFile::FindClosestPosAfter(uint32_t const* key) const
 {
+    Settle();
     if (m_count == 0)
         return 0;
     uint32_t position;
@@ -588,6 +610,7 @@ uint32_t XDBUInt32RecordFile::FindClosestPosAfter(uint32_t const* key) const
 
 uint32_t XDBUInt32RecordFile::GetNthByFirstValue(uint32_t value) const
 {
+    Settle();
     for (uint32_t i = 0; i < m_count; ++i)
         if (GetNthRecordValue(i, 0) == value)
             return i;

@@ -59,7 +59,25 @@ public:
     bool AddBlocks();
     void RemoveBlocks();
 
-    uint32_t GetCount() const { return m_count; }
+    // Places the entries an owner gathered (see MarkUnsettled); every
+    // read or change of the list does so first.
+    void Settle() const
+    {
+        if (m_unsettled) {
+            m_unsettled = false;
+            const_cast<XDBUInt32RecordFile*>(this)->SettlePending();
+        }
+    }
+    // Whether the list was opened with entries from its file, or entries
+    // were written directly (PutRecord, GetRecordLocked) or it was marked
+    // so since: an index may then be out of the order of its records.
+    bool IsDisordered() const { return m_disordered; }
+    void MarkDisordered() { m_disordered = true; }
+    uint32_t GetCount() const
+    {
+        Settle();
+        return m_count;
+    }
     uint32_t GetCapacity() const { return m_capacity; }
     bool IsModified() const { return m_modified; }
     bool IsInMemory() const { return m_in_memory; }
@@ -71,6 +89,15 @@ public:
     int32_t GetOpenMode() const { return m_mode; }
 
 protected:
+    // Entries an owner has accepted but not yet placed (an index gathers
+    // inserts and places them in one sorted pass): marked with
+    // MarkUnsettled, they are placed by SettlePending before anything reads
+    // or changes the list, and dropped by DropPending when the list is
+    // discarded.
+    void MarkUnsettled() { m_unsettled = true; }
+    virtual void SettlePending() {}
+    virtual void DropPending() {}
+
     // Hints: one pointer kept beside every entry of the memory copy, for the
     // owner's use (an index keeps the record an entry names there). Only a
     // list that called KeepHints before it was opened keeps them.
@@ -119,6 +146,8 @@ private:
     uint32_t m_count;
     XDBEntryStore m_store;
     bool m_keep_hints = false;
+    mutable bool m_unsettled = false;
+    bool m_disordered = false;
     bool m_spill_when_full = false;
     bool m_modified;
     bool m_in_memory;
