@@ -243,14 +243,20 @@ namespace {
 // table.
 const uint32_t kCacheMinSlots = 1u << 12;
 const uint32_t kCacheMaxSlots = 1u << 20;
-// What one cached record costs: the record object, its buffers and the heap's
-// overhead, as measured for short records.
-const uint32_t kCachedRecordBytes = 288;
+// What one cached record costs beside its bytes: the record object, its
+// lists and the heap's overhead, as measured for short records.
+const uint32_t kCachedRecordBytes = 224;
 
 }  // namespace
 
 XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
 {
+    if (m_charged_records == 0) {
+        // What a cached record of this table costs: the object and the heap's
+        // overhead, its stored bytes and their unpacked copy.
+        uint64_t const charge = kCachedRecordBytes + 2 * uint64_t(GetAverageStoredSize());
+        m_record_charge = static_cast<uint32_t>(std::min<uint64_t>(charge, 1u << 20));
+    }
     size_t slots = m_record_cache.size();
     if (slots == 0 || (slots < m_count && slots < kCacheMaxSlots)) {
         uint32_t wanted = static_cast<uint32_t>(std::max<size_t>(slots, kCacheMinSlots / 2));
@@ -286,11 +292,11 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
             *cached = true;
         return slot.record;
     }
-    bool charged = m_database->UseCacheMemory(kCachedRecordBytes);
+    bool charged = m_database->UseCacheMemory(m_record_charge);
     if (!charged && m_retired.size() >= std::max<size_t>(4096, m_count / 64)) {
         // Retired records hold the budget: let them go and try again.
         DeleteRetired();
-        charged = m_database->UseCacheMemory(kCachedRecordBytes);
+        charged = m_database->UseCacheMemory(m_record_charge);
     }
     if (!charged) {
         // The slot keeps what it holds; this record is read for the call.
@@ -305,7 +311,7 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
         try {
             Retire(slot.idx, evicted);
         } catch (...) {
-            m_database->ReleaseMemory(kCachedRecordBytes);
+            m_database->ReleaseMemory(m_record_charge);
             throw;
         }
     }
@@ -327,7 +333,7 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
 void XDBTable::ReleaseRecordCharge(size_t records)
 {
     m_charged_records -= records;
-    m_database->ReleaseMemory(static_cast<uint32_t>(records * kCachedRecordBytes));
+    m_database->ReleaseMemory(static_cast<uint32_t>(records * m_record_charge));
 }
 
 void XDBTable::ReleaseCacheSlots()

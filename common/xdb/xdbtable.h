@@ -46,6 +46,9 @@ public:
     virtual void PutIdxPart(uint32_t idx, void const* data, uint32_t size) = 0;
     virtual ~XDBTable();
     virtual XDBRecord* Get(uint32_t idx) = 0;
+    // The bytes a record of the open table takes in its file, on average
+    // (what the record cache charges for; 0 when unknown).
+    virtual uint32_t GetAverageStoredSize() const { return 0; }
 
     XDBIndex* AddIndex(XDBCompareFunc compare, char const* short_name);
 
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<XDBRecord> m_transient;
     // Records held in the cache or retired, each charged kCachedRecordBytes.
     size_t m_charged_records = 0;
+    uint32_t m_record_charge = 0;  // what each of them costs
     void ReleaseRecordCharge(size_t records);
     void ReleaseCacheSlots();
     // Records dropped from the cache while an index may still hold them as
