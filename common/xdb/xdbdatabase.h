@@ -103,7 +103,7 @@ public:
     // but an eighth.
     bool UseCacheMemory(uint32_t amount, bool pages = false)
     {
-        uint32_t const keep = pages ? m_initialBudget / 8 : m_initialBudget / 5 * 4;
+        uint32_t const keep = pages ? m_initialBudget / 4 : m_initialBudget / 5 * 4;
         return UseMemory(amount, amount + keep);
     }
     // The budget the database was made with.

@@ -264,9 +264,11 @@ uint32_t XDBIndex::Locate(XDBRecord const* old_record)
 
 namespace {
 
-// Inserts gathered before they are placed; their records are read back all
-// at once when they are (some hundred bytes each).
-const size_t kPendingBatch = 8192;
+// Inserts gathered before they are placed, at most; their records are read
+// back all at once when they are (some hundred bytes each), so a database
+// with a smaller budget gathers fewer.
+const size_t kPendingBatchMax = 32768;
+const size_t kPendingBatchMin = 1024;
 
 }  // namespace
 
@@ -276,11 +278,11 @@ void XDBIndex::Insert(XDBRecord* record)
         InsertNow(record);
         return;
     }
-    if (m_pending.empty())
-        m_pending.reserve(kPendingBatch);
+    size_t const batch =
+        std::min(kPendingBatchMax, std::max<size_t>(kPendingBatchMin, m_database->GetInitialMemoryBudget() / 4096));
     m_pending.push_back(record->GetRecordIdx());
     MarkUnsettled();
-    if (m_pending.size() >= kPendingBatch)
+    if (m_pending.size() >= batch)
         Settle();
 }
 
@@ -292,15 +294,19 @@ void XDBIndex::InsertNow(XDBRecord const* record)
     m_last_position = position + 1;
 }
 
-uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low)
+uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, bool& equal_before)
 {
     uint32_t const count = GetCount();
     // An unreadable entry counts as sorting before the record, as in
-    // InsertPosition.
+    // InsertPosition. The entry before the answer is either one examined
+    // here or the one before low.
+    int last = 1;
     auto after = [&](uint32_t position) {
         XDBRecord const* other = Peek(position);
-        return other && m_compare(record, other) < 0;
+        last = other ? m_compare(record, other) : 1;
+        return last < 0;
     };
+    equal_before = false;
     // Gallop from low to bracket the answer, then bisect the bracket.
     uint32_t lo = std::min(low, count);
     uint32_t hi = count;
@@ -311,13 +317,16 @@ uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low)
             break;
         }
         lo = probe + 1;
+        equal_before = last == 0;
     }
     while (lo < hi) {
         uint32_t const mid = lo + (hi - lo) / 2;
-        if (after(mid))
+        if (after(mid)) {
             hi = mid;
-        else
+        } else {
             lo = mid + 1;
+            equal_before = last == 0;
+        }
     }
     return lo;
 }
@@ -359,12 +368,15 @@ void XDBIndex::SettlePending()
             uint32_t low = 0;
             for (uint32_t k : order) {
                 XDBRecord const* record = records[k].get();
-                uint32_t const position = PositionAfterFrom(record, low);
+                // The entry before low is the record placed last, which
+                // differs from this one.
+                bool equal_before = false;
+                uint32_t const position = PositionAfterFrom(record, low, equal_before);
                 auto equal = [&](uint32_t p) {
                     XDBRecord const* other = Peek(p);
                     return other && m_compare(record, other) == 0;
                 };
-                if (position >= 2 && equal(position - 1) && equal(position - 2)) {
+                if (equal_before && position >= 2 && equal(position - 2)) {
                     // A run of equal entries: where it goes depends on the
                     // order of the inserts. Undone, last placed first.
                     for (size_t j = positions.size(); j-- > 0;)
