@@ -294,7 +294,7 @@ void XDBIndex::InsertNow(XDBRecord const* record)
     m_last_position = position + 1;
 }
 
-uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, bool& equal_before)
+uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before)
 {
     uint32_t const count = GetCount();
     // An unreadable entry counts as sorting before the record, as in
@@ -307,10 +307,11 @@ uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, bool
         return last < 0;
     };
     equal_before = false;
-    // Gallop from low to bracket the answer, then bisect the bracket.
+    // Gallop from low, in steps from the stride on, to bracket the answer,
+    // then bisect the bracket.
     uint32_t lo = std::min(low, count);
     uint32_t hi = count;
-    for (uint32_t step = 1; lo < count; step *= 2) {
+    for (uint32_t step = std::max<uint32_t>(stride, 1); lo < count; step = step < 0x40000000 ? step * 2 : step) {
         uint32_t const probe = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(lo) + step - 1, count - 1));
         if (after(probe)) {
             hi = probe;
@@ -371,7 +372,11 @@ void XDBIndex::SettlePending()
                 // The entry before low is the record placed last, which
                 // differs from this one.
                 bool equal_before = false;
-                uint32_t const position = PositionAfterFrom(record, low, equal_before);
+                // The records left spread over the entries left: the first
+                // step is about the distance to the next one's place.
+                uint32_t const left = static_cast<uint32_t>(order.size() - positions.size());
+                uint32_t const stride = (GetCount() - std::min(low, GetCount())) / left / 2;
+                uint32_t const position = PositionAfterFrom(record, low, stride, equal_before);
                 auto equal = [&](uint32_t p) {
                     XDBRecord const* other = Peek(p);
                     return other && m_compare(record, other) == 0;

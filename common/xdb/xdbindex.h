@@ -91,9 +91,10 @@ private:
     uint32_t InsertPosition(XDBRecord const* record);
     void InsertNow(XDBRecord const* record);
     // The first position from low on whose entry sorts after the record,
-    // when every entry before low sorts before or equal to it; equal_before
-    // tells whether the entry before it (from low on) equals the record.
-    uint32_t PositionAfterFrom(XDBRecord const* record, uint32_t low, bool& equal_before);
+    // when every entry before low sorts before or equal to it, searched in
+    // steps from stride up; equal_before tells whether the entry before it
+    // (from low on) equals the record.
+    uint32_t PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before);
     void SettlePending() override;
     void DropPending() override { m_pending.clear(); }
     uint32_t Locate(XDBRecord const* old_record);
