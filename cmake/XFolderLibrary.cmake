@@ -53,21 +53,24 @@ function(x_folder_library)
   endif()
 endfunction()
 
-# Compiles the folder's sources once more with X_HANDHELD, the way the
-# handheld build sees them, to keep that build honest; nothing links the
-# objects.
+# The handheld twin of a folder library: the same sources compiled with
+# X_HANDHELD into <target>_handheld, over the handheld build of the base
+# library instead of the desktop one. The twins are the read-only side of the
+# card: their write paths raise XException.
 #
-#   x_handheld_check(<target>)
+#   x_handheld_twin(<target> DEPS <target>...)
 #
-# makes <target>_handheld_check from every *.cpp of the calling folder that
-# is not a test, when <target> exists.
-function(x_handheld_check target)
+# DEPS names the twin's own dependencies (other twins, xcommon_handheld,
+# rijndael, md5); they may be defined later in the configure run.
+function(x_handheld_twin target)
+  cmake_parse_arguments(X "" "" "DEPS" ${ARGN})
   if(NOT TARGET ${target})
     return()
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
-  add_library(${target}_handheld_check OBJECT ${sources})
-  target_compile_definitions(${target}_handheld_check PRIVATE X_HANDHELD)
-  target_link_libraries(${target}_handheld_check PRIVATE ${target})
+  add_library(${target}_handheld STATIC ${sources})
+  target_compile_definitions(${target}_handheld PUBLIC X_HANDHELD)
+  target_include_directories(${target}_handheld PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target}_handheld PUBLIC ${X_DEPS})
 endfunction()

@@ -16,13 +16,19 @@ Layout of the output:
   grades_0042.inc       grading scores, bins and grades
   attendance.QDI        attendance codes, reasons and about 20,000 facts
   Updates/upd1.QDU      an update file (pragma update)
+  <photo id>.JPG        a small picture for every staff member and every
+                        student whose StdNum is divisible by 4, named by the
+                        person's photo ID (PNG bytes: the connector reads the
+                        format from the first bytes, not from the name)
 Included files do not end in .QDE or .QDI, so they are read only where they
 are included. Lines end in CR LF; values are comma separated.
 """
 import datetime
 import os
 import random
+import struct
 import sys
+import zlib
 
 SCHOOL = "0042"
 OTHER_SCHOOL = "0099"
@@ -89,6 +95,39 @@ class Out:
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(("\r\n".join(self.lines) + "\r\n").encode("ascii"))
+
+
+def student_photo_id(number):
+    """The photo ID of a student with this StdNum, "" when it has no photo."""
+    return "S%s" % number if int(number) % 4 == 0 else ""
+
+
+def staff_photo_id(key):
+    return "P%s" % key
+
+
+def photo_png(photo_id, width=24, height=32):
+    """A small PNG picture drawn from the photo ID alone (never from rnd, so
+    every other value of the school stays as it was)."""
+    seed = zlib.crc32(photo_id.encode("ascii"))
+    face = ((seed >> 16) & 0xFF, (seed >> 8) & 0xFF, seed & 0xFF)
+    rows = b""
+    for y in range(height):
+        row = b"\x00"
+        for x in range(width):
+            inside = (x - width // 2) ** 2 * 4 + (y - height // 2) ** 2 * 3 < width * height
+            row += bytes(face) if inside else b"\xf0\xf0\xf0"
+        rows += row
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def photo_ids():
+    return [staff_photo_id(s[0]) for s in STAFF] + [i for i in (student_photo_id(st[0][2:]) for st in STUDENTS) if i]
 
 
 def person_name():
@@ -305,14 +344,15 @@ def main_file(sched):
     staff_rows = []
     for s in STAFF:
         staff_rows.append([SCHOOL, s[0], s[1], s[2], rnd.choice("MF"), s[3], s[4], s[5], s[6], "Email",
-                           "%s.%s@riverbend.example" % (s[1].lower(), s[2].lower()), "EMAIL"])
+                           "%s.%s@riverbend.example" % (s[1].lower(), s[2].lower()), "EMAIL",
+                           staff_photo_id(s[0])])
     for i in range(2):
         first, last = person_name()
         staff_rows.insert(5 + 9 * i, [OTHER_SCHOOL, "X%03d" % (i + 1), first, last, "F", "Teacher", "English",
-                                      "101", "REG", "Email", "%s@lakeside.example" % first.lower(), "EMAIL"])
+                                      "101", "REG", "Email", "%s@lakeside.example" % first.lower(), "EMAIL", ""])
     f.line("// Staff of both schools of the extract: only SchlKey 0042 is this school.")
     f.table(["SchlKey", "TchKey", "TchFirstName", "TchLastName", "TchSex", "TchPosition", "TchDepartment",
-             "TchHRRoomNum", "StaffCalRef", "TchComKind", "TchComValue", "TchComValType"], staff_rows)
+             "TchHRRoomNum", "StaffCalRef", "TchComKind", "TchComValue", "TchComValType", "TchPhotoID"], staff_rows)
 
     stud_rows = []
     for st in STUDENTS:
@@ -322,11 +362,12 @@ def main_file(sched):
                           "%d %s Street" % (rnd.randrange(10, 2000), rnd.choice(STREETS)), "Riverbend", "OR",
                           "97%03d" % rnd.randrange(1000), "20250825", st[4], rnd.choice("FRPPP"),
                           "L%03d" % rnd.randrange(1000), "%02d-%02d-%02d" % (rnd.randrange(40), rnd.randrange(40), rnd.randrange(40)),
-                          "Route %d" % rnd.randrange(1, 9), rnd.choice(SPORTS), "Home Phone", phone(), "PHONE"])
+                          "Route %d" % rnd.randrange(1, 9), rnd.choice(SPORTS), "Home Phone", phone(), "PHONE",
+                          student_photo_id(st[0][2:])])
     f.table(["StdKey", "StdNum", "StdFirstName", "StdLastName", "StdMiddleName", "StdSex", "StdBirthdate",
              "StdGradeLevel", "StdHRRoomNum", "StdHRTchRef", "StdCounselorRef", "StdAddress1", "StdCity",
              "StdState", "StdZip", "StdEnterDate", "StdCalRef", "StdLunchRef", "StdLockerNum", "StdLockerCombo",
-             "StdBusIn", "StdSport", "StdComKind", "StdComValue", "StdComValType"], stud_rows)
+             "StdBusIn", "StdSport", "StdComKind", "StdComValue", "StdComValType", "StdPhotoID"], stud_rows)
 
     con_rows = []
     for st in STUDENTS:
@@ -515,6 +556,9 @@ def main():
     }
     for name, f in files.items():
         f.write(os.path.join(out, name))
+    for photo_id in photo_ids():
+        with open(os.path.join(out, photo_id + ".JPG"), "wb") as picture:
+            picture.write(photo_png(photo_id))
 
 
 if __name__ == "__main__":

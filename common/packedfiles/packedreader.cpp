@@ -17,8 +17,9 @@ namespace {
 // The memory budget of the reader's list and index files.
 uint32_t const kReaderMemoryBudget = 10000;
 
-// The platform's folder separator, as it appears in specs.
-char const kPlatformDivider = '/';
+// The platform's folder separator, as it appears in specs (a backslash on
+// the handheld).
+char const kPlatformDivider = XFileSpec::kSeparator;
 
 }  // namespace
 

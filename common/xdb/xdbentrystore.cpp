@@ -7,7 +7,6 @@
 #include "xexception.h"
 #include "xfile.h"
 #include "xfilespec.h"
-#include "xposixfiles.h"
 
 namespace {
 
@@ -281,7 +280,7 @@ void XDBEntryStore::Spill(XFileSpec const& scratch, uint32_t memory_bytes)
         return;
     }
     // The open file is all the store needs: no name is left behind.
-    XPosixFiles::Delete(scratch.Path());
+    XDBDeleteQuietly(scratch);
     KeepHints(false);
     m_max_resident = std::max(kMinResident, memory_bytes / SlotBytes());
     m_resident.clear();

@@ -3,7 +3,9 @@
 #include "xexception.h"
 #include "xfile.h"
 #include "xfilespec.h"
+#ifndef X_HANDHELD
 #include "xposixfiles.h"
+#endif
 #include "xstring.h"
 
 uint32_t XDBReadAt(XFile& file, uint32_t offset, void* buffer, uint32_t count)
@@ -25,6 +27,33 @@ uint32_t XDBFileSize(XFile& file)
     return static_cast<uint32_t>(file.Size());
 }
 
+#ifdef X_HANDHELD
+// The viewer never writes a table; reaching a write path means a damaged or
+// foreign file asked for a repair that only the desktop may make.
+void XDBTruncate(XFile&, uint32_t)
+{
+    throw XException("Tables are read-only on this device (truncate).", 0);
+}
+
+void XDBReplaceFile(XFileSpec const& spec, void const*, uint32_t)
+{
+    XException::ThrowFHelper(0, "Tables are read-only on this device (replace '%s').", spec.Path());
+}
+
+void XDBReplaceFileWith(XFileSpec const& spec, std::function<void(XFile&)> const&)
+{
+    XDBReplaceFile(spec, nullptr, 0);
+}
+
+void XDBDeleteQuietly(XFileSpec const& spec)
+{
+    try {
+        if (spec.Exists())
+            XFileSpec(spec).Delete();
+    } catch (XException const&) {
+    }
+}
+#else
 void XDBTruncate(XFile& file, uint32_t size)
 {
     file.Truncate(size);
@@ -58,3 +87,9 @@ void XDBReplaceFileWith(XFileSpec const& spec, std::function<void(XFile&)> const
         throw;
     }
 }
+
+void XDBDeleteQuietly(XFileSpec const& spec)
+{
+    XPosixFiles::Delete(spec.Path());
+}
+#endif

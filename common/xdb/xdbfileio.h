@@ -1,6 +1,8 @@
 // Small helpers of the table and list files over XFile: reading and writing
 // a run of bytes at an offset, the file's size and cutting a file short.
 // They keep the engine's few file calls in one place; nothing is owned.
+// The handheld build only reads tables: there XDBTruncate and both forms of
+// XDBReplaceFile raise XException.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +27,7 @@ void XDBReplaceFile(XFileSpec const& spec, void const* buffer, uint32_t count);
 // The same with the bytes written by write into the open new file, for a
 // content too large to gather first.
 void XDBReplaceFileWith(XFileSpec const& spec, std::function<void(XFile&)> const& write);
+
+// Removes the file when it is there, reporting nothing: for clean-up on a
+// path that is already failing.
+void XDBDeleteQuietly(XFileSpec const& spec);

@@ -616,6 +616,7 @@ void XDBTable::PostProcessImportedRecords()
 
 void XDBTable::Schema()
 {
+#ifndef X_HANDHELD  // the schema file is for desktop tools; the viewer writes none
     XFileSpec spec = GetFileSpec();
     spec.FileExt("XML");
     XString location(kSchemaNamespace);
@@ -629,6 +630,7 @@ void XDBTable::Schema()
     SchemaIndexes(xml);
     xml.WriteElementEnd(XString("table"));
     xml.EndFileWrite(XString("schema"));
+#endif
 }
 
 void XDBTable::SchemaIndexStart(XXMLFile& file, char const* name)

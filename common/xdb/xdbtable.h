@@ -35,7 +35,12 @@ public:
     virtual void DoReset() = 0;
     // 0 closes the data files, 1 opens them read-only, 3 read-write.
     virtual void DoOpenClose(int32_t mode) = 0;
+#ifdef X_HANDHELD
+    // The handheld's model has no schema output and the viewer writes none.
+    virtual void SchemaRecord(XXMLFile&) {}
+#else
     virtual void SchemaRecord(XXMLFile& file) = 0;
+#endif
     virtual void SchemaIndexes(XXMLFile& file);
     // A new buffer (XMalloc) with the stored bytes of the record; null when
     // the number is not below the count.

@@ -10,7 +10,6 @@
 #include "xexception.h"
 #include "xmemory.h"
 #include "xfile.h"
-#include "xposixfiles.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ void XDBVariableRecTable::DoOpenClose(int32_t mode) {
         } catch (...) {
             // A free list left as it was could name space that records now
             // use: without the file the table only loses its gaps.
-            XPosixFiles::Delete(m_free.GetFileSpec().Path());
+            XDBDeleteQuietly(m_free.GetFileSpec());
             DropFile();
             throw;
         }

@@ -26,7 +26,7 @@ TEST(QVCardDBUpdaterProcessTest, SampleSchoolReachesTheCardAsTheHandheldReadsIt)
     std::string const program = TarselProgram();
     if (program.empty())
         GTEST_SKIP() << "Tarsel is not part of this build";
-    fs::path const sample = fs::path(__FILE__).parent_path() / "../../../samples/school";
+    fs::path const sample = SAMPLE_SCHOOL_DIR;
     ASSERT_TRUE(fs::exists(sample / "main.QDE"));
 
     XTestFolder root("qvcardrun");

@@ -296,11 +296,11 @@ TEST_F(ImportRunTest, ImportWithoutDataIsAnErrorAndEndsNormally)
     EXPECT_EQ(1, Builds());
 }
 
-// The bundled sample school (samples/school, beside this source tree's
-// connect folder), copied into a school's import folder as make run does.
+// The bundled sample school (samples/school), copied into a school's import
+// folder as make run does.
 TEST_F(ImportRunTest, SampleSchoolReadsCleanly)
 {
-    fs::path sample = fs::path(__FILE__).parent_path() / "../../../samples/school";
+    fs::path const sample = SAMPLE_SCHOOL_DIR;
     ASSERT_TRUE(fs::exists(sample / "main.QDE"));
     QVSchoolConf* conf = AddSchool("S1");
     fs::copy(sample, Folder("S1"), fs::copy_options::recursive);

@@ -4,13 +4,17 @@
 // The wce layer: the Win32-shaped calls the handheld code is written
 // against, on Linux. See wcedevice.h for the simulated device behind them.
 
+#include "wcecontrols.h"
 #include "wcedevice.h"
+#include "wcedialog.h"
 #include "wcedriver.h"
 #include "wcefiles.h"
 #include "wcegdi.h"
 #include "wcekernel.h"
 #include "wceprocess.h"
 #include "wceregistry.h"
+#include "wceresource.h"
+#include "wceserial.h"
 #include "wcetypes.h"
 #include "wceuser.h"
 

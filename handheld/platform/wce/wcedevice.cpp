@@ -78,6 +78,41 @@ void ReapFinished(wce::Device& device)
     }
 }
 
+// "COM3" or "com3:" as "COM3:"; empty when the name is not a port's.
+std::u16string PortName(std::string name)
+{
+    if (!name.empty() && name.back() != ':')
+        name += ':';
+    std::u16string wide = wce::FromUtf8Lossy(name);
+    if (!wce::IsSerialPortName(wide.c_str()))
+        return u"";
+    for (char16_t& c : wide)
+        c = wce::AsciiUpper(c);
+    return wide;
+}
+
+// WCE_SERIAL: "COM3:=/dev/ttyUSB0;COM4:=/dev/pts/7".
+std::map<std::u16string, std::string> SerialPortsFromText(std::string const& text)
+{
+    std::map<std::u16string, std::string> ports;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(';', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string const item = text.substr(start, end - start);
+        start = end + 1;
+        if (item.empty())
+            continue;
+        size_t const equals = item.find('=');
+        std::u16string const name = PortName(item.substr(0, equals == std::string::npos ? 0 : equals));
+        if (name.empty() || equals + 1 >= item.size())
+            throw WCEDeviceError("WCE_SERIAL: \"" + item + "\" is not COMn:=host path");
+        ports[name] = item.substr(equals + 1);
+    }
+    return ports;
+}
+
 wce::Device& RunningDevice(char const* request)
 {
     if (!g_device)
@@ -181,9 +216,12 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     device->fakeLocalMs = wce::MillisecondsFromSystemTime(options.fakeTime);
     device->fakeTicks = options.fakeTicks;
     device->closeAtIdle = options.closeAtIdle;
-    std::lock_guard<std::mutex> lock(wce::StateMutex());
-    g_device = std::move(device);
-    ++g_startCount;
+    {
+        std::lock_guard<std::mutex> lock(wce::StateMutex());
+        g_device = std::move(device);
+        ++g_startCount;
+    }
+    wce::RegisterSystemClasses();
 }
 
 void WCEDevice::StartFromEnvironment()
@@ -195,6 +233,8 @@ void WCEDevice::StartFromEnvironment()
     char const* root = std::getenv("WCE_ROOT");
     if (root && *root)
         options.root = root;
+    if (char const* serial = std::getenv("WCE_SERIAL"))
+        options.profile.serialPorts = SerialPortsFromText(serial);
     options.closeAtIdle = true;
     Start(options);
 }
@@ -203,6 +243,11 @@ void WCEDevice::Stop()
 {
     if (!g_device)
         return;
+    while (!g_device->stopHooks.empty()) {
+        std::function<void()> hook = std::move(g_device->stopHooks.back());
+        g_device->stopHooks.pop_back();
+        hook();
+    }
     wce::ClearWindows(*g_device);
     wce::ClearHandles();
     ReapFinished(*g_device);
@@ -298,6 +343,30 @@ void WCEDevice::FailRegistryRoot(HKEY root, DWORD error)
         device.localMachine.failError = error;
     else
         throw WCEDeviceError("FailRegistryRoot: not a registry root");
+}
+
+void WCEDevice::MapSerialPort(std::string const& name, std::string const& hostPath)
+{
+    wce::Device& device = RunningDevice("MapSerialPort");
+    std::u16string const port = PortName(name);
+    if (port.empty())
+        throw WCEDeviceError("MapSerialPort: \"" + name + "\" is not a port name (COMn:)");
+    std::lock_guard<std::mutex> lock(wce::StateMutex());
+    if (hostPath.empty())
+        device.profile.serialPorts.erase(port);
+    else
+        device.profile.serialPorts[port] = hostPath;
+}
+
+bool WCEDevice::SerialEvent(std::string const& name, DWORD events)
+{
+    RunningDevice("SerialEvent");
+    return wce::SerialEvent(wce::FromUtf8Lossy(name), events);
+}
+
+void WCEDevice::AtStop(std::function<void()> hook)
+{
+    RunningDevice("AtStop").stopHooks.push_back(std::move(hook));
 }
 
 std::u16string WCEJoinCommandLine(std::vector<std::string> const& arguments)

@@ -12,6 +12,7 @@
 // holds one UTF-8 text file per registry root. Stopping the device frees
 // everything it holds and removes a temporary root.
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -85,6 +86,10 @@ struct WCEProfile {
     std::vector<std::u16string> installedPrograms = {u"\\Windows\\peghelp.exe", u"\\Windows\\iexplore.exe"};
     std::map<std::u16string, std::string> hostPrograms;
 
+    // Serial ports: device name ("COM3:", upper-case) → host terminal. The
+    // only place host paths of ports come from.
+    std::map<std::u16string, std::string> serialPorts;
+
     // Quirk of some devices: the attribute query of a card's root fails with
     // ERROR_BAD_NETPATH.
     bool cardRootBadNetPath = false;
@@ -118,7 +123,9 @@ public:
     // file is left as it is).
     static void Start(WCEDeviceOptions const& options);
     // The program entry's start: WCE_ROOT names the root (default: temporary),
-    // WCE_PROFILE the preset (default "pocketpc"); headless, closing at idle.
+    // WCE_PROFILE the preset (default "pocketpc"), WCE_SERIAL the serial ports
+    // ("COM3:=/dev/ttyUSB0", several separated by ';'); headless, closing at
+    // idle.
     static void StartFromEnvironment();
     static void Stop();
     static bool Running();
@@ -150,6 +157,20 @@ public:
 
     // Makes every open of the registry root fail with error (0 restores it).
     static void FailRegistryRoot(HKEY root, DWORD error);
+
+    // Maps the port name ("COM" + digits, ":" optional, any case) to a host
+    // terminal; an empty hostPath removes the mapping (an open port stays
+    // open). Throws WCEDeviceError for another name. Safe while other threads
+    // open ports.
+    static void MapSerialPort(std::string const& name, std::string const& hostPath);
+    // Sends serial events (EV_POWER) to the open port of that name; false
+    // when none is open.
+    static bool SerialEvent(std::string const& name, DWORD events);
+
+    // Runs hook first when the running device stops (the last registered
+    // first), before its windows and handles are freed: services above the
+    // layer end their threads there. Throws WCEDeviceError when none runs.
+    static void AtStop(std::function<void()> hook);
 };
 
 // The program's command line from its arguments: joined by single spaces, an

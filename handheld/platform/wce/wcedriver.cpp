@@ -4,6 +4,7 @@
 #include "wcedriver.h"
 
 #include "wceinternal.h"
+#include "wceresource.h"
 
 namespace {
 
@@ -38,10 +39,7 @@ HWND HitAmong(std::vector<HWND> const& windows, int x, int y)
 
 HWND HitTest(wce::UserState& user, int x, int y)
 {
-    std::vector<HWND> tops;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr)
-            tops.push_back((*it)->handle);
+    std::vector<HWND> tops(user.topLevel.rbegin(), user.topLevel.rend());
     return HitAmong(tops, x, y);
 }
 
@@ -62,9 +60,10 @@ HWND KeyTarget(wce::UserState& user)
 {
     if (user.focus)
         return user.focus;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr && (*it)->visible)
-            return (*it)->handle;
+    for (auto it = user.topLevel.rbegin(); it != user.topLevel.rend(); ++it)
+        if (wce::Window* w = wce::FindWindowOf(*it))
+            if (w->visible)
+                return *it;
     return nullptr;
 }
 
@@ -142,7 +141,7 @@ int RunQueue()
     UserState& user = RunningUser("RunUntilIdle");
     int dispatched = 0;
     MSG m;
-    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekQueued(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
             PostQuitMessage(int(m.wParam));  // the program's loop takes it
             break;
@@ -259,9 +258,9 @@ std::string WCEDriver::WindowTree()
 {
     wce::UserState& user = RunningUser("WindowTree");
     std::string out;
-    for (auto it = user.windows.rbegin(); it != user.windows.rend(); ++it)
-        if ((*it)->parent == nullptr)
-            AddLine(out, **it, 0, user);
+    for (auto it = user.topLevel.rbegin(); it != user.topLevel.rend(); ++it)
+        if (wce::Window const* w = wce::FindWindowOf(*it))
+            AddLine(out, *w, 0, user);
     return out;
 }
 
@@ -270,12 +269,19 @@ std::vector<std::string> WCEDriver::TextJournal()
     return RunningUser("TextJournal").textJournal;
 }
 
+void WCEDriver::WhenIdle(std::function<void()> fn)
+{
+    RunningUser("WhenIdle").idleQueue.push_back(std::move(fn));
+}
+
 void WCEDriver::AddBitmapResource(WORD id, std::string const& pngFile)
 {
-    RunningUser("AddBitmapResource").bitmapResources[id] = pngFile;
+    RunningUser("AddBitmapResource");
+    WCEAddBitmap(id, pngFile);
 }
 
 void WCEDriver::AddIconResource(WORD id, std::string const& pngFile)
 {
-    RunningUser("AddIconResource").iconResources[id] = pngFile;
+    RunningUser("AddIconResource");
+    WCEAddIcon(id, pngFile);
 }

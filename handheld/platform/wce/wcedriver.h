@@ -8,11 +8,13 @@
 //
 // Input is delivered as the device would: a pen message goes to the window
 // holding the capture, else to the topmost shown and enabled window under
-// the point (top-level windows created later lie over earlier ones; of two
-// children the first created lies on top), in that window's client
+// the point (in the z-order: top-level windows created later lie over
+// earlier ones and owned ones over their owner; of two children the first
+// created lies on top; SetWindowPos changes both), in that window's client
 // coordinates; keys go to the focus window, else to the topmost shown
 // top-level window. Each input call runs the queue until idle afterwards.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ public:
     // program). Throws WCEDeviceError, naming the window, after 10,000
     // dispatches. Answers the number dispatched.
     static int RunUntilIdle();
+
+    // Queues fn for an idle moment of the program's or a modal loop (an
+    // unfiltered PeekMessage finding nothing; never RunUntilIdle): each idle
+    // moment runs the next one, in order, and a modal run that fn starts
+    // takes the ones after it. A modal loop idle with nothing to run throws
+    // WCEDeviceError.
+    static void WhenIdle(std::function<void()> fn);
 
     // The composed screen as 0xAARRGGBB pixels, top row first.
     static std::vector<uint32_t> Screen(int& width, int& height);

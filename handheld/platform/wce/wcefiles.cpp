@@ -282,6 +282,8 @@ bool GiveNext(FindObject& search, WIN32_FIND_DATA* data)
 
 HANDLE CreateFile(WCHAR const* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE)
 {
+    if (wce::IsSerialPortName(path))
+        return wce::OpenSerialPort(path, access, disposition);
     Resolved r;
     if (!Resolve(path, r))
         return INVALID_HANDLE_VALUE;
@@ -347,6 +349,8 @@ HANDLE CreateFile(WCHAR const* path, DWORD access, DWORD, void*, DWORD dispositi
 
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void*)
 {
+    if (wce::IsSerialHandle(handle))
+        return wce::ReadSerial(handle, buffer, count, read);
     FileObject* file = LiveFile(handle);
     if (file == nullptr)
         return FALSE;
@@ -375,6 +379,8 @@ BOOL ReadFile(HANDLE handle, void* buffer, DWORD count, DWORD* read, void*)
 
 BOOL WriteFile(HANDLE handle, void const* buffer, DWORD count, DWORD* written, void*)
 {
+    if (wce::IsSerialHandle(handle))
+        return wce::WriteSerial(handle, buffer, count, written);
     FileObject* file = LiveFile(handle);
     if (file == nullptr)
         return FALSE;

@@ -37,7 +37,8 @@ constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFF;
 constexpr DWORD ERROR_NEGATIVE_SEEK = 131;
 constexpr DWORD ERROR_DIRECTORY = 267;
 
-// CreateFile with OPEN_ALWAYS or CREATE_ALWAYS sets ERROR_ALREADY_EXISTS when
+// "COMn:" names a serial port (wceserial.h), whose handle ReadFile and
+// WriteFile also take. CreateFile with OPEN_ALWAYS or CREATE_ALWAYS sets ERROR_ALREADY_EXISTS when
 // the file was there. Access 0 opens an existing file for no access.
 HANDLE CreateFile(WCHAR const* path, DWORD access, DWORD share, void* security, DWORD disposition, DWORD flags,
                   HANDLE templateFile);

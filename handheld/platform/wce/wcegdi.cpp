@@ -404,8 +404,8 @@ std::vector<uint32_t> ComposeScreen(int& width, int& height)
     if (user == nullptr)
         return screen;
     RECT const all{0, 0, width, height};
-    for (auto& w : user->windows)
-        if (w->parent == nullptr)
+    for (HWND h : user->topLevel)
+        if (Window const* w = FindWindowOf(h))
             ComposeWindow(*w, all, 0, 0, screen, width);
     for (uint32_t& p : screen)
         p = (p & 0xFFFFFF) | 0xFF000000u;

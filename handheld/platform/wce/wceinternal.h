@@ -10,11 +10,13 @@
 //    clock (system and locale queries, ticks, local time).
 // 2. A handle value is never given out twice in one process, so a closed
 //    handle or one of an earlier device is always recognised as stale.
-// 3. The clock and the handle table may be used from any thread (the RFID
-//    reader's watcher sleeps and opens its port); windows, the registry and
-//    the cards belong to the UI thread.
+// 3. The clock, the handle table and the serial-port calls may be used from
+//    any thread (the RFID reader's watcher sleeps and reopens its port; the
+//    profile's port map is read under StateMutex()); windows, the registry
+//    and the cards belong to the UI thread.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,7 +49,7 @@ bool CopyOut(std::u16string const& text, WCHAR* target, size_t capacity);
 
 // --- Handles ---
 struct KernelObject {
-    enum class Kind { File, Find, Process, Thread, Module, Key };
+    enum class Kind { File, Find, Process, Thread, Module, Key, Serial };
     explicit KernelObject(Kind k) : kind(k) {}
     virtual ~KernelObject() = default;
     Kind kind;
@@ -122,6 +124,9 @@ struct Device {
 
     std::vector<std::string> processJournal;
     std::vector<int> hostProcesses;
+
+    // Run first when the device stops, last registered first.
+    std::vector<std::function<void()>> stopHooks;
 };
 
 // The running device, or null.
@@ -138,6 +143,17 @@ HANDLE FindFirstFlashCard(WIN32_FIND_DATA* data);
 BOOL FindNextFlashCard(HANDLE search, WIN32_FIND_DATA* data);
 // Whether a device path names an existing file (not a folder).
 bool DeviceFileExists(std::u16string const& path);
+
+// Serial ports (wceserial.cpp): CreateFile, ReadFile and WriteFile hand
+// "COMn:" names and port handles to these.
+bool IsSerialPortName(WCHAR const* path);
+HANDLE OpenSerialPort(WCHAR const* path, DWORD access, DWORD disposition);
+bool IsSerialHandle(HANDLE handle);
+BOOL ReadSerial(HANDLE port, void* buffer, DWORD count, DWORD* read);
+BOOL WriteSerial(HANDLE port, void const* buffer, DWORD count, DWORD* written);
+// Sends events to the open port of that name ("com3" or "COM3:"); false when
+// none is open.
+bool SerialEvent(std::u16string const& name, DWORD events);
 
 // Sends WM_DEVICECHANGE to each top-level window.
 void BroadcastDeviceChange(WPARAM event);

@@ -197,7 +197,7 @@ FILETIME FileTimeFromHost(int64_t seconds, long nanoseconds)
 BOOL CloseHandle(HANDLE handle)
 {
     using K = wce::KernelObject::Kind;
-    for (K kind : {K::File, K::Process, K::Thread})
+    for (K kind : {K::File, K::Process, K::Thread, K::Serial})
         if (wce::FindHandle(handle, kind))
             return wce::RemoveHandle(handle) ? TRUE : FALSE;
     SetLastError(ERROR_INVALID_HANDLE);

@@ -128,7 +128,7 @@ typedef HRESULT (*GetUniqueDeviceIDProc)(BYTE const* applicationData, DWORD appl
                                          BYTE* output, DWORD* outputSize);
 
 // --- Handles ---
-// Closes a file, process or thread handle.
+// Closes a file, serial port, process or thread handle.
 BOOL CloseHandle(HANDLE handle);
 
 #endif

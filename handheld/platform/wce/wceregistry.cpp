@@ -292,6 +292,17 @@ KeyObject* KeyOf(HKEY key, KeyObject& rootKey, DWORD& error)
     return k;
 }
 
+// A new handle on key k of the parent's root.
+HKEY AddKey(KeyObject const& parent, wce::RegistryKey* k, REGSAM access, bool changed)
+{
+    auto object = std::make_unique<KeyObject>();
+    object->root = parent.root;
+    object->key = k;
+    object->access = access;
+    object->changed = changed;
+    return reinterpret_cast<HKEY>(wce::AddHandle(std::move(object)));
+}
+
 }  // namespace
 
 namespace wce {
@@ -398,12 +409,7 @@ LONG RegCreateKeyEx(HKEY key, WCHAR const* subKey, DWORD, WCHAR*, DWORD, REGSAM 
         }
         k = child;
     }
-    auto object = std::make_unique<KeyObject>();
-    object->root = parent->root;
-    object->key = k;
-    object->access = access;
-    object->changed = created;
-    *result = reinterpret_cast<HKEY>(wce::AddHandle(std::move(object)));
+    *result = AddKey(*parent, k, access, created);
     if (disposition)
         *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
     return Result(ERROR_SUCCESS);
@@ -480,4 +486,86 @@ LONG RegCloseKey(HKEY key)
         saved = wce::SaveRegistry(*k->root, wce::CurrentDevice()->registryFolder);
     wce::RemoveHandle(reinterpret_cast<HANDLE>(key));
     return Result(saved ? ERROR_SUCCESS : ERROR_WRITE_FAULT);
+}
+
+LONG RegOpenKeyEx(HKEY key, WCHAR const* subKey, DWORD, REGSAM access, HKEY* result)
+{
+    if (result == nullptr)
+        return Result(ERROR_INVALID_PARAMETER);
+    KeyObject rootKey;
+    DWORD error = 0;
+    KeyObject* parent = KeyOf(key, rootKey, error);
+    if (parent == nullptr)
+        return Result(error);
+    wce::RegistryKey* k = parent->key;
+    for (std::u16string const& part : SplitKeyPath(wce::Text(subKey))) {
+        k = Child(*k, part);
+        if (k == nullptr)
+            return Result(ERROR_FILE_NOT_FOUND);
+    }
+    *result = AddKey(*parent, k, access, false);
+    return Result(ERROR_SUCCESS);
+}
+
+namespace {
+
+// Copies a name into a buffer of *length units with its terminator.
+LONG EnumName(std::u16string const& name, WCHAR* target, DWORD* length)
+{
+    if (target == nullptr || length == nullptr)
+        return Result(ERROR_INVALID_PARAMETER);
+    if (name.size() + 1 > *length)
+        return Result(ERROR_MORE_DATA);
+    std::memcpy(target, name.data(), name.size() * sizeof(WCHAR));
+    target[name.size()] = 0;
+    *length = DWORD(name.size());
+    return Result(ERROR_SUCCESS);
+}
+
+}  // namespace
+
+LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD*, WCHAR* keyClass,
+                  DWORD* classLength, FILETIME* lastWrite)
+{
+    KeyObject rootKey;
+    DWORD error = 0;
+    KeyObject* k = KeyOf(key, rootKey, error);
+    if (k == nullptr)
+        return Result(error);
+    if (index >= k->key->subkeys.size())
+        return Result(ERROR_NO_MORE_ITEMS);
+    if (keyClass && classLength && *classLength > 0)
+        keyClass[0] = 0;
+    if (classLength)
+        *classLength = 0;
+    if (lastWrite)
+        *lastWrite = FILETIME{0, 0};
+    return EnumName(k->key->subkeys[index]->name, name, nameLength);
+}
+
+LONG RegEnumValue(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD*, DWORD* type, BYTE* data,
+                  DWORD* dataLength)
+{
+    KeyObject rootKey;
+    DWORD error = 0;
+    KeyObject* k = KeyOf(key, rootKey, error);
+    if (k == nullptr)
+        return Result(error);
+    if ((k->access & KEY_QUERY_VALUE) == 0)
+        return Result(ERROR_ACCESS_DENIED);
+    if (index >= k->key->values.size())
+        return Result(ERROR_NO_MORE_ITEMS);
+    wce::RegistryValue const& v = k->key->values[index];
+    if (data != nullptr && (dataLength == nullptr || *dataLength < v.data.size()))
+        return Result(ERROR_MORE_DATA);
+    LONG const named = EnumName(v.name, name, nameLength);
+    if (named != ERROR_SUCCESS)
+        return named;
+    if (type)
+        *type = v.type;
+    if (data != nullptr)
+        std::memcpy(data, v.data.data(), v.data.size());
+    if (dataLength)
+        *dataLength = DWORD(v.data.size());
+    return Result(ERROR_SUCCESS);
 }

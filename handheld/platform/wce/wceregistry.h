@@ -33,4 +33,17 @@ LONG RegQueryValueEx(HKEY key, WCHAR const* name, DWORD* reserved, DWORD* type, 
 LONG RegSetValueEx(HKEY key, WCHAR const* name, DWORD reserved, DWORD type, BYTE const* data, DWORD size);
 LONG RegCloseKey(HKEY key);
 
+constexpr DWORD ERROR_NO_MORE_ITEMS = 259;
+// Opens an existing key (ERROR_FILE_NOT_FOUND when there is none).
+LONG RegOpenKeyEx(HKEY key, WCHAR const* subKey, DWORD options, REGSAM access, HKEY* result);
+// The index-th subkey or value in creation order; ERROR_NO_MORE_ITEMS past
+// the last. The lengths give the buffers' capacity in units (names, with the
+// terminator) or bytes (data) and come back as the units written without the
+// terminator or the bytes written; a name or data that does not fit gives
+// ERROR_MORE_DATA. Class and time are not kept: their pointers may be null.
+LONG RegEnumKeyEx(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD* reserved, WCHAR* keyClass,
+                  DWORD* classLength, FILETIME* lastWrite);
+LONG RegEnumValue(HKEY key, DWORD index, WCHAR* name, DWORD* nameLength, DWORD* reserved, DWORD* type, BYTE* data,
+                  DWORD* dataLength);
+
 #endif

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "wcetestdevice.h"
 
@@ -156,4 +157,58 @@ TEST_F(WCERegistry, AFileThatDoesNotParseStopsTheStart)
     EXPECT_EQ(RegQueryValueEx(HKEY_LOCAL_MACHINE, u"top", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(value, 10u);
+}
+
+TEST_F(WCERegistry, OpenAndEnumerateInCreationOrder)
+{
+    HKEY missing = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Drivers\\Active", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(Open(HKEY_LOCAL_MACHINE, u"Drivers\\Active\\02"));
+    HKEY first = Open(HKEY_LOCAL_MACHINE, u"Drivers\\Active\\01");
+    PutText(first, u"Name", u"COM1:");
+    PutLong(first, u"Index", 1);
+    RegCloseKey(first);
+
+    HKEY active = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"drivers\\ACTIVE", 0, KEY_READ, &active), ERROR_SUCCESS);
+    WCHAR name[8];
+    std::vector<std::u16string> names;
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 8;
+        LONG r = RegEnumKeyEx(active, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS)
+            break;
+        ASSERT_EQ(r, ERROR_SUCCESS);
+        EXPECT_EQ(length, 2u);
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"02", u"01"}));
+    DWORD tooShort = 2;
+    EXPECT_EQ(RegEnumKeyEx(active, 0, name, &tooShort, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(active, u"01", 0, KEY_READ, &key), ERROR_SUCCESS);
+    BYTE data[16];
+    DWORD nameLength = 8, dataLength = sizeof data, type = 0;
+    ASSERT_EQ(RegEnumValue(key, 0, name, &nameLength, nullptr, &type, data, &dataLength), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name), u"Name");
+    EXPECT_EQ(nameLength, 4u);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(dataLength, 12u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t const*>(data)), u"COM1:");
+    nameLength = 8;
+    dataLength = 4;
+    EXPECT_EQ(RegEnumValue(key, 0, name, &nameLength, nullptr, &type, data, &dataLength), ERROR_MORE_DATA);
+    nameLength = 4;
+    dataLength = sizeof data;
+    EXPECT_EQ(RegEnumValue(key, 0, name, &nameLength, nullptr, &type, data, &dataLength), ERROR_MORE_DATA);
+    nameLength = 8;
+    dataLength = sizeof data;
+    ASSERT_EQ(RegEnumValue(key, 1, name, &nameLength, nullptr, &type, data, &dataLength), ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name), u"Index");
+    EXPECT_EQ(type, REG_DWORD);
+    nameLength = 8;
+    EXPECT_EQ(RegEnumValue(key, 2, name, &nameLength, nullptr, &type, data, &dataLength), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(key);
+    RegCloseKey(active);
 }

@@ -29,6 +29,8 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t UINT_PTR;
+typedef uintptr_t ULONG_PTR;
+typedef intptr_t INT_PTR;
 
 // Handles are opaque pointer-sized values; the layer checks every one it is
 // given and fails with ERROR_INVALID_HANDLE for one it never gave out or that

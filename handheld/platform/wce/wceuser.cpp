@@ -38,13 +38,81 @@ bool Take(wce::UserState& user, MSG* message, HWND window, UINT first, UINT last
     return false;
 }
 
+// Top first.
 std::vector<HWND> TopLevelWindows(wce::UserState const& user)
 {
-    std::vector<HWND> result;
-    for (auto& w : user.windows)
-        if (w->parent == nullptr)
-            result.push_back(w->handle);
-    return result;
+    return std::vector<HWND>(user.topLevel.rbegin(), user.topLevel.rend());
+}
+
+HWND RootOwner(HWND window)
+{
+    for (int guard = 0; guard < 1000; ++guard) {
+        wce::Window* w = wce::FindWindowOf(window);
+        if (w == nullptr || w->owner == nullptr)
+            break;
+        window = w->owner;
+    }
+    return window;
+}
+
+void MoveInOrder(std::vector<HWND>& order, HWND window, size_t index)
+{
+    auto it = std::find(order.begin(), order.end(), window);
+    if (it == order.end())
+        return;
+    size_t const from = size_t(it - order.begin());
+    order.erase(it);
+    if (index > from)
+        --index;
+    order.insert(order.begin() + long(std::min(index, order.size())), window);
+}
+
+// Moves a window in its z-order: HWND_TOP, HWND_TOPMOST, HWND_NOTOPMOST,
+// HWND_BOTTOM or below a sibling. False (ERROR_INVALID_WINDOW_HANDLE) for a
+// sibling that is not one.
+bool Reorder(wce::UserState& user, wce::Window& w, HWND after)
+{
+    bool const toTop = after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST;
+    if (w.parent) {
+        wce::Window* parent = wce::FindWindowOf(w.parent);
+        if (parent == nullptr)
+            return false;
+        auto& order = parent->children;  // top first
+        if (toTop)
+            MoveInOrder(order, w.handle, 0);
+        else if (after == HWND_BOTTOM)
+            MoveInOrder(order, w.handle, order.size());
+        else if (after != w.handle) {
+            auto it = std::find(order.begin(), order.end(), after);
+            if (it == order.end()) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return false;
+            }
+            MoveInOrder(order, w.handle, size_t(it - order.begin()) + 1);
+        }
+        return true;
+    }
+    auto& order = user.topLevel;  // bottom first
+    if (after == HWND_TOPMOST || after == HWND_NOTOPMOST)
+        w.topmost = after == HWND_TOPMOST;
+    if (toTop) {
+        HWND root = RootOwner(w.handle);
+        if (root != w.handle)
+            MoveInOrder(order, root, order.size());
+        MoveInOrder(order, w.handle, order.size());
+    } else if (after == HWND_BOTTOM) {
+        w.topmost = false;
+        MoveInOrder(order, w.handle, 0);
+    } else if (after != w.handle) {
+        auto it = std::find(order.begin(), order.end(), after);
+        if (it == order.end()) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        MoveInOrder(order, w.handle, size_t(it - order.begin()));
+    }
+    wce::ArrangeTopLevel(user);
+    return true;
 }
 
 bool Empty(RECT const& r)
@@ -111,6 +179,10 @@ void Forget(wce::UserState& user, HWND window)
         user.focus = nullptr;
     if (user.capture == window)
         user.capture = nullptr;
+    if (user.active == window)
+        user.active = nullptr;
+    auto& order = user.topLevel;
+    order.erase(std::remove(order.begin(), order.end(), window), order.end());
     DropQueued(user, window);
     auto found = user.byHandle.find(reinterpret_cast<uintptr_t>(window));
     if (found == user.byHandle.end())
@@ -233,12 +305,57 @@ void BroadcastDeviceChange(WPARAM event)
             SendMessage(w, WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&header));
 }
 
+LRESULT GetTextAnswer(std::u16string const& text, WPARAM capacity, LPARAM target)
+{
+    auto out = reinterpret_cast<WCHAR*>(target);
+    if (out == nullptr || capacity == 0)
+        return 0;
+    size_t const n = std::min(text.size(), size_t(capacity) - 1);
+    std::copy(text.begin(), text.begin() + long(n), out);
+    out[n] = 0;
+    return LRESULT(n);
+}
+
+void ArrangeTopLevel(UserState& user)
+{
+    auto& order = user.topLevel;
+    std::stable_partition(order.begin(), order.end(), [](HWND h) {
+        Window* w = FindWindowOf(h);
+        return w == nullptr || !w->topmost;
+    });
+    // An owned window below its owner moves to just above it; each move
+    // settles one window for good, so the passes end.
+    for (size_t pass = 0; pass <= order.size(); ++pass) {
+        bool moved = false;
+        for (size_t i = 0; i < order.size() && !moved; ++i) {
+            Window* w = FindWindowOf(order[i]);
+            if (w == nullptr || w->owner == nullptr)
+                continue;
+            auto owner = std::find(order.begin() + long(i) + 1, order.end(), w->owner);
+            if (owner == order.end())
+                continue;
+            size_t const j = size_t(owner - order.begin());
+            HWND const h = order[i];
+            order.erase(order.begin() + long(i));
+            order.insert(order.begin() + long(j), h);
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+}
+
 void ClearWindows(Device& device)
 {
     UserState& user = device.user;
     DropQueued(user, nullptr);
     user.timers.clear();
     user.byHandle.clear();
+    user.topLevel.clear();
+    user.active = nullptr;
+    user.idleQueue.clear();
+    user.dialogs.clear();
+    user.strings.clear();
     user.windows.clear();
     user.classes.clear();
     user.focus = user.capture = nullptr;
@@ -300,11 +417,20 @@ HWND CreateWindowEx(DWORD exStyle, WCHAR const* className, WCHAR const* title, D
     w->title = wce::Text(title);
     w->style = style;
     w->exStyle = exStyle;
-    w->parent = parent;
-    w->id = parent ? int(reinterpret_cast<intptr_t>(menu)) : 0;
+    // A parent without WS_CHILD makes it an owner: its top-level window owns
+    // the new top-level window.
+    bool const child = parent && (style & WS_CHILD);
+    HWND owner = nullptr;
+    for (wce::Window* p = child ? nullptr : parentWindow; p; p = p->parent ? wce::FindWindowOf(p->parent) : nullptr)
+        owner = p->handle;
+    w->parent = child ? parent : nullptr;
+    w->owner = owner;
+    w->topmost = !child && (exStyle & WS_EX_TOPMOST);
+    w->id = child ? int(reinterpret_cast<intptr_t>(menu)) : 0;
+    w->words.assign(size_t(std::max(windowClass->info.cbWndExtra, 0)) / sizeof(LONG_PTR), 0);
     w->visible = (style & WS_VISIBLE) != 0;
     w->enabled = (style & WS_DISABLED) == 0;
-    bool const fullScreen = parent == nullptr && (x == CW_USEDEFAULT || width == CW_USEDEFAULT);
+    bool const fullScreen = !child && (x == CW_USEDEFAULT || width == CW_USEDEFAULT);
     int const left = fullScreen || x == CW_USEDEFAULT ? 0 : x;
     int const top = fullScreen || y == CW_USEDEFAULT ? 0 : y;
     int const cx = std::max(0, fullScreen || width == CW_USEDEFAULT ? GetSystemMetrics(SM_CXSCREEN) : width);
@@ -322,8 +448,12 @@ HWND CreateWindowEx(DWORD exStyle, WCHAR const* className, WCHAR const* title, D
     HWND const handle = w->handle;
     user->byHandle[reinterpret_cast<uintptr_t>(handle)] = w.get();
     user->windows.push_back(std::move(w));
-    if (parentWindow)
+    if (child) {
         parentWindow->children.push_back(handle);
+    } else {
+        user->topLevel.push_back(handle);
+        wce::ArrangeTopLevel(*user);
+    }
 
     CREATESTRUCT create{param, instance, menu, parent, cy, cx, top, left, LONG(style), title, className, exStyle};
     if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
@@ -341,6 +471,13 @@ BOOL DestroyWindow(HWND window)
         return w ? TRUE : FALSE;
     w->destroying = true;
     wce::UserState& user = *wce::User();
+    // Owned windows die first, then the window and its children.
+    std::vector<HWND> owned;
+    for (auto& other : user.windows)
+        if (other->owner == window)
+            owned.push_back(other->handle);
+    for (HWND o : owned)
+        DestroyWindow(o);
     if (user.capture == window)
         ReleaseCapture();
     SendMessage(window, WM_DESTROY, 0, 0);
@@ -362,7 +499,7 @@ BOOL IsWindow(HWND window)
 HWND GetParent(HWND window)
 {
     wce::Window* w = wce::FindWindowOf(window);
-    return w ? w->parent : nullptr;
+    return w ? (w->parent ? w->parent : w->owner) : nullptr;
 }
 
 HWND GetDlgItem(HWND parent, int id)
@@ -400,7 +537,24 @@ HWND FindWindow(WCHAR const* className, WCHAR const* title)
 
 BOOL SetForegroundWindow(HWND window)
 {
-    return wce::FindWindowOf(window) ? TRUE : FALSE;
+    wce::Window* w = wce::FindWindowOf(window);
+    if (w == nullptr)
+        return FALSE;
+    while (w->parent)
+        if ((w = wce::FindWindowOf(w->parent)) == nullptr)
+            return FALSE;
+    wce::UserState& user = *wce::User();
+    Reorder(user, *w, nullptr);
+    HWND const previous = user.active;
+    HWND const next = w->handle;
+    if (previous == next)
+        return TRUE;
+    user.active = next;
+    if (previous && IsWindow(previous))
+        SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(next));
+    if (IsWindow(next) && user.active == next)
+        SendMessage(next, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    return TRUE;
 }
 
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value)
@@ -409,6 +563,17 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value)
     if (w == nullptr)
         return 0;
     LONG_PTR old = 0;
+    if (index >= 0) {
+        size_t const word = size_t(index) / sizeof(LONG_PTR);
+        if (size_t(index) % sizeof(LONG_PTR) != 0 || word >= w->words.size()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        old = w->words[word];
+        w->words[word] = value;
+        SetLastError(ERROR_SUCCESS);
+        return old;
+    }
     switch (index) {
     case GWLP_WNDPROC:
         if (value == 0) {
@@ -447,6 +612,14 @@ LONG_PTR GetWindowLongPtr(HWND window, int index)
     wce::Window* w = wce::FindWindowOf(window);
     if (w == nullptr)
         return 0;
+    if (index >= 0) {
+        size_t const word = size_t(index) / sizeof(LONG_PTR);
+        if (size_t(index) % sizeof(LONG_PTR) != 0 || word >= w->words.size()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        return w->words[word];
+    }
     switch (index) {
     case GWLP_WNDPROC:
         return reinterpret_cast<LONG_PTR>(w->proc);
@@ -526,10 +699,12 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags)
+BOOL SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags)
 {
     wce::Window* w = wce::FindWindowOf(window);
     if (w == nullptr)
+        return FALSE;
+    if (!(flags & SWP_NOZORDER) && !Reorder(*wce::User(), *w, after))
         return FALSE;
     if (flags & SWP_NOMOVE) {
         x = w->rect.left;
@@ -657,15 +832,8 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return FALSE;
         w->title = wce::Text(reinterpret_cast<WCHAR const*>(lParam));
         return TRUE;
-    case WM_GETTEXT: {
-        auto target = reinterpret_cast<WCHAR*>(lParam);
-        if (w == nullptr || target == nullptr || wParam == 0)
-            return 0;
-        size_t const n = std::min(w->title.size(), size_t(wParam) - 1);
-        std::copy(w->title.begin(), w->title.begin() + long(n), target);
-        target[n] = 0;
-        return LRESULT(n);
-    }
+    case WM_GETTEXT:
+        return w ? wce::GetTextAnswer(w->title, wParam, lParam) : 0;
     case WM_GETTEXTLENGTH:
         return w ? LRESULT(w->title.size()) : 0;
     default:
@@ -701,6 +869,16 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
 {
+    if (wce::PeekQueued(message, window, first, last, remove))
+        return TRUE;
+    // An unfiltered look that finds nothing is the loop's idle moment.
+    if (message == nullptr || window != nullptr || first != 0 || last != 0 || !wce::RunIdleMoment())
+        return FALSE;
+    return wce::PeekQueued(message, window, first, last, remove) ? TRUE : FALSE;
+}
+
+bool wce::PeekQueued(MSG* message, HWND window, UINT first, UINT last, UINT remove)
+{
     wce::Device* device = wce::CurrentDevice();
     if (device == nullptr || message == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -735,17 +913,19 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
             return TRUE;
         }
     }
-    if (device->closeAtIdle && !device->closedAtIdle) {
-        // A headless run without a script ends at its first idle moment,
-        // once everything shown has been painted.
-        device->closedAtIdle = true;
-        for (HWND w : TopLevelWindows(user))
-            PostMessage(w, WM_CLOSE, 0, 0);
-        if (Take(user, message, window, first, last, remove))
-            return TRUE;
-    }
     return FALSE;
 }
+
+namespace wce {
+
+void CloseTopLevelWindows()
+{
+    if (UserState* user = User())
+        for (HWND w : TopLevelWindows(*user))
+            PostMessage(w, WM_CLOSE, 0, 0);
+}
+
+}  // namespace wce
 
 BOOL TranslateMessage(MSG const* message)
 {

@@ -110,6 +110,7 @@ constexpr UINT CS_DBLCLKS = 0x0008;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 constexpr int CW_USEDEFAULT = int(0x80000000u);
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -131,7 +132,9 @@ constexpr WPARAM MK_LBUTTON = 0x1;
 // Fails with ERROR_CLASS_ALREADY_EXISTS for a name (compared without regard to
 // ASCII case) registered before.
 ATOM RegisterClass(WNDCLASS const* windowClass);
-// Sends WM_CREATE; a procedure answering -1 ends the creation, and the call
+// A parent given without WS_CHILD makes the new window a top-level window
+// owned by the parent's top-level window: it lies above its owner, dies with it, and GetParent answers
+// the owner. Sends WM_CREATE; a procedure answering -1 ends the creation, and the call
 // fails. CW_USEDEFAULT places a top-level window over the whole screen. A
 // child's menu argument is its control id. An unknown class fails with
 // ERROR_CANNOT_FIND_WND_CLASS. A window created visible is invalidated whole.
@@ -150,6 +153,12 @@ HWND GetDlgItem(HWND parent, int id);
 int GetDlgCtrlID(HWND window);
 // The first top-level window of that class and title (either may be null).
 HWND FindWindow(WCHAR const* className, WCHAR const* title);
+// Raises the window's top-level window and makes it the active one: the
+// window that was active gets WM_ACTIVATE (WA_INACTIVE, the new one), the new
+// one WM_ACTIVATE (WA_ACTIVE, the old one). Nothing else activates a window
+// but a modal dialog's run.
+constexpr WPARAM WA_INACTIVE = 0;
+constexpr WPARAM WA_ACTIVE = 1;
 BOOL SetForegroundWindow(HWND window);
 
 // Window words (pointer-sized).
@@ -158,7 +167,8 @@ constexpr int GWLP_ID = -12;
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
-// Answers the previous value (the old procedure for GWLP_WNDPROC).
+// Answers the previous value (the old procedure for GWLP_WNDPROC). An index
+// from 0 up names a pointer-sized word of the class's extra window bytes.
 LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value);
 LONG_PTR GetWindowLongPtr(HWND window, int index);
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -182,7 +192,14 @@ constexpr UINT SWP_NOZORDER = 0x4;
 constexpr UINT SWP_NOACTIVATE = 0x10;
 constexpr UINT SWP_SHOWWINDOW = 0x40;
 constexpr UINT SWP_HIDEWINDOW = 0x80;
-// The z-order is that of creation; after is ignored.
+// Unless SWP_NOZORDER, after places the window: HWND_TOP, HWND_BOTTOM,
+// HWND_TOPMOST (above every window that is not topmost; for a child the same
+// as HWND_TOP), HWND_NOTOPMOST, or a sibling it then lies just below. Owned
+// windows stay above their owner (raising an owned window raises its owner).
+#define HWND_TOP (reinterpret_cast<HWND>(intptr_t(0)))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(intptr_t(1)))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(intptr_t(-1)))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(intptr_t(-2)))
 BOOL SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND window, RECT* rect);
@@ -208,6 +225,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Never waits; window and the range (0, 0 for all) filter what is taken.
+// An unfiltered look that finds nothing is the loop's idle moment: it runs
+// the next function queued by WCEDriver::WhenIdle, or, in a headless run
+// without a script, closes every top-level window once; then looks again.
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 // A key-down of a key that types a character puts WM_CHAR first in the queue.
 BOOL TranslateMessage(MSG const* message);

@@ -16,6 +16,7 @@
 //    the discard hook of every message still queued.
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,12 @@ struct WindowClass {
     WNDCLASS info;
 };
 
+// What a window class keeps per window beyond the common record (a native
+// control's state, a dialog's run); freed with the window.
+struct WindowExtra {
+    virtual ~WindowExtra() = default;
+};
+
 struct Window {
     HWND handle = nullptr;
     int number = 0;  // creation order on this device, for dumps and journals
@@ -72,6 +79,8 @@ struct Window {
     int id = 0;
     HWND parent = nullptr;
     std::vector<HWND> children;  // in creation order: the first lies on top
+    HWND owner = nullptr;  // a top-level window's owner: it lies above it and dies with it
+    bool topmost = false;  // WS_EX_TOPMOST: above every window that is not
     bool visible = false;
     bool enabled = true;
     bool destroying = false;
@@ -79,6 +88,8 @@ struct Window {
     RECT update{0, 0, 0, 0};  // the part to paint; empty when valid
     bool erase = false;
     Surface surface;
+    std::vector<LONG_PTR> words;  // the class's extra window words (cbWndExtra)
+    std::unique_ptr<WindowExtra> extra;
 };
 
 struct HotKey {
@@ -135,6 +146,24 @@ struct Icon {
     std::vector<uint32_t> argb;  // 0xAARRGGBB, top row first
 };
 
+// A dialog template as registered: the program's table copied.
+struct DialogItemResource {
+    std::u16string className;
+    int id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::u16string text;
+    RECT rect{0, 0, 0, 0};  // left, top, width, height in dialog units
+};
+struct DialogResource {
+    WORD id = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::u16string title;
+    RECT rect{0, 0, 0, 0};  // left, top, width, height in dialog units
+    std::vector<DialogItemResource> items;
+};
+
 struct Fonts;  // FreeType state (wcefont.cpp)
 struct FontsDeleter {
     void operator()(Fonts* fonts) const;
@@ -143,6 +172,8 @@ struct FontsDeleter {
 struct UserState {
     std::vector<std::unique_ptr<WindowClass>> classes;
     std::vector<std::unique_ptr<Window>> windows;  // in creation order
+    std::vector<HWND> topLevel;  // the top-level windows' z-order, bottom first
+    HWND active = nullptr;
     std::unordered_map<uintptr_t, Window*> byHandle;
     int windowCount = 0;
     std::deque<MSG> queue;  // guarded by StateMutex()
@@ -163,6 +194,9 @@ struct UserState {
     std::map<WORD, std::string> bitmapResources;  // id → PNG file
     std::map<WORD, std::string> iconResources;
     std::vector<std::string> textJournal;
+    std::map<WORD, DialogResource> dialogs;
+    std::map<UINT, std::u16string> strings;
+    std::deque<std::function<void()>> idleQueue;  // WCEDriver::WhenIdle
     std::unique_ptr<Fonts, FontsDeleter> fonts;
 };
 
@@ -207,6 +241,24 @@ std::string QuotedText(std::u16string const& text);
 // PNG (wcepng.cpp): 0xAARRGGBB pixels, top row first.
 bool ReadPng(std::string const& path, int& width, int& height, std::vector<uint32_t>& argb);
 bool WritePng(std::string const& path, int width, int height, std::vector<uint32_t> const& argb);
+
+// PeekMessage without the idle moment (the driver's own runs of the queue).
+bool PeekQueued(MSG* message, HWND window, UINT first, UINT last, UINT remove);
+// The idle moment of a program's or a modal loop (wceidle.cpp): runs the
+// first function queued by WCEDriver::WhenIdle, else the first close of a
+// headless run; false when there was nothing to run.
+bool RunIdleMoment();
+// Restores the z-order rules after a change of user.topLevel: topmost
+// windows above the others, each owned window above its owner.
+void ArrangeTopLevel(UserState& user);
+// WM_GETTEXT's answer for a window's text: at most capacity - 1 units and
+// the terminator copied to target.
+LRESULT GetTextAnswer(std::u16string const& text, WPARAM capacity, LPARAM target);
+// Posts WM_CLOSE to every top-level window, the top one first.
+void CloseTopLevelWindows();
+// Registers the native control and dialog classes (wcecontrol.cpp), once
+// the device runs.
+void RegisterSystemClasses();
 
 // Composes the screen: the visible windows' surfaces, bottom to top.
 std::vector<uint32_t> ComposeScreen(int& width, int& height);
