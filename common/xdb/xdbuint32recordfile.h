@@ -3,7 +3,8 @@
 // free lists of variable-record tables.
 // The list is held in memory while its database's memory budget allows and
 // written back whole on close; otherwise it works on the open file, entry by
-// entry. Both ways give the same results.
+// entry, or (an index that outgrows the budget while open) keeps most of its
+// memory copy in a scratch file. Every way gives the same results.
 // Pointers from GetRecordLocked are released with UnlockRecord; nothing else
 // is handed to the caller.
 #pragma once
