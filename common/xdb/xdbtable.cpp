@@ -551,6 +551,9 @@ void XDBTable::CopyFromMaster(XDBRecord* record)
 
 void XDBTable::Reset()
 {
+    // Inserts an open index gathered are placed while their records exist.
+    for (XDBIndex* index : m_indexes)
+        index->Settle();
     ForgetCachedRecords();
     DoReset();
     for (XDBIndex* index : m_indexes)
