@@ -437,6 +437,40 @@ uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XD
     return count;
 }
 
+// Everything a table keeps in memory is charged to its database's budget
+// while it is open (lists, index entries, pages, cached records) and
+// handed back when it closes; a budget too small for the caches keeps them
+// within it.
+TEST(TableBudgetTest, WhatAnOpenTableHoldsIsChargedAndHandedBack)
+{
+    for (uint32_t budget : {20000000u, 200000u}) {
+        SCOPED_TRACE(budget);
+        TempFolder folder;
+        TextDb d(folder.Path(), budget);
+        d.table->OpenReadWrite();
+        for (uint32_t i = 0; i < 3000; ++i)
+            d.Append(i);
+        XDBIndexSearch search(d.table->GetValueIndex());
+        for (uint32_t i = 0; i < 3000; i += 7) {
+            std::unique_ptr<XDBOwnedString> probe(d.table->Get(i));
+            std::unique_ptr<XDBRecord> found(search.Find(probe.get()));
+            ASSERT_TRUE(found && found->GetRecordIdx() == i) << i;
+        }
+        uint32_t const held = budget - d.db.GetMemoryBudget();
+        // Entries of the used list and both indexes at the least.
+        EXPECT_GE(held, std::min(budget / 2, 3000u * (8 + 4 + 4)));
+        EXPECT_LE(held, budget);
+        d.table->Close();
+        EXPECT_EQ(budget, d.db.GetMemoryBudget());
+        d.table->OpenRead(d.table->GetValueIndex());
+        for (uint32_t pos = 0; pos < d.table->Count(); pos += 11)
+            d.table->PeekRecord(d.table->GetValueIndex()->GetIdxAtPos(pos));
+        EXPECT_LT(d.db.GetMemoryBudget(), budget);
+        d.table->Close();
+        EXPECT_EQ(budget, d.db.GetMemoryBudget());
+    }
+}
+
 class FullDiskTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kFirst = 1000;
