@@ -387,6 +387,9 @@ struct TextDb {
 // of the used list but `loose` (a failed put's own record) reads back whole;
 // the indexes list only records of the used list, none twice. Every
 // stride-th kept record is also searched for. Returns the record count.
+// Every record of the table is kept.
+uint32_t const kEvery = 0xFFFFFFFF;
+
 uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord,
                      uint32_t stride = 1, uint32_t budget = 100000000)
 {
@@ -394,6 +397,8 @@ uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XD
     XDBOwnedStringTable* table = d.table;
     EXPECT_NO_THROW(table->OpenReadWrite());
     uint32_t const count = table->Count();
+    if (kept == kEvery)
+        kept = count;
     EXPECT_GE(count, kept);
     std::vector<std::unique_ptr<XDBOwnedString>> records(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -528,7 +533,9 @@ TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
             d.table->Close();
             writes = XFile::WriteCount();
         }
-        ASSERT_GE(writes, 3u);  // data, used list or indexes
+        // Data, used list and two indexes; under the small budget only
+        // what is held in memory is left to write.
+        ASSERT_GE(writes, budget == kLargeBudget ? 4u : 1u);
         EXPECT_EQ(kFirst + kAppended, ExpectSound(Work(), kFirst + kAppended, XDBTable::kNoRecord, 1, budget));
 
         for (bool from_then_on : {false, true}) {
@@ -545,10 +552,11 @@ TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
                     XFile::FailWrite(0);
                     EXPECT_FALSE(d.table->IsOpen());
                 }
-                // Read back alike under either budget.
-                uint32_t count = ExpectSound(Work(), kFirst, XDBTable::kNoRecord, 1, kSmallBudget);
+                // Every record the table holds, appended or not, is found
+                // through both indexes, alike under either budget.
+                uint32_t count = ExpectSound(Work(), kEvery, XDBTable::kNoRecord, 1, kSmallBudget);
                 EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
-                EXPECT_EQ(count, ExpectSound(Work(), kFirst));
+                EXPECT_EQ(count, ExpectSound(Work(), kEvery));
                 for (char const* ext : {"UL.new", "FL.new"})
                     EXPECT_FALSE(FileExists(Work() + "OWST." + ext));
             }

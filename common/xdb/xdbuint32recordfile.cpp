@@ -14,6 +14,8 @@ namespace {
 // Memory that a spilling list keeps of its entries (not charged: it is what
 // the list needs to work at all past the budget).
 const uint32_t kSpillMemory = 1u << 20;
+// Words a list gathers for each write when it is saved.
+const size_t kSaveWords = 16384;
 
 }  // namespace
 
@@ -171,21 +173,31 @@ void XDBUInt32RecordFile::Close()
 void XDBUInt32RecordFile::SaveMem()
 {
     Settle();
-    // Written a run of entries at a time: no second copy of the list.
+    // Gathered into writes of up to 64 KiB: no second copy of a long list,
+    // and few writes for a short one.
     XDBReplaceFileWith(m_spec, [this](XFile& file) {
-        uint32_t n = m_count;
-        m_database->SwapUInt32If(n);
-        file.Write(&n, 4);
-        std::vector<uint32_t> swapped;
+        std::vector<uint32_t> buffer;
+        size_t const limit = kSaveWords;
+        buffer.reserve(std::min<size_t>(limit, 1 + static_cast<size_t>(m_count) * EntryWords()));
+        auto flush = [&] {
+            m_database->SwapUInt32ArrayIf(buffer.data(), static_cast<uint32_t>(buffer.size()));
+            file.Write(buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
+            buffer.clear();
+        };
+        buffer.push_back(m_count);
         m_store.CopyOut([&](uint32_t const* words, uint32_t count) {
-            uint32_t const n_words = count * EntryWords();
-            if (m_database->GetSwapWords()) {
-                swapped.assign(words, words + n_words);
-                m_database->SwapUInt32Array(swapped.data(), n_words);
-                words = swapped.data();
+            size_t left = static_cast<size_t>(count) * EntryWords();
+            while (left != 0) {
+                size_t const n = std::min(left, limit - buffer.size());
+                buffer.insert(buffer.end(), words, words + n);
+                words += n;
+                left -= n;
+                if (buffer.size() == limit)
+                    flush();
             }
-            file.Write(words, n_words * 4);
         });
+        if (!buffer.empty())
+            flush();
     });
 }
 
@@ -223,10 +235,17 @@ void XDBUInt32RecordFile::ClearMem()
 
 void XDBUInt32RecordFile::Reset(XFileSpec const& spec)
 {
-    if (!spec.Exists())
-        return;
-    uint32_t zero = 0;
-    XDBReplaceFile(spec, &zero, 4);
+    // What an open list holds would otherwise be saved over the emptied file.
+    bool const open = m_open;
+    int32_t const mode = m_mode;
+    if (open)
+        Discard();
+    if (spec.Exists()) {
+        uint32_t zero = 0;
+        XDBReplaceFile(spec, &zero, 4);
+    }
+    if (open)
+        Open(mode, spec, true, false);
 }
 
 void XDBUInt32RecordFile::CheckOpen() const

@@ -37,6 +37,8 @@ public:
     // dropped, the file keeps what it holds.
     void Discard();
     void ClearMem();
+    // Empties the list's file where one exists; an open list is emptied too
+    // and stays open in its mode.
     void Reset(XFileSpec const& spec);
 
     void GetRecord(uint32_t position, uint32_t* out) const;
@@ -114,6 +116,12 @@ protected:
     // memory, instead of working on its own file, where each such insert
     // moves the entries behind it.
     void SpillWhenFull() { m_spill_when_full = true; }
+    // The entries in memory are not to be saved at the close.
+    void KeepUnsaved()
+    {
+        Settle();
+        m_modified = false;
+    }
 
     XDBDatabase* m_database;
 

@@ -42,6 +42,12 @@ void XUICustomControl::Invalidate(uint32_t flags)
         return;
     if (flags & kGeometryChanged)
         m_layoutDirty = 1;
+    // A paint already due draws for every invalidation since the last
+    // paint: partial flags add up, anything else makes that paint whole.
+    if (!(flags & kDrawNow) && GetUpdateRect(m_window, nullptr, FALSE)) {
+        bool const partial = (m_pendingFlags & kPartialFlags) != 0 && (flags & kPartialFlags) != 0;
+        flags = partial ? m_pendingFlags | flags : (m_pendingFlags | flags) & ~kPartialFlags;
+    }
     m_pendingFlags = flags;
     Layout();
     if (flags & kDrawNow) {

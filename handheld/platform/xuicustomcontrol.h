@@ -28,6 +28,10 @@ class XUICustomControl : public XUIWindow {
 public:
     // Invalidation flags; other bits are the control's own, for its Draw.
     enum : uint32_t { kDrawNow = 0x1, kGeometryChanged = 0x10 };
+    // The control's flags for a paint of only part of it (the grid's 2 and
+    // 4). While a paint is due they add up; any invalidation without them
+    // makes the due paint whole.
+    enum : uint32_t { kPartialFlags = 0x2 | 0x4 };
 
     // Binds to the dialog item again (through Attach) unless flag 0x100.
     XUICustomControl(XUIWindow* parent, int32_t id, uint32_t flags);

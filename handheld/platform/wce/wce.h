@@ -4,7 +4,9 @@
 // The wce layer: the Win32-shaped calls the handheld code is written
 // against, on Linux. See wcedevice.h for the simulated device behind them.
 
+#include "wcecombobox.h"
 #include "wcecontrols.h"
+#include "wcedatepicker.h"
 #include "wcedevice.h"
 #include "wcedialog.h"
 #include "wcedriver.h"
@@ -15,7 +17,9 @@
 #include "wceregistry.h"
 #include "wceresource.h"
 #include "wceserial.h"
+#include "wceshell.h"
 #include "wcetypes.h"
+#include "wceupdown.h"
 #include "wceuser.h"
 
 // The program's entry, called by the wce entry once the device runs.

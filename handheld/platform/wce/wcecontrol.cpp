@@ -22,6 +22,14 @@ SystemClass const kSystemClasses[] = {
     {u"EDIT", EditProc, -1, 0},
     {u"LISTBOX", ListBoxProc, -1, 0},
     {u"SCROLLBAR", ScrollBarProc, -1, 0},
+    {u"COMBOBOX", ComboBoxProc, -1, 0},
+    {u"ComboLBox", ComboListProc, -1, 0},
+    {u"msctls_updown32", UpDownProc, -1, 0},
+    {u"MenuBar", MenuBarProc, -1, 0},
+    {u"NavBar", MenuBarProc, -1, 0},
+    {u"BarButton", BarButtonProc, -1, 0},
+    {u"MenuPopup", MenuPopupProc, -1, 0},
+    {u"MessageBox", MessageBoxProc, -1, 0},
 };
 
 }  // namespace

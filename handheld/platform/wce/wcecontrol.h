@@ -108,6 +108,10 @@ private:
     HGDIOBJ m_oldFont = nullptr;
 };
 
+// The arrow button at the right end of a combo box or date picker, a
+// vertical scroll bar wide (wcecombobox.cpp); answers its rectangle.
+RECT DrawDropButton(ControlPaint& paint);
+
 // Dialog units to pixels: 4 units across are 6 pixels, 8 down are 12
 // (doubled on the 480 × 640 screens).
 int DialogUnitsX(int units);
@@ -119,6 +123,16 @@ LRESULT CALLBACK StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ListBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ScrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ComboListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK DatePickerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MonthCalendarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The shell's windows (wcemenubar.cpp, wceshell.cpp).
+LRESULT CALLBACK MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK BarButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MenuPopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK MessageBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DialogClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The number of pointer-sized words a dialog keeps (DWLP_MSGRESULT,
 // DWLP_DLGPROC, DWLP_USER).

@@ -152,6 +152,7 @@ WCEProfile WCEProfile::Preset(std::string const& name)
     if (name == "pocketpc-vga") {
         p.screenWidth = 480;
         p.screenHeight = 640;
+        p.menuBarHeight = 52;
         p.oemInfo = u"WCE Simulated Pocket PC VGA";
         for (auto& metric : p.systemMetrics)
             metric.second *= 2;
@@ -236,7 +237,9 @@ void WCEDevice::StartFromEnvironment()
     if (char const* serial = std::getenv("WCE_SERIAL"))
         options.profile.serialPorts = SerialPortsFromText(serial);
     options.closeAtIdle = true;
+    wce::ProgramRunOptions(options);
     Start(options);
+    wce::StartProgramRun();
 }
 
 void WCEDevice::Stop()

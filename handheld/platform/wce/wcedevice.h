@@ -32,6 +32,8 @@ struct WCEProfile {
     std::string name;
     int screenWidth = 240;
     int screenHeight = 320;
+    // The height of the shell's menu bars and dialog title bars.
+    int menuBarHeight = 26;
 
     DWORD majorVersion = 4;
     DWORD minorVersion = 21;
@@ -124,8 +126,13 @@ public:
     static void Start(WCEDeviceOptions const& options);
     // The program entry's start: WCE_ROOT names the root (default: temporary),
     // WCE_PROFILE the preset (default "pocketpc"), WCE_SERIAL the serial ports
-    // ("COM3:=/dev/ttyUSB0", several separated by ';'); headless, closing at
-    // idle.
+    // ("COM3:=/dev/ttyUSB0", several separated by ';'), WCE_CARD a folder
+    // inserted as "Storage Card" (read-only with WCE_CARD_READONLY=1),
+    // WCE_FAKETIME (YYYY-MM-DDTHH:MM:SS) the start of a fake clock, WCE_SCRIPT
+    // a script run at the program's idle moments (wcescript.h; with a fake
+    // clock from the host's time unless WCE_FAKETIME). Headless: without a
+    // script the run closes at its first idle moment. Throws WCEDeviceError
+    // for a value it cannot use, leaving no device running.
     static void StartFromEnvironment();
     static void Stop();
     static bool Running();

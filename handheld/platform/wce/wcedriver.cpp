@@ -45,14 +45,8 @@ HWND HitTest(wce::UserState& user, int x, int y)
 
 void Pen(char const* request, UINT message, int x, int y)
 {
-    wce::UserState& user = RunningUser(request);
-    HWND target = user.capture ? user.capture : HitTest(user, x, y);
-    if (target) {
-        POINT p{x, y};
-        ScreenToClient(target, &p);
-        WPARAM const buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
-        PostMessage(target, message, buttons, MAKELPARAM(p.x, p.y));
-    }
+    RunningUser(request);
+    wce::PostPen(message, x, y);
     wce::RunQueue();
 }
 
@@ -69,22 +63,10 @@ HWND KeyTarget(wce::UserState& user)
 
 void KeyMessage(char const* request, UINT message, int key)
 {
-    wce::UserState& user = RunningUser(request);
+    RunningUser(request);
     if (key < 0 || key > 255)
         throw WCEDeviceError(std::string(request) + ": no key " + std::to_string(key));
-    bool const wasDown = user.keys[key] & 0x80;
-    user.keys[key] = message == WM_KEYDOWN ? 0x80 : 0;
-    LPARAM const flags = 1 | (wasDown ? LPARAM(1) << 30 : 0) | (message == WM_KEYUP ? LPARAM(1) << 31 : 0);
-    for (wce::HotKey const& k : user.hotKeys) {
-        if (k.key != UINT(key))
-            continue;
-        UINT const modifiers = k.modifiers | (message == WM_KEYUP ? MOD_KEYUP : 0);
-        PostMessage(k.window, WM_HOTKEY, WPARAM(k.id), MAKELPARAM(int(modifiers), key));
-        wce::RunQueue();
-        return;
-    }
-    if (HWND target = KeyTarget(user))
-        PostMessage(target, message, WPARAM(key), flags);
+    wce::PostKey(message, key);
     wce::RunQueue();
 }
 
@@ -119,6 +101,49 @@ void SetClock(wce::Device& device, DWORD milliseconds)
 }  // namespace
 
 namespace wce {
+
+void PostPen(UINT message, int x, int y)
+{
+    UserState* user = User();
+    if (user == nullptr)
+        return;
+    HWND target = user->capture ? user->capture : HitTest(*user, x, y);
+    if (target) {
+        POINT p{x, y};
+        ScreenToClient(target, &p);
+        WPARAM const buttons = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+        PostMessage(target, message, buttons, MAKELPARAM(p.x, p.y));
+    }
+}
+
+void PostKey(UINT message, int key)
+{
+    UserState* user = User();
+    if (user == nullptr || key < 0 || key > 255)
+        return;
+    bool const wasDown = user->keys[key] & 0x80;
+    user->keys[key] = message == WM_KEYDOWN ? 0x80 : 0;
+    LPARAM const flags = 1 | (wasDown ? LPARAM(1) << 30 : 0) | (message == WM_KEYUP ? LPARAM(1) << 31 : 0);
+    for (HotKey const& k : user->hotKeys) {
+        if (k.key != UINT(key))
+            continue;
+        UINT const modifiers = k.modifiers | (message == WM_KEYUP ? MOD_KEYUP : 0);
+        PostMessage(k.window, WM_HOTKEY, WPARAM(k.id), MAKELPARAM(int(modifiers), key));
+        return;
+    }
+    if (ShellRoutesKey(message, key, wasDown && message == WM_KEYDOWN))
+        return;
+    if (HWND target = KeyTarget(*user))
+        PostMessage(target, message, WPARAM(key), flags);
+}
+
+void PostChars(std::u16string const& text)
+{
+    UserState* user = User();
+    for (char16_t c : text)
+        if (HWND target = user ? KeyTarget(*user) : nullptr)
+            PostMessage(target, WM_CHAR, WPARAM(c), 1);
+}
 
 std::string QuotedText(std::u16string const& text)
 {
@@ -228,10 +253,8 @@ void WCEDriver::Key(int key)
 
 void WCEDriver::Type(std::u16string const& text)
 {
-    wce::UserState& user = RunningUser("Type");
-    for (char16_t c : text)
-        if (HWND target = KeyTarget(user))
-            PostMessage(target, WM_CHAR, WPARAM(c), 1);
+    RunningUser("Type");
+    wce::PostChars(text);
     wce::RunQueue();
 }
 

@@ -30,8 +30,8 @@ public:
     static void Tap(int x, int y);
 
     // Virtual-key codes; the queue's TranslateMessage makes WM_CHAR. A key
-    // registered as a hot key (the application keys 193-198 among them)
-    // posts WM_HOTKEY instead.
+    // registered as a hot key posts WM_HOTKEY instead, and the shell takes
+    // the application keys, soft keys and back key it owns (wceshell.h).
     static void KeyDown(int key);
     static void KeyUp(int key);
     static void Key(int key);
@@ -62,6 +62,17 @@ public:
     // Drawn text, one line per call, oldest first: "#window x,y clip
     // left,top,right,bottom "text"" ("memory" for a memory DC).
     static std::vector<std::string> TextJournal();
+
+    // The shell (wceshell.h): presses soft key n (1 the first) of the topmost
+    // menu bar, or chooses the popup item of that text under the bar button
+    // of that text; throws WCEDeviceError when there is none.
+    static void SoftKey(int n);
+    static void Menu(std::u16string const& button, std::u16string const& item);
+    // The answer of the next message box (answers queue up in order).
+    static void AnswerMessageBox(int answer);
+    // Message boxes, sounds, input-panel changes and back-key presses, one
+    // tab-separated line each, oldest first.
+    static std::vector<std::string> ShellJournal();
 
     // The PNG file of a bitmap or icon resource id.
     static void AddBitmapResource(WORD id, std::string const& pngFile);

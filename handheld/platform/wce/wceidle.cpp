@@ -13,11 +13,17 @@ bool RunIdleMoment()
     Device* device = CurrentDevice();
     if (device == nullptr)
         return false;
+    if (device->shell.sipDownPending)
+        SetSip(false);  // a lowering asked for waits for this moment
     UserState& user = device->user;
     if (!user.idleQueue.empty()) {
         std::function<void()> fn = std::move(user.idleQueue.front());
         user.idleQueue.pop_front();
         fn();
+        return true;
+    }
+    if (device->programIdle) {
+        device->programIdle();  // the script runner or the X11 front
         return true;
     }
     if (device->closeAtIdle && !device->closedAtIdle) {

@@ -27,6 +27,7 @@
 #include "wcekernel.h"
 #include "wceprocess.h"
 #include "wceregistry.h"
+#include "wceshellstate.h"
 #include "wceuser.h"
 #include "wceuserstate.h"
 
@@ -119,6 +120,10 @@ struct Device {
     RegistryRoot localMachine{"HKLM.txt", {}, 0};
 
     UserState user;  // windows, queue and drawing
+    ShellState shell;  // menu bars, input panel, boxes and sounds (wceshell.cpp)
+    // A program run's source of input at idle moments: the script runner or
+    // the X11 front; null for none.
+    std::function<void()> programIdle;
     bool closeAtIdle = false;
     bool closedAtIdle = false;
 
@@ -159,6 +164,34 @@ bool SerialEvent(std::u16string const& name, DWORD events);
 void BroadcastDeviceChange(WPARAM event);
 // Frees the windows, classes, queue and drawing objects of a stopping device.
 void ClearWindows(Device& device);
+
+// --- Input and the shell ---
+// Posts what the pen does at a screen point to the window holding the
+// capture, else to the topmost shown and enabled window there.
+void PostPen(UINT message, int x, int y);
+// Posts a key press or release: a hot key, an application key, a soft key
+// or the back key as the shell routes it, else key messages to the focus.
+void PostKey(UINT message, int key);
+// Posts WM_CHAR for each unit of the text to the focus.
+void PostChars(std::u16string const& text);
+// The shell's part of key routing (wceshell.cpp): true when it took the key.
+bool ShellRoutesKey(UINT message, int key, bool repeat);
+// Whether a window is one the layer keeps for the shell or a control (a
+// bar, bar button, title bar, menu popup, combo list or calendar): such
+// windows go with their owners and are not closed at the end of a run.
+bool IsShellWindow(HWND window);
+// The shell forgets a dying window: a bar, the popup, an application key's
+// window (wcemenubar.cpp).
+void ShellWindowDestroyed(HWND window);
+// Whether the running profile is a Smartphone.
+bool IsSmartphone();
+
+// --- Program runs ---
+// A program run's start (wcescript.cpp): the clock WCE_FAKETIME or
+// WCE_SCRIPT asks for, then, once the device runs, the card of WCE_CARD and
+// the script of WCE_SCRIPT (the device is stopped when they fail).
+void ProgramRunOptions(WCEDeviceOptions& options);
+void StartProgramRun();
 
 }  // namespace wce
 

@@ -481,6 +481,7 @@ BOOL DestroyWindow(HWND window)
     if (user.capture == window)
         ReleaseCapture();
     SendMessage(window, WM_DESTROY, 0, 0);
+    wce::ShellWindowDestroyed(window);
     if ((w = wce::FindWindowOf(window)) != nullptr) {
         std::vector<HWND> children = w->children;
         for (HWND child : children)
@@ -537,6 +538,9 @@ HWND FindWindow(WCHAR const* className, WCHAR const* title)
 
 BOOL SetForegroundWindow(HWND window)
 {
+    // Callers may set bit 0 of the handle (a request to bring the window's
+    // owned windows forward too); it is not part of the handle.
+    window = reinterpret_cast<HWND>(reinterpret_cast<uintptr_t>(window) & ~uintptr_t(1));
     wce::Window* w = wce::FindWindowOf(window);
     if (w == nullptr)
         return FALSE;
@@ -922,7 +926,8 @@ void CloseTopLevelWindows()
 {
     if (UserState* user = User())
         for (HWND w : TopLevelWindows(*user))
-            PostMessage(w, WM_CLOSE, 0, 0);
+            if (!IsShellWindow(w))  // bars and popups go with their owners
+                PostMessage(w, WM_CLOSE, 0, 0);
 }
 
 }  // namespace wce
