@@ -54,6 +54,9 @@ public:
     // The bytes a record of the open table takes in its file, on average
     // (what the record cache charges for; 0 when unknown).
     virtual uint32_t GetAverageStoredSize() const { return 0; }
+    // How many of the counted records the open table's files hold at least
+    // in part; a damaged count may claim more than were ever written.
+    virtual uint32_t HeldCount() { return m_count; }
 
     XDBIndex* AddIndex(XDBCompareFunc compare, char const* short_name);
 
