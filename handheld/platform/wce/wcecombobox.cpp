@@ -121,18 +121,10 @@ void PaintCombo(HWND combo)
     if (paint.dc == nullptr)
         return;
     RECT const& c = paint.client;
-    RECT button{c.right - GetSystemMetrics(SM_CXVSCROLL), c.top, c.right, c.bottom};
-    RECT field{c.left, c.top, button.left, c.bottom};
-    paint.Fill(field, focused ? COLOR_HIGHLIGHT : COLOR_WINDOW);
+    paint.Fill(c, focused ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     paint.Frame(c, COLOR_WINDOWFRAME);
-    paint.Fill(button, COLOR_BTNFACE);
-    paint.Frame(button, COLOR_WINDOWFRAME);
-    int const cx = (button.left + button.right) / 2;
-    int const cy = (button.top + button.bottom) / 2 - 1;
-    for (int i = 0; i < 3; ++i) {
-        RECT line{cx - 2 + i, cy + i, cx + 3 - i, cy + i + 1};
-        paint.Fill(line, COLOR_BTNTEXT);
-    }
+    RECT const button = wce::DrawDropButton(paint);
+    RECT field{c.left, c.top, button.left, c.bottom};
     int const colour = !enabled ? COLOR_GRAYTEXT : focused ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
     RECT inside{field.left + 2, field.top, field.right - 1, field.bottom};
     paint.Text(3, GetSystemMetrics(SM_CYEDGE), text, GetSysColor(colour), inside);
@@ -206,6 +198,20 @@ LRESULT FindString(ComboState const& s, WPARAM after, WCHAR const* text, bool ex
 }  // namespace
 
 namespace wce {
+
+RECT DrawDropButton(ControlPaint& paint)
+{
+    RECT const& c = paint.client;
+    RECT const button{c.right - GetSystemMetrics(SM_CXVSCROLL), c.top, c.right, c.bottom};
+    paint.Fill(button, COLOR_BTNFACE);
+    paint.Frame(button, COLOR_WINDOWFRAME);
+    // A small down-pointing triangle.
+    int const cx = (button.left + button.right) / 2;
+    int const cy = (button.top + button.bottom) / 2 - 1;
+    for (int i = 0; i < 3; ++i)
+        paint.Fill(RECT{cx - 2 + i, cy + i, cx + 3 - i, cy + i + 1}, COLOR_BTNTEXT);
+    return button;
+}
 
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -90,6 +90,30 @@ TEST_F(WCEComboBox, TheListOpensBelowAndReportsTheChoice)
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(WCEComboBox, AShortRoomShowsTheSelectedEntry)
+{
+    HWND combo = Make(u"COMBOBOX", CBS_DROPDOWNLIST, 10, 50, 100, 200, 1080);
+    for (char16_t const* text : {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    int const h = int(SendMessage(combo, CB_GETITEMHEIGHT, 0, 0));
+    RECT box;
+    GetWindowRect(combo, &box);
+    MoveWindow(combo, 10, 50, 100, (box.bottom - box.top) + 3 * h + 2, TRUE);  // room for three entries
+    SendMessage(combo, CB_SETCURSEL, 9, 0);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT r;
+    GetWindowRect(info.hwndList, &r);
+    EXPECT_EQ(r.bottom - r.top, 3 * h + 2);
+    // The list shows 7, 8, 9: its first row is "7".
+    Log().clear();
+    WCEDriver::Tap(r.left + 5, r.top + 1 + h / 2);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 7);
+    EXPECT_EQ(Log(), std::vector<std::string>({"command 1080 1", "command 1080 9", "command 1080 8"}));
+}
+
 TEST_F(WCEComboBox, EntriesAndSelection)
 {
     HWND combo = Combo();

@@ -108,6 +108,10 @@ private:
     HGDIOBJ m_oldFont = nullptr;
 };
 
+// The arrow button at the right end of a combo box or date picker, a
+// vertical scroll bar wide (wcecombobox.cpp); answers its rectangle.
+RECT DrawDropButton(ControlPaint& paint);
+
 // Dialog units to pixels: 4 units across are 6 pixels, 8 down are 12
 // (doubled on the 480 × 640 screens).
 int DialogUnitsX(int units);

@@ -418,16 +418,7 @@ void PaintPicker(HWND picker)
     RECT const& c = paint.client;
     paint.Fill(c, COLOR_WINDOW);
     paint.Frame(c, COLOR_WINDOWFRAME);
-    RECT arrow{c.right - ArrowWidth(), c.top, c.right, c.bottom};
-    paint.Fill(arrow, COLOR_BTNFACE);
-    paint.Frame(arrow, COLOR_WINDOWFRAME);
-    // A small down-pointing triangle.
-    int const cx = (arrow.left + arrow.right) / 2;
-    int const cy = (arrow.top + arrow.bottom) / 2 - 1;
-    for (int i = 0; i < 3; ++i) {
-        RECT line{cx - 2 + i, cy + i, cx + 3 - i, cy + i + 1};
-        paint.Fill(line, COLOR_BTNTEXT);
-    }
+    RECT const arrow = wce::DrawDropButton(paint);
     RECT textArea{c.left + 2, c.top, arrow.left, c.bottom};
     int const y = (c.bottom - wce::LineHeight(picker)) / 2;
     paint.Text(3, y, text, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT), textArea);

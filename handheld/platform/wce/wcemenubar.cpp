@@ -51,42 +51,24 @@ wce::Bar* BarOf(HWND window)
     return nullptr;
 }
 
-void FillBackground(HDC dc, HWND window, int colour)
-{
-    RECT client;
-    GetClientRect(window, &client);
-    FillRect(dc, &client, GetSysColorBrush(colour));
-}
-
-void DrawTextAt(HDC dc, int x, int y, std::u16string const& text, COLORREF colour)
-{
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, colour);
-    ExtTextOut(dc, x, y, 0, nullptr, text.c_str(), UINT(text.size()), nullptr);
-}
-
 }  // namespace
 
 LRESULT CALLBACK wce::MenuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        FillBackground(dc, window, COLOR_BTNFACE);
-        RECT client;
-        GetClientRect(window, &client);
-        RECT line{0, 0, client.right, 1};
-        FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
         wce::Bar* bar = BarOf(window);
-        if (bar && bar->nav) {
-            // The title bar shows its owner's title beside the "ok" button.
-            WCHAR title[256];
-            int const n = GetWindowText(bar->owner, title, 256);
-            int const y = (client.bottom - TextHeight(window)) / 2;
-            DrawTextAt(dc, kButtonPadding, y, std::u16string(title, size_t(n)), GetSysColor(COLOR_BTNTEXT));
-        }
-        EndPaint(window, &paint);
+        WCHAR title[256] = {0};
+        int const n = bar && bar->nav ? GetWindowText(bar->owner, title, 256) : 0;
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        paint.Fill(c, COLOR_BTNFACE);
+        paint.Fill(RECT{0, 0, c.right, 1}, COLOR_BTNSHADOW);
+        // A title bar shows its owner's title beside its "ok" button.
+        paint.Text(kButtonPadding, (c.bottom - TextHeight(window)) / 2, std::u16string(title, size_t(n)),
+                   GetSysColor(COLOR_BTNTEXT), c);
         return 0;
     }
     case SHCMBM_OVERRIDEKEY:
@@ -111,19 +93,17 @@ LRESULT CALLBACK wce::BarButtonProc(HWND window, UINT message, WPARAM wParam, LP
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
         bool const pressed = GetCapture() == window;
-        FillBackground(dc, window, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
         WCHAR text[256];
-        int const n = GetWindowText(window, text, 256);
-        RECT client;
-        GetClientRect(window, &client);
-        std::u16string const label(text, size_t(n));
-        int const x = (client.right - TextWidth(window, label)) / 2;
-        int const y = (client.bottom - TextHeight(window)) / 2;
-        DrawTextAt(dc, x, y, label, GetSysColor(pressed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT));
-        EndPaint(window, &paint);
+        std::u16string const label(text, size_t(GetWindowText(window, text, 256)));
+        int const width = TextWidth(window, label);
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        paint.Fill(c, pressed ? COLOR_HIGHLIGHT : COLOR_BTNFACE);
+        paint.Text((c.right - width) / 2, (c.bottom - TextHeight(window)) / 2, label,
+                   GetSysColor(pressed ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT), c);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -189,32 +169,29 @@ LRESULT CALLBACK wce::MenuPopupProc(HWND window, UINT message, WPARAM wParam, LP
 {
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        FillBackground(dc, window, COLOR_WINDOW);
-        RECT client;
-        GetClientRect(window, &client);
-        HBRUSH frame = GetSysColorBrush(COLOR_WINDOWFRAME);
-        RECT edges[] = {{0, 0, client.right, 1},
-                        {0, client.bottom - 1, client.right, client.bottom},
-                        {0, 0, 1, client.bottom},
-                        {client.right - 1, 0, client.right, client.bottom}};
-        for (RECT const& edge : edges)
-            FillRect(dc, &edge, frame);
-        if (auto items = PopupItems()) {
-            int y = 1;
-            for (wce::MenuItemDef const& item : *items) {
-                int const h = ItemHeight(window, item);
-                if (item.separator) {
-                    RECT line{2, y + h / 2, client.right - 2, y + h / 2 + 1};
-                    FillRect(dc, &line, GetSysColorBrush(COLOR_BTNSHADOW));
-                } else {
-                    DrawTextAt(dc, kButtonPadding, y + kItemPadding, item.text, GetSysColor(COLOR_WINDOWTEXT));
-                }
-                y += h;
+        auto items = PopupItems();
+        int const lit = wce::Shell() ? wce::Shell()->popupItem : -1;
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        paint.Fill(c, COLOR_WINDOW);
+        paint.Frame(c, COLOR_WINDOWFRAME);
+        int y = 1;
+        for (size_t i = 0; items && i < items->size(); ++i) {
+            wce::MenuItemDef const& item = (*items)[i];
+            int const h = ItemHeight(window, item);
+            RECT const row{1, y, c.right - 1, y + h};
+            if (item.separator) {
+                paint.Fill(RECT{2, y + h / 2, c.right - 2, y + h / 2 + 1}, COLOR_BTNSHADOW);
+            } else {
+                if (int(i) == lit)
+                    paint.Fill(row, COLOR_HIGHLIGHT);
+                paint.Text(kButtonPadding, y + kItemPadding, item.text,
+                           GetSysColor(int(i) == lit ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT), row);
             }
+            y += h;
         }
-        EndPaint(window, &paint);
         return 0;
     }
     case WM_LBUTTONUP: {
@@ -269,6 +246,7 @@ void OpenPopup(wce::Bar& bar, size_t index)
     shell->popup = popup;
     shell->popupBar = bar.window;
     shell->popupButton = index;
+    shell->popupItem = -1;
     int width = 0;
     int height = 2;
     for (wce::MenuItemDef const& item : bar.buttons[index].popup) {
@@ -344,13 +322,14 @@ std::u16string ButtonText(MenuButtonDef const& button)
 
 Bar* TopmostBar()
 {
-    ShellState* shell = Shell();
-    if (shell == nullptr)
+    UserState* user = User();
+    if (user == nullptr)
         return nullptr;
-    for (auto it = shell->bars.rbegin(); it != shell->bars.rend(); ++it) {
-        Window* w = FindWindowOf(it->window);
-        if (!it->nav && w && ShownOnScreen(*w))
-            return &*it;
+    for (auto it = user->topLevel.rbegin(); it != user->topLevel.rend(); ++it) {  // the top first
+        Bar* bar = BarOf(*it);
+        Window* w = FindWindowOf(*it);
+        if (bar && !bar->nav && w && w->visible)
+            return bar;
     }
     return nullptr;
 }
@@ -410,6 +389,47 @@ bool IsShellWindow(HWND window)
         if (EqualsNoCase(w->windowClass->name, name))
             return true;
     return false;
+}
+
+bool PopupKey(int key)
+{
+    ShellState* shell = Shell();
+    auto items = PopupItems();
+    if (shell == nullptr || shell->popup == nullptr || items == nullptr)
+        return false;
+    int const count = int(items->size());
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN: {
+        // The next item that is not a separator, round the ends.
+        int i = shell->popupItem;
+        for (int tries = 0; tries < count; ++tries) {
+            i = key == VK_DOWN ? (i + 1 + count) % count : (i < 0 ? count - 1 : (i - 1 + count) % count);
+            if (!(*items)[size_t(i)].separator) {
+                shell->popupItem = i;
+                break;
+            }
+        }
+        InvalidateRect(shell->popup, nullptr, TRUE);
+        return true;
+    }
+    case VK_RETURN: {
+        int const i = shell->popupItem;
+        Bar* bar = BarOf(shell->popupBar);
+        if (i < 0 || i >= count || bar == nullptr)
+            return true;
+        HWND const owner = bar->owner;
+        UINT const command = (*items)[size_t(i)].command;
+        ClosePopup();
+        PostMessage(owner, WM_COMMAND, MAKEWPARAM(int(command), 0), 0);
+        return true;
+    }
+    case VK_ESCAPE:
+        ClosePopup();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ShellWindowDestroyed(HWND window)

@@ -174,7 +174,7 @@ public:
         }
         if (m_done)
             return;
-        while (m_next < m_lines.size() && SplitBlank(m_lines[m_next]))
+        while (m_next < m_lines.size() && Blank(m_lines[m_next]))
             ++m_next;
         if (m_next >= m_lines.size()) {
             Finish();
@@ -197,7 +197,7 @@ public:
             return 3;
         if (m_started && !m_done) {
             size_t line = m_next;
-            while (line < m_lines.size() && SplitBlank(m_lines[line]))
+            while (line < m_lines.size() && Blank(m_lines[line]))
                 ++line;
             if (line < m_lines.size()) {
                 std::fprintf(stderr, "%s:%zu: the program ended before this line\n", m_path.c_str(), line + 1);
@@ -208,7 +208,7 @@ public:
     }
 
 private:
-    static bool SplitBlank(std::string const& line)
+    static bool Blank(std::string const& line)
     {
         return line.find_first_not_of(" \t\r") == std::string::npos;
     }
@@ -233,11 +233,8 @@ private:
             if (w.size() != 2 && w.size() != 4)
                 throw ScriptError(command + ": @ID [DX DY] expected");
             int const id = int(Int(command, w[1].text.substr(1), -32768, 65535));
-            std::vector<HWND> tops;
             wce::UserState* user = wce::User();
-            for (auto it = user->windows.rbegin(); it != user->windows.rend(); ++it)
-                if ((*it)->parent == nullptr)
-                    tops.push_back((*it)->handle);
+            std::vector<HWND> const tops(user->topLevel.rbegin(), user->topLevel.rend());  // the top first
             HWND target = ShownWithId(tops, id);
             if (target == nullptr)
                 throw ScriptError(command + ": no shown window with id " + std::to_string(id));

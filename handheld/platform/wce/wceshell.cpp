@@ -55,19 +55,18 @@ LRESULT CALLBACK wce::MessageBoxProc(HWND window, UINT message, WPARAM wParam, L
     auto answer = reinterpret_cast<int*>(GetWindowLongPtr(window, GWLP_USERDATA));
     switch (message) {
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        RECT client;
-        GetClientRect(window, &client);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_STATIC));
-        RECT bar{0, 0, client.right, wce::LineHeight(window) + kBoxMargin};
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_HIGHLIGHT));
         WCHAR title[256];
-        int const n = GetWindowText(window, title, 256);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-        ExtTextOut(dc, kBoxMargin, kBoxMargin / 2, ETO_CLIPPED, &bar, title, UINT(n), nullptr);
-        EndPaint(window, &paint);
+        std::u16string const caption(title, size_t(GetWindowText(window, title, 256)));
+        int const line = wce::LineHeight(window);
+        wce::ControlPaint paint(window);
+        if (paint.dc == nullptr)
+            return 0;
+        RECT const& c = paint.client;
+        RECT const bar{0, 0, c.right, line + kBoxMargin};
+        paint.Fill(c, COLOR_STATIC);
+        paint.Frame(c, COLOR_WINDOWFRAME);
+        paint.Fill(bar, COLOR_HIGHLIGHT);
+        paint.Text(kBoxMargin, kBoxMargin / 2, caption, GetSysColor(COLOR_HIGHLIGHTTEXT), bar);
         return 0;
     }
     case WM_COMMAND:
@@ -217,6 +216,8 @@ bool ShellRoutesKey(UINT message, int key, bool repeat)
         return false;
     LPARAM const hotKey = MAKELPARAM(message == WM_KEYUP ? int(MOD_KEYUP) : 0, key);
     bool const press = message == WM_KEYDOWN && !repeat;
+    if (shell->popup && message == WM_KEYDOWN && PopupKey(key))
+        return true;  // an open popup takes the keys that choose in it
     if (!IsSmartphone()) {
         if (key < kFirstAppKey || key > kLastAppKey)
             return false;

@@ -32,7 +32,9 @@ struct WCEMenuItem {
 };
 // A menu-bar button shows its text, else its string; pressing it posts
 // WM_COMMAND (command) to the bar's owner, or opens its popup when it has
-// items.
+// items. An open popup takes Up and Down (lighting an item), Enter (choosing
+// it) and Escape (closing it); a tap on an item chooses it, one outside
+// closes the popup.
 struct WCEMenuBarButton {
     UINT stringId;
     WCHAR const* text;

@@ -152,6 +152,22 @@ TEST_F(WCEShell, MenuBarButtonsPostTheirCommandsOrOpenTheirPopup)
     EXPECT_THROW(WCEDriver::Menu(u"Edit", u"Nothing"), WCEDeviceError);
     EXPECT_THROW(WCEDriver::Menu(u"File", u"Open..."), WCEDeviceError);
 
+    // Keys choose in an open popup: Down lights "Search...", the next Down
+    // passes the separator to "Open...".
+    TapCentre(edit);
+    WCEDriver::Key(VK_DOWN);
+    WCEDriver::Key(VK_DOWN);
+    WCEDriver::Key(VK_RETURN);
+    commands = Take(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, WPARAM(32778));
+    EXPECT_EQ(FindWindow(u"MenuPopup", nullptr), nullptr);
+    TapCentre(edit);
+    WCEDriver::Key(VK_UP);
+    WCEDriver::Key(VK_ESCAPE);
+    EXPECT_EQ(FindWindow(u"MenuPopup", nullptr), nullptr);
+    EXPECT_TRUE(Take(WM_COMMAND).empty());
+
     // The bar and its popup die with their owner.
     TapCentre(edit);
     DestroyWindow(main);
@@ -217,6 +233,19 @@ TEST_F(WCEShell, SmartphoneSoftKeysPressTheTopmostBar)
     EXPECT_EQ(commands[1].wParam, WPARAM(2));
     EXPECT_EQ(commands[2].wParam, WPARAM(2));
     EXPECT_THROW(WCEDriver::SoftKey(3), WCEDeviceError);
+
+    // A dialog's bar lies above its owner's and takes the soft keys until
+    // the dialog goes.
+    HWND dialog = CreateWindow(u"Recorder", u"Dialog", WS_VISIBLE, 0, 0, 176, 200, main, nullptr, nullptr, nullptr);
+    Bar(dialog, 40001);
+    WCEDriver::Key(112);
+    WCEDriver::Key(113);  // the dialog's bar has no second key
+    DestroyWindow(dialog);
+    WCEDriver::Key(112);
+    commands = Take(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].window, dialog);
+    EXPECT_EQ(commands[1].window, main);
 }
 
 TEST_F(WCEShell, InitDialogAddsTheTitleBarAndSizesTheDialog)

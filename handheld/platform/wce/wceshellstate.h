@@ -49,6 +49,7 @@ struct ShellState {
     HWND popup = nullptr;
     HWND popupBar = nullptr;  // the open popup's bar and button
     size_t popupButton = 0;
+    int popupItem = -1;  // the item the keys have lit, -1 none
     HWND appKeys[6] = {};  // 193-198
     bool sipOn = false;
     bool sipDownPending = false;
@@ -71,6 +72,9 @@ void PostSoftKey(int n);
 void PostMenuCommand(std::u16string const& button, std::u16string const& item);
 // A button's text: its own, else its string's.
 std::u16string ButtonText(MenuButtonDef const& button);
+// A key press while a popup is open: Up and Down light the previous or next
+// item, Enter chooses the lit one, Escape closes; false for other keys.
+bool PopupKey(int key);
 // Lowers or raises the input panel now.
 void SetSip(bool on);
 // Adds a line to the shell journal from its fields, escaped.
