@@ -56,6 +56,26 @@ public:
     std::vector<std::vector<int32_t>> keys;
 };
 
+// An owner-drawn control that draws itself when its dialog passes
+// WM_DRAWITEM on.
+class DrawnControl : public XUIWindow {
+public:
+    DrawnControl(XUIWindow* parent, int32_t id) : XUIWindow(parent, id, 0) { Subclass(s_native, Proc); }
+    int draws = 0;
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_DRAWITEM) {
+            ++static_cast<DrawnControl*>(FromHandle(window))->draws;
+            return 7;
+        }
+        return SubclassProc(s_native, window, message, wParam, lParam);
+    }
+    static WNDPROC s_native;
+};
+WNDPROC DrawnControl::s_native = nullptr;
+
 class DialogWindows : public XUITest {
 protected:
     void SetUp() override
@@ -71,7 +91,8 @@ protected:
         ASSERT_TRUE(WCEAddDialogTemplate(modal));
         WCEDialogTemplate page{kPageId, WS_CHILD | WS_VISIBLE, u"", 0, 0, 100, 100, {}};
         for (int id = 1001; id <= 1004; ++id)
-            page.items.push_back({u"BUTTON", id, WS_VISIBLE | BS_PUSHBUTTON, u"B", 0, 0, 10, 10});
+            page.items.push_back(
+                {u"BUTTON", id, WS_VISIBLE | (id == 1004 ? BS_OWNERDRAW : BS_PUSHBUTTON), u"B", 0, 0, 10, 10});
         page.items.push_back({u"EDIT", 1005, WS_VISIBLE | WS_BORDER, u"", 0, 0, 10, 10});
         page.items.push_back({u"SysDateTimePick32", 1006, WS_VISIBLE, u"", 0, 0, 10, 10});
         ASSERT_TRUE(WCEAddDialogTemplate(page));
@@ -166,6 +187,15 @@ TEST_F(DialogWindows, PagesFillTheirParentAndBackEndsTheProgram)
     // A modal dialog's bounds are only stored; a page moves.
     page.SetBounds(XUIRect(0, 0, 200, 100));
     EXPECT_EQ(page.Bounds(), XUIRect(0, 0, 200, 100));
+
+    // Pending pen and key messages are flushed, nothing else.
+    for (UINT message : {WM_KEYDOWN, WM_COMMAND, WM_LBUTTONUP, WM_CHAR, WM_MOUSEMOVE, WM_KEYUP})
+        PostMessage(page.Handle(), message, 0, 0);
+    FlushInputMessages();
+    MSG left;
+    ASSERT_TRUE(PeekMessage(&left, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(left.message, WM_COMMAND);
+    EXPECT_FALSE(PeekMessage(&left, nullptr, WM_KEYDOWN, WM_LBUTTONUP, PM_NOREMOVE));
 }
 
 TEST_F(DialogWindows, ArrowsAndTabMoveTheFocus)
@@ -328,6 +358,22 @@ TEST_F(DialogWindows, SmartphoneBackKeyGoesToTheEditWhileTakenOver)
         EXPECT_EQ(TextOf(edit), "ab");
         d.EndDialog(0);
     });
+}
+
+TEST_F(DialogWindows, DrawItemGoesToTheControlInAnyChildView)
+{
+    TestDialog page(top, kPageId, 0);
+    DrawnControl* drawn = nullptr;
+    page.create = [&](TestDialog& self) { drawn = new DrawnControl(new XUIView(new XUIView(&self)), 1004); };
+    page.ShowModeless();
+    WCEDriver::RunUntilIdle();
+    ASSERT_NE(drawn, nullptr);
+    int const before = drawn->draws;
+    EXPECT_GT(before, 0);
+    DRAWITEMSTRUCT item{};
+    EXPECT_EQ(SendMessage(page.Handle(), WM_DRAWITEM, 1004, reinterpret_cast<LPARAM>(&item)), 7);
+    EXPECT_EQ(drawn->draws, before + 1);
+    EXPECT_EQ(SendMessage(page.Handle(), WM_DRAWITEM, 1009, reinterpret_cast<LPARAM>(&item)), 0);
 }
 
 TEST_F(DialogWindows, VolumesHelpAndWindowsWithoutDialogs)

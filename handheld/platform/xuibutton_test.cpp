@@ -3,11 +3,11 @@
 
 #include "wcecontrols.h"
 #include "xuibutton.h"
-#include "xuitestsupport.h"
+#include "xuicontroltestsupport.h"
 
 namespace {
 
-class XUIButtons : public XUITest {
+class XUIButtons : public XUIControlTest {
 protected:
     static size_t Clicks(int id)
     {

@@ -57,18 +57,8 @@ void XUIComboBox::SetDataSource(XUIDataSource* source)
         source->Reloaded(m_seenLoadCount);
     int32_t const selection = GetSelection();
     Clear();
-    if (source != nullptr && IsLive()) {
-        int32_t column = 0;
-        XUICell cell;
-        cell.Reset();
-        int32_t const rows = source->RowCount();
-        source->BeginRows(1, &column, &cell);
-        for (int32_t row = 0; row < rows; ++row) {
-            source->GetRow(row, 1, &column, &cell);
-            SendMessage(m_window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(XUIToWide(cell.text)));
-        }
-        source->EndRows(1, &column, &cell);
-    }
+    if (source != nullptr && IsLive())
+        XUIForEachCellText(*source, 0, [this](char const* text) { AddString(text); });
     FitDropDown();
     SetSelection(selection);
 }

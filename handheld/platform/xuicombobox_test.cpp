@@ -3,25 +3,17 @@
 
 #include "wcecombobox.h"
 #include "xuicombobox.h"
-#include "xuitestrows.h"
-#include "xuitestsupport.h"
+#include "xuicontroltestsupport.h"
 
 namespace {
 
-class XUIComboBoxes : public XUITest {
+class XUIComboBoxes : public XUIControlTest {
 protected:
     XUIComboBox* Make(int id, int top = 10)
     {
         Item(id, u"COMBOBOX", 10, top, 100, 100);
         SetWindowLongPtr(GetDlgItem(dialog, id), GWL_STYLE, LONG_PTR(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST));
         return new XUIComboBox(this->top, id);
-    }
-    static size_t KeysPassedOn()
-    {
-        size_t n = 0;
-        for (XUIReceived const& r : Received())
-            n += r.message == XUIM_KEY;
-        return n;
     }
     static RECT ListRect(XUIComboBox* combo)
     {
@@ -94,7 +86,7 @@ TEST_F(XUIComboBoxes, ListOpensUpwardsWithoutRoomBelow)
     XUIComboBox* low = Make(1001, 250);
     low->SetBounds(XUIRect(10, 250, 110, 270));
     low->SetDataSource(&rows);
-    EXPECT_EQ(low->Bounds().Height() > 20, false);  // one line high natively
+    EXPECT_LE(low->Bounds().Height(), 20);  // one line high natively
     EXPECT_TRUE(low->DropsUpwards());
     low->ShowDropDown(true);
     RECT box;

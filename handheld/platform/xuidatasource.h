@@ -197,3 +197,19 @@ protected:
     SortSpec m_sortSpec;
     XVector m_windows;  // attached XUIWindows, not owned
 };
+
+// Calls f(text) with the text of one column's cell (null for none) of every
+// row in order, in one run.
+template <typename F>
+void XUIForEachCellText(XUIDataSource& source, int32_t column, F f)
+{
+    XUICell cell;
+    cell.Reset();
+    int32_t const rows = source.RowCount();
+    source.BeginRows(1, &column, &cell);
+    for (int32_t row = 0; row < rows; ++row) {
+        source.GetRow(row, 1, &column, &cell);
+        f(cell.text);
+    }
+    source.EndRows(1, &column, &cell);
+}

@@ -2,15 +2,15 @@
 
 #include "wcedatepicker.h"
 #include "xuidatepicker.h"
-#include "xuitestsupport.h"
+#include "xuicontroltestsupport.h"
 
 namespace {
 
-class XUIDatePickers : public XUITest {
+class XUIDatePickers : public XUIControlTest {
 protected:
     void SetUp() override
     {
-        XUITest::SetUp();
+        XUIControlTest::SetUp();
         INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX), ICC_DATE_CLASSES};
         ASSERT_TRUE(InitCommonControlsEx(&init));
         KeyAnswer() = 0;  // the dialog uses every key it gets
@@ -21,13 +21,6 @@ protected:
         HWND item = Item(id, u"SysDateTimePick32", 10, 10, 150, 20);
         SetWindowLongPtr(item, GWL_STYLE, LONG_PTR(WS_CHILD | WS_VISIBLE | style));
         return new XUIDatePicker(top, id);
-    }
-    static size_t KeysPassedOn()
-    {
-        size_t n = 0;
-        for (XUIReceived const& r : Received())
-            n += r.message == XUIM_KEY;
-        return n;
     }
     static XDate Day(int y, int m, int d) { return XDate().FromYMD(y, m, d); }
 };

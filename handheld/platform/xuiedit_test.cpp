@@ -5,15 +5,15 @@
 #include "wceshell.h"
 #include "xuiedit.h"
 #include "xuisip.h"
-#include "xuitestsupport.h"
+#include "xuicontroltestsupport.h"
 
 namespace {
 
-class XUIEdits : public XUITest {
+class XUIEdits : public XUIControlTest {
 protected:
     void SetUp() override
     {
-        XUITest::SetUp();
+        XUIControlTest::SetUp();
         KeyAnswer() = 1;  // the dialog uses no key
         Item(1001, u"EDIT", 10, 10, 150, 20);
         edit = new XUIEdit(top, 1001);
@@ -31,14 +31,6 @@ protected:
         edit->GetSelection(start, end);
         EXPECT_EQ(start, end);
         return end;
-    }
-    // How many XUIM_KEY messages reached the dialog.
-    static size_t KeysPassedOn()
-    {
-        size_t n = 0;
-        for (XUIReceived const& r : Received())
-            n += r.message == XUIM_KEY;
-        return n;
     }
 
     XUIEdit* edit = nullptr;

@@ -81,18 +81,8 @@ int32_t XUIListBox::Fill(XUIDataSource* source, XUIRect const& anchor)
         source->Update(top != nullptr ? top->Progress() : nullptr);
     int32_t const selection = GetSelection();
     Clear();
-    if (source != nullptr && IsLive()) {
-        int32_t column = 0;
-        XUICell cell;
-        cell.Reset();
-        int32_t const rows = source->RowCount();
-        source->BeginRows(1, &column, &cell);
-        for (int32_t row = 0; row < rows; ++row) {
-            source->GetRow(row, 1, &column, &cell);
-            SendMessage(m_window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(XUIToWide(cell.text)));
-        }
-        source->EndRows(1, &column, &cell);
-    }
+    if (source != nullptr && IsLive())
+        XUIForEachCellText(*source, 0, [this](char const* text) { AddString(text); });
     Place(anchor);
     SetSelection(selection);
     return selection;

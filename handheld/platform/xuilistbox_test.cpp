@@ -5,18 +5,17 @@
 #include "xuibutton.h"
 #include "xuiedit.h"
 #include "xuilistbox.h"
-#include "xuitestrows.h"
-#include "xuitestsupport.h"
+#include "xuicontroltestsupport.h"
 
 namespace {
 
 constexpr int kListId = 2001;
 
-class XUIPopupLists : public XUITest {
+class XUIPopupLists : public XUIControlTest {
 protected:
     void SetUp() override
     {
-        XUITest::SetUp();
+        XUIControlTest::SetUp();
         Item(kListId, u"LISTBOX", 0, 0, 50, 50);
         list = new XUIListBox(top, kListId);
     }

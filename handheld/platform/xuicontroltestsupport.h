@@ -1,11 +1,13 @@
 #pragma once
-// Test support: a one-column data source over a list of texts, counting the
-// rows fetched, whose texts can be replaced (marking a reload).
+// Test support for the native control wrappers: a one-column data source
+// over a list of texts, counting the rows fetched, whose texts can be
+// replaced (marking a reload); and a count of what the dialog received.
 
 #include <string>
 #include <vector>
 
 #include "xuidatasource.h"
+#include "xuitestsupport.h"
 
 class XUITestRows : public XUIDataSource {
 public:
@@ -44,4 +46,17 @@ public:
 private:
     std::vector<std::string> m_source;
     std::vector<std::string> m_rows;
+};
+
+class XUIControlTest : public XUITest {
+protected:
+    // How many messages of that kind the dialog received.
+    static size_t ReceivedCount(UINT message)
+    {
+        size_t n = 0;
+        for (XUIReceived const& r : Received())
+            n += r.message == message;
+        return n;
+    }
+    static size_t KeysPassedOn() { return ReceivedCount(XUIM_KEY); }
 };
