@@ -407,18 +407,24 @@ bool OpenScreen::OnKey(XUIKeyEvent const& event)
     if (DialogWindow::OnKey(event))
         return true;
     if (event.command == XUIKeyEvent::kAction) {
-        // The key-down opens; its character message is spent with it.
-        if (event.firedCommand == XUIKeyEvent::kAction && event.message == WM_KEYDOWN) {
+        // The action key fires on its release; its other messages are spent.
+        if (event.firedCommand == XUIKeyEvent::kAction) {
             XString text;
             Open(m_password->GetText(text));
         }
-        return event.message != WM_KEYUP;
+        return true;
     }
     if (event.command == XUIKeyEvent::kCharacter && m_errorShown)
         ResetStatus();
-    if (m_password == nullptr || m_password->HasFocus() || !m_password->IsLive() || event.message == 0)
+    // Any other key is the password's. The key is handed to the edit (which
+    // asks this screen again, then applies it), whichever control it was
+    // sent to: keys queued before the focus moved still reach the edit.
+    if (m_forwarding || m_password == nullptr || !m_password->IsLive() || event.message == 0)
         return false;
-    SetFocusChild(m_password, 0);
+    if (!m_password->HasFocus())
+        SetFocusChild(m_password, 0);
+    m_forwarding = true;
     SendMessage(m_password->Handle(), event.message, WPARAM(event.key), LPARAM(event.keyFlags));
+    m_forwarding = false;
     return true;
 }

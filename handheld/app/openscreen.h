@@ -78,6 +78,7 @@ private:
     QVCDBDatabase* m_database = nullptr;
     XVector m_volumes{2};
     bool m_errorShown = false;
+    bool m_forwarding = false;  // a key is being handed to the edit
 
     XUIWindow* m_image = nullptr;
     XUILabel* m_databaseLabel = nullptr;
