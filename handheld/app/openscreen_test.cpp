@@ -78,3 +78,123 @@ TEST_F(ViewerTest, KeysReachThePasswordAndEnterLogsIn)
     EXPECT_EQ(app->Password(), XString("sample"));
     EXPECT_EQ(app->IdleDeadline(), now + 30000);
 }
+
+TEST_F(ViewerTest, BadLoginsLockTheCardForItsMinutes)
+{
+    WCEDevice::InsertCard("Storage Card", Card("n3m10", "--card-id 7 --attempts 3 --minutes 10"), true);
+    ASSERT_TRUE(StartApp());
+    EXPECT_FALSE(Login(""));  // an empty password counts nothing
+    EXPECT_EQ(Screen()->Login().m_failedLoginCount.m_value, 0u);
+    EXPECT_FALSE(Login("a"));
+    EXPECT_EQ(Status(), "Incorrect password!");
+    EXPECT_FALSE(Login("b"));
+    EXPECT_EQ(Status(), "Incorrect password!");
+    EXPECT_FALSE(Login("c"));
+    EXPECT_EQ(Status(), "Access Denied: Too many bad logins.");
+    WCEDevice::AdvanceTime(9 * 60 * 1000);
+    EXPECT_FALSE(Login("sample"));
+    EXPECT_EQ(Status(), "Access Denied: Too many bad logins.");
+    EXPECT_EQ(Screen()->Login().m_failedLoginCount.m_value, 3u);
+    EXPECT_EQ(Screen()->Login().m_lastCardID.m_value, 7u);
+    WCEDevice::AdvanceTime(60 * 1000 + 1000);
+    EXPECT_TRUE(Login("sample"));
+    LoginPrefs stored;
+    stored.LoadSave(false);
+    EXPECT_EQ(stored.m_failedLoginCount.m_value, 0u);
+}
+
+TEST_F(ViewerTest, RefusalsAreRecordedOnTheCard)
+{
+    std::string const card = Card("n3m10", "--card-id 7 --attempts 3 --minutes 10");
+    WCEDevice::InsertCard("Storage Card", card, false);
+    ASSERT_TRUE(StartApp());
+    for (char const* password : {"a", "b", "c", "sample"})
+        Login(password);
+    EXPECT_EQ(Status(), "Access Denied: Too many bad logins.");
+    std::string const info = ReadHostFile(card + "/PALM/DeviceInfo.xml");
+    EXPECT_NE(info.find("Access Denied: Too many bad logins."), std::string::npos) << info;
+}
+
+TEST_F(ViewerTest, WithoutLockoutNumbersMissesNeverCount)
+{
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    LoginPrefs stored;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(Login("wrong"));
+        EXPECT_EQ(Status(), "Incorrect password!");
+        stored.LoadSave(false);
+        EXPECT_EQ(stored.m_failedLoginCount.m_value, 0u);
+    }
+    // The placeholder that reads the lockout numbers is no password.
+    EXPECT_FALSE(Login(OpenScreen::kLockoutProbePassword));
+    EXPECT_EQ(Status(), "Incorrect password!");
+    EXPECT_TRUE(Login("sample"));
+}
+
+TEST_F(ViewerTest, AnotherCardIDStartsTheCountAgain)
+{
+    WCEDevice::InsertCard("Storage Card", Card("id7", "--card-id 7 --attempts 3"), true);
+    WCEDevice::InsertCard("SD Card", Card("id8", "--card-id 8 --attempts 3"), true);
+    ASSERT_TRUE(StartApp());
+    auto* combo = Control<XUIComboBox>(OpenScreen::kDatabasesId);
+    for (int i = 0; i < 6; ++i) {
+        combo->SetSelection(i % 2);
+        EXPECT_FALSE(Login("wrong"));
+        EXPECT_EQ(Status(), "Incorrect password!") << i;
+    }
+}
+
+TEST_F(ViewerTest, MissesWithoutMinutesDestroyTheDatabase)
+{
+    std::string const card = Card("n3m0", "--attempts 3 --minutes 0");
+    WCEDevice::InsertCard("Storage Card", card, false);
+    ASSERT_TRUE(StartApp());
+    size_t const files = FileCount(DatabaseFolder(card));
+    ASSERT_GT(files, 0u);
+    Login("a");
+    Login("b");
+    EXPECT_EQ(FileCount(DatabaseFolder(card)), files);
+    Login("c");
+    EXPECT_EQ(Status(), "Data Destroyed: Too many bad logins.");
+    EXPECT_EQ(FileCount(DatabaseFolder(card)), 0u);
+    // The card stays listed; every later attempt answers the same.
+    Screen()->RefreshDatabases();
+    EXPECT_EQ(Screen()->VolumeCount(), 1u);
+    EXPECT_FALSE(Login("sample"));
+    EXPECT_EQ(Status(), "Data Destroyed: Too many bad logins.");
+}
+
+TEST_F(ViewerTest, AReadOnlyCardIsRefusedNotDestroyed)
+{
+    std::string const card = Card("n1m0", "--attempts 1 --minutes 0");
+    WCEDevice::InsertCard("Storage Card", card, true);
+    ASSERT_TRUE(StartApp());
+    size_t const files = FileCount(DatabaseFolder(card));
+    Login("a");
+    EXPECT_EQ(Status(), "Access Denied: Too many bad logins.");
+    EXPECT_EQ(FileCount(DatabaseFolder(card)), files);
+    EXPECT_FALSE(Login("sample"));
+    EXPECT_EQ(Status(), "Access Denied: Too many bad logins.");
+}
+
+TEST_F(ViewerTest, OpenReportsVersionsAndMissingCards)
+{
+    WCEDevice::InsertCard("Storage Card", Card("old", "--version 1.1.0.0"), true);
+    ASSERT_TRUE(StartApp());
+    EXPECT_FALSE(Login("sample"));
+    EXPECT_EQ(Status(), "DB Version: 1.1.0.0, need 1.1.0.1.");
+    delete app;
+    app = nullptr;
+
+    StartDevice("pocketpc", 0x10000);
+    ASSERT_TRUE(StartApp());
+    EXPECT_EQ(Text(OpenScreen::kDatabasesId), "No databases found.");
+    EXPECT_EQ(TreeLine(OpenScreen::kDatabasesId).find("hidden"), std::string::npos);
+    EXPECT_FALSE(Login("sample"));
+    EXPECT_EQ(Status(), "No database found on this volume.");
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(Screen()->VolumeCount(), 1u);
+    EXPECT_TRUE(Login("sample"));
+}
