@@ -322,15 +322,17 @@ INT_PTR DialogWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARA
         return FALSE;
     object->TrackMessage(message, wParam, lParam);
     bool const managed = object->HasFlags(kDialogManaged);
+    // The dialog manager sets the result word to 0 before each call.
     LRESULT result = 0;
-    if (!object->HandleMessage(message, wParam, lParam, result))
+    Handled const handled = object->HandleMessage(message, wParam, lParam, result);
+    if (handled == Handled::kNo)
         return FALSE;
-    if (managed && IsWindow(window))
+    if (handled == Handled::kWithResult && managed && IsWindow(window))
         SetWindowLongPtr(window, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
-bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+DialogWindow::Handled DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     switch (message) {
     case WM_SIZE:
@@ -340,7 +342,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
                 SetBounds(XUIRect(0, 0, LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam))));
                 m_inLayout = false;
             }
-            return true;
+            return Handled::kWithResult;
         }
         break;
     case WM_ACTIVATE:
@@ -352,7 +354,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (IsModal())
             ::EndDialog(window, 0);
         Attach(nullptr);
-        return true;
+        return Handled::kWithResult;
     }
     case WM_SETTINGCHANGE:
         SHHandleWMSettingChange(Handle(), wParam, lParam, &m_activateInfo);
@@ -361,23 +363,23 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         XUIWindow* control = FindControl(*this, int32_t(wParam));
         if (control != nullptr && control->IsLive()) {
             result = SendMessage(control->Handle(), WM_DRAWITEM, wParam, lParam);
-            return true;
+            return Handled::kWithResult;
         }
         break;
     }
     case WM_HELP: {
         if (DialogHelpFunction help = Program().help)
             help(*this, m_helpTopic);
-        return true;
+        return Handled::kWithResult;
     }
     case WM_GETDLGCODE:
         result = kWantAllKeys;
-        return true;
+        return Handled::kWithResult;
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
         if (OnKey(XUIKeyEvent(message, wParam, lParam)))
-            return true;
+            return Handled::kWithResult;
         break;
     case WM_HSCROLL:
     case WM_VSCROLL: {
@@ -386,7 +388,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         if (bar != nullptr && ScrollBars().Contains(XUIVectorItem(bar))) {
             // The bar's own procedure answers non-zero when it used the message.
             result = SendMessage(sender, message, wParam, lParam) != 0 ? 0 : 1;
-            return true;
+            return Handled::kWithResult;
         }
         break;
     }
@@ -402,7 +404,7 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     }
     case WM_HOTKEY:
         if (OnAppKey(lParam))
-            return true;
+            return Handled::kWithResult;
         break;
     case XUIM_KEY: {
         XUIKeyFields const* fields = XUIMessageData<XUIKeyFields>(wParam, lParam);
@@ -415,12 +417,12 @@ bool DialogWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
             XUIFreeMessageData(message, wParam, lParam);
         }
         result = used ? 0 : 1;
-        return true;
+        return Handled::kWithResult;
     }
     default:
         break;
     }
-    return OnCommand(message, wParam, lParam);
+    return OnCommand(message, wParam, lParam) ? Handled::kByOnCommand : Handled::kNo;
 }
 
 // --- Program-wide ---

@@ -104,9 +104,12 @@ protected:
     HWND m_menuBar = nullptr;
 
 private:
-    // One message of DialogProc for the bound window; answers whether it
-    // was handled and sets result.
-    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // How DialogProc finished a message.
+    enum class Handled { kNo, kWithResult, kByOnCommand };
+    // One message of DialogProc for the bound window; sets result when it
+    // gives one. OnCommand's message result is its own (SetMessageResult,
+    // else 0).
+    Handled HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     void InitDialog(HWND window, WPARAM wParam, LPARAM lParam);
     void FullScreen();
     bool OnAppKey(LPARAM lParam);

@@ -17,6 +17,8 @@ constexpr WORD kModalId = 900;
 constexpr WORD kPageId = 901;
 constexpr WORD kTopPageId = 902;
 constexpr UINT kMenuBarId = 40001;
+constexpr UINT kAnswering = WM_USER + 7;       // OnCommand sets a message result
+constexpr UINT kHandledQuietly = WM_USER + 8;  // OnCommand handles it without one
 
 // A dialog whose controls and log the tests look at.
 class TestDialog : public DialogWindow {
@@ -35,6 +37,10 @@ public:
             log.push_back("initdialog");
         if (message == kVolumeArrived || message == kVolumeRemoved)
             log.push_back(std::to_string(message));
+        if (message == kAnswering)
+            return SetMessageResult(42);
+        if (message == kHandledQuietly)
+            return true;
         return DialogWindow::OnCommand(message, wParam, lParam);
     }
     bool Validate() override { return accept; }
@@ -183,6 +189,13 @@ TEST_F(DialogWindows, PagesFillTheirParentAndBackEndsTheProgram)
     MSG quit;
     EXPECT_TRUE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_FALSE(PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // one quit, not two
+
+    // Message results: OnCommand's own, 0 by default, and the rows' values.
+    EXPECT_EQ(SendMessage(page.Handle(), kAnswering, 0, 0), 42);
+    EXPECT_EQ(SendMessage(page.Handle(), kHandledQuietly, 0, 0), 0);
+    EXPECT_EQ(SendMessage(page.Handle(), WM_GETDLGCODE, 0, 0), 4);
+    XUIKeyEvent const x(WM_CHAR, 'x', 0);
+    EXPECT_EQ(page.SendData(XUIM_KEY, &x.Fields(), sizeof(XUIKeyFields)), 1);
 
     // A modal dialog's bounds are only stored; a page moves.
     page.SetBounds(XUIRect(0, 0, 200, 100));
@@ -347,7 +360,11 @@ TEST_F(DialogWindows, SmartphoneBackKeyGoesToTheEditWhileTakenOver)
             n += line == "Back";
         return n;
     };
+    MoveWindow(dialog, 0, 20, 100, 80, TRUE);  // the window above is smaller than the screen
     RunModal(d, [&](HWND) {
+        XUIRect client;
+        d.GetClientRect(client);
+        EXPECT_EQ(client, XUIRect(0, 0, 100, 80));
         EXPECT_NE(d.MenuBar(), nullptr);
         WCEDriver::Key(VK_ESCAPE);
         EXPECT_EQ(backs(), 0u);

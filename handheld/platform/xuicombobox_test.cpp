@@ -93,6 +93,10 @@ TEST_F(XUIComboBoxes, ListOpensUpwardsWithoutRoomBelow)
     GetWindowRect(low->Handle(), &box);
     EXPECT_EQ(ListRect(low).bottom, box.top);
     low->ShowDropDown(false);
+    WCEDriver::Tap(box.left + 5, box.top + 5);  // opened by the pen: the same
+    EXPECT_TRUE(low->IsDroppedDown());
+    EXPECT_EQ(ListRect(low).bottom, box.top);
+    low->ShowDropDown(false);
 
     XUIComboBox* high = Make(1002, 40);
     high->SetBounds(XUIRect(10, 40, 110, 60));

@@ -115,8 +115,11 @@ void XUIListBox::Open(XUIWindow* owner, int32_t index)
     m_initialIndex = index;
     SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     SetFlags(kViewHidden, false);
-    HWND const previous = GetFocus();
-    m_previousFocus = previous != nullptr ? previous : TopLevelHandle();
+    // Opened again while open: the focus still goes back where it came from.
+    if (!IsOpen()) {
+        HWND const previous = GetFocus();
+        m_previousFocus = previous != nullptr ? previous : TopLevelHandle();
+    }
     SetFocus(m_window);
     SetCapture(m_window);
 }

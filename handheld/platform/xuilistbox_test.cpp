@@ -78,13 +78,16 @@ TEST_F(XUIPopupLists, OpensAboveItsAnchorAndChoosesByKeys)
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(top->FocusChild(), edit);
 
-    // A tap on a row inside the list chooses it, though the edit lies below.
+    // A tap on a row inside the list chooses it, though the edit lies below;
+    // a list opened again while open gives the focus back to the edit.
     Received().clear();
+    list->Popup(top, XUIRect(10, 280, 110, 296), &rows, 2);
     list->Popup(top, XUIRect(10, 280, 110, 296), &rows, 0);
     RECT r;
     GetWindowRect(list->Handle(), &r);
     WCEDriver::Tap(r.left + 5, r.top + 2 + h + h / 2);
     EXPECT_EQ(Choices(), (std::vector<Choice>{{kListId, 1}}));
+    EXPECT_EQ(GetFocus(), edit->Handle());
 
     // A tap outside cancels.
     Received().clear();
