@@ -27,10 +27,7 @@ protected:
 
 TEST_F(XUIGridDraw, PaintsFetchOnlyTheShownRows)
 {
-    XUIGridSource& s = MakeSource(4000, {});
-    new XUIColumn(&s, "F", 3, XUIColumn::kFrozen);
-    for (char const* title : {"A", "B", "C", "D"})
-        new XUIColumn(&s, title, 20, 0);
+    XUIGridSource& s = MakeFrozenSource(4000);
     MakeGrid(XUIGrid::kHeader, 240, 100);
     int const h = H();
     grid->SetBounds(XUIRect(0, 0, 240, 2 + (h + 4) + 5 * (h + 2) + 13));
@@ -108,4 +105,36 @@ TEST_F(XUIGridDraw, NoticesReplaceTheRows)
     WCEDriver::Tap(20, kDialogTop + grid->DataRect().top + 2);
     WCEDriver::RunUntilIdle();
     EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(XUIGridDraw, TheSortMarkShowsTheDirection)
+{
+    MakeSource(3, {"Name", "Age"});
+    source->Sorting().SetField("Age");
+    for (bool const descending : {true, false}) {
+        SCOPED_TRACE(descending);
+        source->Sorting().SetDescending(descending);
+        if (grid == nullptr)
+            MakeGrid(XUIGrid::kHeader, 200, 100);
+        grid->Invalidate(0);
+        WCEDriver::RunUntilIdle();
+        XUIRect cell;
+        ASSERT_TRUE(grid->CellRect(0, 1, cell));
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> const screen = WCEDriver::Screen(width, height);
+        auto pixel = [&](int x, int y) { return screen[size_t((kDialogTop + y) * width + x)] & 0xFFFFFF; };
+        // A 3 x 3 square 3 pixels inside the right edge: 2 below the top
+        // when descending, 3 above the bottom when ascending.
+        int const x = grid->HeaderRect().right - 3 - 2;
+        uint32_t const top = pixel(x, cell.top + 2 + 1);
+        uint32_t const bottom = pixel(x, cell.bottom - 3 - 2);
+        uint32_t const text = GetSysColor(COLOR_BTNTEXT);
+        EXPECT_EQ(top == RGB(GetBValue(text), GetGValue(text), GetRValue(text)), descending);
+        EXPECT_EQ(bottom == RGB(GetBValue(text), GetGValue(text), GetRValue(text)), !descending);
+        // Not on the other column.
+        XUIRect first;
+        grid->CellRect(0, 0, first);
+        EXPECT_NE(pixel(first.right - 3 - 2, first.top + 3), RGB(GetBValue(text), GetGValue(text), GetRValue(text)));
+    }
 }

@@ -154,20 +154,25 @@ void XUIGrid::Layout()
     if (ownDC)
         EndMeasure();
 
-    m_rows.barNeeded = vbar;
-    m_columns.barNeeded = hbar;
+    // A grid smaller than its bars keeps no negative rectangles; a bar left
+    // without room is not shown.
+    clientWidth = std::max(clientWidth, 0);
+    clientHeight = std::max(clientHeight, 0);
     m_wholeRect = XUIRect(0, 0, clientWidth, clientHeight);
     m_headerRect = XUIRect(0, b, clientWidth, b + m_headerHeight);
     m_dataRect = XUIRect(b, b + m_headerHeight, clientWidth - b, clientHeight - b);
     m_clientRect = XUIRect(b, b, clientWidth - b, clientHeight - b);
     int32_t const shownRows = std::min(m_rows.count, m_rows.page);
     m_rowsBottom = m_dataRect.top + shownRows * m_rowHeight;
-    m_vbarRect = vbar ? XUIRect(width - barWidth, header ? m_headerRect.bottom : 0, width, clientHeight) : XUIRect();
+    m_vbarRect =
+        vbar ? XUIRect(std::max(width - barWidth, 0), header ? m_headerRect.bottom : 0, width, clientHeight) : XUIRect();
     int32_t frozenWidth = 0;
     for (int32_t i = 0; i < m_columns.fixed; ++i)
         frozenWidth += ColumnAt(m_visibleColumns, uint32_t(i))->Width();
     frozenWidth = std::min(frozenWidth, clientWidth);
     m_hbarRect = hbar ? XUIRect(frozenWidth, height - barHeight, clientWidth, height) : XUIRect();
+    m_rows.barNeeded = vbar && m_vbarRect.Width() > 0 && m_vbarRect.Height() > 0;
+    m_columns.barNeeded = hbar && m_hbarRect.Width() > 0 && m_hbarRect.Height() > 0;
 
     // The window at the bounds (without a repaint of its own: a layout runs
     // inside paints), then the bars over it.
@@ -320,6 +325,10 @@ void XUIGrid::FitColumnsToHeader(int32_t clientWidth)
 {
     int32_t const visible = int32_t(m_visibleColumns.Count());
     if (HasFlags(kHeaderFit)) {
+        XUIDataSource* source = DataSource();
+        for (int32_t i = 0; source != nullptr && i < source->ColumnCount(); ++i)
+            if (!source->Column(i)->Visible())
+                source->Column(i)->SetWidth(0);
         int64_t preferred = 0;
         int64_t minimum = 0;
         int32_t spreadable = 0;

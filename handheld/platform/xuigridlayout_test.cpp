@@ -86,7 +86,10 @@ TEST_F(XUIGridLayout, HeaderFitColumnsTakeTheirTitlesWidths)
     XUIGridSource& s = MakeSource(3, {});
     new XUIColumn(&s, "ID", 0, XUIColumn::kKeepWidth);
     new XUIColumn(&s, "Name", 0, 0);
+    (new XUIColumn(&s, "Hidden", 0, 0))->SetVisible(false);
+    s.Column(2)->SetWidth(40);
     MakeGrid(XUIGrid::kHeader | XUIGrid::kHeaderFit, 200, 150);
+    EXPECT_EQ(s.Column(2)->Width(), 0);
     int32_t const id = grid->TextWidth("ID", -1);
     EXPECT_EQ(s.Column(0)->Width(), id + 10);
     EXPECT_EQ(s.Column(1)->Width(), 190 - id);

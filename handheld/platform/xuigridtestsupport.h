@@ -66,6 +66,16 @@ protected:
         return *source;
     }
 
+    // A frozen 3-character column "F" and four 20-character columns "A" to "D".
+    XUIGridSource& MakeFrozenSource(int32_t rows)
+    {
+        XUIGridSource& s = MakeSource(rows, {});
+        new XUIColumn(&s, "F", 3, XUIColumn::kFrozen);
+        for (char const* title : {"A", "B", "C", "D"})
+            new XUIColumn(&s, title, 20, 0);
+        return s;
+    }
+
     // The grid over the dialog's top-left corner, bound to the source and
     // painted once.
     XUIGrid* MakeGrid(uint32_t flags, int width, int height)

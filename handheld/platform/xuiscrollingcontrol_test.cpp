@@ -149,10 +149,7 @@ TEST_F(XUIScrolling, FocusByKeyPlacesTheCurrentCell)
 
 TEST_F(XUIScrolling, ScrollsBeforeOnePaintAddUp)
 {
-    XUIGridSource& s = MakeSource(40, {});
-    new XUIColumn(&s, "F", 3, XUIColumn::kFrozen);
-    for (char const* title : {"A", "B", "C", "D"})
-        new XUIColumn(&s, title, 20, 0);
+    MakeFrozenSource(40);
     MakeGrid(XUIGrid::kHeader, 200, 120);
     ASSERT_TRUE(IsWindowVisible(hbar));
     // Rows, then columns: the paint draws both, frozen cells included.

@@ -251,6 +251,9 @@ LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM l
             }
         }
         return 0;
+    case WM_KILLFOCUS:
+        Close(window, false, true);  // the list goes with the focus
+        return ControlDefault(window, message, wParam, lParam);
     case WM_PAINT:
         PaintCombo(window);
         return 0;

@@ -11,7 +11,8 @@
 // the focus stays on the box, which then takes Up and Down (each a
 // CBN_SELCHANGE) and no other key. A tap on an entry selects it
 // (CBN_SELCHANGE when it changed), then CBN_SELENDOK and CBN_CLOSEUP; a tap
-// outside closes with CBN_SELENDCANCEL and CBN_CLOSEUP. A combo box destroyed
+// outside, or the focus moving away, closes with CBN_SELENDCANCEL and
+// CBN_CLOSEUP. A combo box destroyed
 // while its list is open closes it without a word. Notifications are
 // WM_COMMAND to the parent (the id below the code above, lParam the box).
 

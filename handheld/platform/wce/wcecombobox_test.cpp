@@ -81,6 +81,12 @@ TEST_F(WCEComboBox, TheListOpensBelowAndReportsTheChoice)
     EXPECT_EQ(Taken(), std::vector<std::string>({"command 1080 7", "command 1080 10", "command 1080 8"}));
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
 
+    // The focus moving away closes the list.
+    TapCentre(combo);
+    SetFocus(main);
+    EXPECT_EQ(Taken(), std::vector<std::string>({"command 1080 7", "command 1080 10", "command 1080 8"}));
+    EXPECT_EQ(GetCapture(), nullptr);
+
     // Destroyed while open: the list goes, the pen is free, nothing is sent.
     TapCentre(combo);
     Log().clear();

@@ -74,7 +74,8 @@ std::u16string FormatDate(std::u16string const& pattern, SYSTEMTIME const& t, st
         Field field;
         if (c == u'd' && run >= 3) {
             // Monday is the first day name; wDayOfWeek counts from Sunday.
-            out += LocaleItem(LOCALE_SDAYNAME1 + (t.wDayOfWeek + 6) % 7);
+            std::u16string const name = LocaleItem(LOCALE_SDAYNAME1 + (t.wDayOfWeek + 6) % 7);
+            out += run == 3 ? name.substr(0, 3) : name;
             field = Field::Weekday;
         } else if (c == u'd') {
             out += run == 1 ? number(t.wDay) : two(t.wDay);
@@ -476,6 +477,9 @@ LRESULT CALLBACK DatePickerProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DESTROY:
         CloseCalendar(window, false);
         return 0;
+    case WM_KILLFOCUS:
+        CloseCalendar(window, true);  // the calendar goes with the focus
+        return ControlDefault(window, message, wParam, lParam);
     case WM_PAINT:
         PaintPicker(window);
         return 0;

@@ -14,7 +14,7 @@
 // calendar below the picker (above it when there is no room), which then
 // takes the picker's keys: Left and Right a day, Up and Down a week, Enter
 // picks the date (on its key-down), Escape closes; a tap on a day picks it, a
-// tap outside closes. A date chosen that way notifies the parent with
+// tap outside or the focus moving away closes. A date chosen that way notifies the parent with
 // WM_NOTIFY DTN_DATETIMECHANGE; opening and closing with DTN_DROPDOWN and
 // DTN_CLOSEUP. A date or range set by a message notifies nothing and keeps
 // the date in the range. A picker destroyed while its calendar is open closes

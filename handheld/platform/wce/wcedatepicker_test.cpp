@@ -109,8 +109,13 @@ TEST_F(WCEDatePicker, KeysAndTheCalendarChangeTheDateAndNotify)
     EXPECT_EQ(g_notes, std::vector<std::string>({"-754", "-753", "-754", "-753"}));
     EXPECT_EQ(DateOf(picker), "2024-5-7");
 
-    // A tap on a day picks it: the day a week below the highlighted one.
-    WCEDriver::Tap(r.right - 5, r.top + 5);
+    // A tap on a day picks it: the day a week below the highlighted one. The
+    // calendar is opened as the toolkit does, by a press and release sent to
+    // the picker 5 pixels inside its right edge and below its top.
+    LPARAM const arrow = MAKELPARAM(r.right - r.left - 5, 5);
+    SendMessage(picker, WM_LBUTTONDOWN, MK_LBUTTON, arrow);
+    SendMessage(picker, WM_LBUTTONUP, 0, arrow);
+    WCEDriver::RunUntilIdle();  // the calendar paints
     calendar = reinterpret_cast<HWND>(SendMessage(picker, DTM_GETMONTHCAL, 0, 0));
     ASSERT_NE(calendar, nullptr);
     GetWindowRect(calendar, &c);

@@ -165,18 +165,13 @@ void BroadcastDeviceChange(WPARAM event);
 // Frees the windows, classes, queue and drawing objects of a stopping device.
 void ClearWindows(Device& device);
 
-// --- Input and idle moments ---
+// --- Input and the shell ---
 // Posts what the pen does at a screen point to the window holding the
 // capture, else to the topmost shown and enabled window there.
 void PostPen(UINT message, int x, int y);
 // Posts a key press or release: a hot key, an application key, a soft key
 // or the back key as the shell routes it, else key messages to the focus.
 void PostKey(UINT message, int key);
-// A program run's start (wcescript.cpp): the clock WCE_FAKETIME or
-// WCE_SCRIPT asks for, then, once the device runs, the card of WCE_CARD and
-// the script of WCE_SCRIPT (the device is stopped when they fail).
-void ProgramRunOptions(WCEDeviceOptions& options);
-void StartProgramRun();
 // Posts WM_CHAR for each unit of the text to the focus.
 void PostChars(std::u16string const& text);
 // The shell's part of key routing (wceshell.cpp): true when it took the key.
@@ -190,6 +185,13 @@ bool IsShellWindow(HWND window);
 void ShellWindowDestroyed(HWND window);
 // Whether the running profile is a Smartphone.
 bool IsSmartphone();
+
+// --- Program runs ---
+// A program run's start (wcescript.cpp): the clock WCE_FAKETIME or
+// WCE_SCRIPT asks for, then, once the device runs, the card of WCE_CARD and
+// the script of WCE_SCRIPT (the device is stopped when they fail).
+void ProgramRunOptions(WCEDeviceOptions& options);
+void StartProgramRun();
 
 }  // namespace wce
 

@@ -1,23 +1,23 @@
 #ifndef WCESHELL_H
 #define WCESHELL_H
 
-// The device shell: the menu-bar table, menu bars with their soft
-// keys and popups, the full-screen dialog's title bar, application keys and
-// the back key, the input panel, message boxes and sounds.
+// The device shell: the menu-bar table, menu bars with their soft keys and
+// popups, the full-screen dialog's title bar, application keys and the back
+// key, the input panel, message boxes and sounds.
 //
 // Nothing here draws a real shell: menu bars, their buttons and popups and
 // the dialog title bar are plain windows of the classes "MenuBar",
 // "BarButton", "MenuPopup" and "NavBar", owned by the window they serve and
 // destroyed with it. Message boxes answer at once (the next answer the driver
-// queued, else the default button); boxes, sounds, input-panel changes and
+// queued, else the default button) unless the X11 front shows them; boxes, sounds, input-panel changes and
 // back-key presses are written to the shell journal
 // (WCEDriver::ShellJournal), one tab-separated line each, with tab, CR, LF and
 // backslash in a field written as \t, \r, \n and \\.
 
 #include <vector>
 
-#include "wcegdi.h"
 #include "wcedialog.h"
+#include "wcegdi.h"
 #include "wceresource.h"
 #include "wceuser.h"
 
@@ -25,6 +25,7 @@
 // A program hands its menu bars over when WinMain starts (its strings go to
 // the string table, wceresource.h); an id given again replaces the earlier
 // entry.
+
 // A popup item; a null text is a separator.
 struct WCEMenuItem {
     UINT command;

@@ -8,11 +8,16 @@
 
 namespace {
 
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeat = 400;  // milliseconds
+constexpr UINT kRepeat = 100;
+
 struct UpDownState : wce::ControlState {
     int lower = 100;
     int upper = 0;
     int position = 0;
     HWND buddy = nullptr;
+    bool heldUp = false;  // the arrow the pen holds
 };
 
 // The buddy's text as a number, when it is one (an optional "-" and digits).
@@ -129,12 +134,28 @@ LRESULT CALLBACK UpDownProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         PaintUpDown(window);
         return 0;
     case WM_LBUTTONDOWN: {
+        // A held arrow steps again after a pause, then at a steady pace.
         RECT client;
         GetClientRect(window, &client);
-        Step(window, GET_Y_LPARAM(lParam) < client.bottom / 2);
+        bool const up = GET_Y_LPARAM(lParam) < client.bottom / 2;
+        if (s)
+            s->heldUp = up;
+        SetCapture(window);
+        SetTimer(window, kRepeatTimer, kFirstRepeat, nullptr);
+        Step(window, up);
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == kRepeatTimer && s && GetCapture() == window) {
+            SetTimer(window, kRepeatTimer, kRepeat, nullptr);
+            Step(window, s->heldUp);
+        }
+        return 0;
     case WM_LBUTTONUP:
+        KillTimer(window, kRepeatTimer);
+        if (GetCapture() == window)
+            ReleaseCapture();
+        return 0;
     case WM_MOUSEMOVE:
         return 0;
     case UDM_SETRANGE:

@@ -7,8 +7,9 @@
 // UDS_SETBUDDYINT a step starts from the buddy window's number when its text
 // is one, else from the position, and the new value is written to the buddy
 // as plain digits (no thousands separator, so a program can read it back as
-// a number) only when it differs. The range starts as 100 (lower) to 0
-// (upper), as on the device.
+// a number) only when it differs. An arrow held down steps again after
+// 400 ms, then every 100 ms. The range starts as 100 (lower) to 0 (upper),
+// as on the device.
 
 #include "wceuser.h"
 

@@ -65,6 +65,22 @@ TEST_F(WCEUpDown, StepsFromTheBuddysNumberWithinTheRange)
     EXPECT_EQ(TextOf(edit), u"11");
 }
 
+TEST_F(WCEUpDown, AHeldArrowRepeats)
+{
+    Make(u"0", 0, 1000);
+    POINT const p = At(spin, 8, 2);
+    WCEDriver::PenDown(p.x, p.y);
+    EXPECT_EQ(TextOf(edit), u"1");
+    WCEDevice::AdvanceTime(399);
+    EXPECT_EQ(TextOf(edit), u"1");
+    WCEDevice::AdvanceTime(1 + 3 * 100);  // the first repeat, then three more
+    EXPECT_EQ(TextOf(edit), u"5");
+    WCEDriver::PenUp(p.x, p.y);
+    WCEDevice::AdvanceTime(1000);
+    EXPECT_EQ(TextOf(edit), u"5");
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(WCEUpDown, WritesPlainDigitsAndWrapsWhenAsked)
 {
     Make(u"999", 0, 1000);

@@ -1,6 +1,7 @@
 # Runs the script runner's check program through program runs:
 #  1. a script that types, waits, expects and takes a screenshot: exit 0,
-#     a 240 x 320 PNG, the clock 30 s on, the card inserted at start;
+#     a 240 x 320 PNG, the clock 30 s on, the card inserted at start (and
+#     read-only with WCE_CARD_READONLY=1);
 #  2. a failed expect: "FILE:LINE: reason" and exit 3; a bad line likewise;
 #  3. a program that returns before it idles: its own exit code;
 #  4. lines left when the program ends: exit 3;
@@ -19,7 +20,8 @@ function(run_script name text)
 endfunction()
 
 run_script(s.txt "type \"12\"\nwait 30000\nexpect \"12\"\nscreenshot out/a.png\n")
-if(NOT result EQUAL 0 OR NOT out MATCHES "card: yes" OR NOT EXISTS ${TEMP}/out/a.png)
+if(NOT result EQUAL 0 OR NOT out MATCHES "card: yes" OR NOT out MATCHES "card writable: yes"
+   OR NOT EXISTS ${TEMP}/out/a.png)
   message(FATAL_ERROR "script run: ${result}\n${out}\n${err}")
 endif()
 string(REGEX MATCH "ticks: ([0-9]+)" ticks "${out}")
@@ -29,6 +31,11 @@ endif()
 file(READ ${TEMP}/out/a.png header LIMIT 24 HEX)
 if(NOT header MATCHES "^89504e470d0a1a0a.*000000f0000001400*$")
   message(FATAL_ERROR "not a 240 x 320 PNG: ${header}")
+endif()
+
+run_script(s.txt "quit\n" WCE_CARD_READONLY=1)
+if(NOT result EQUAL 0 OR NOT out MATCHES "card: yes" OR NOT out MATCHES "card writable: no")
+  message(FATAL_ERROR "read-only card: ${result}\n${out}\n${err}")
 endif()
 
 run_script(s.txt "type \"12\"\nwait 30000\nexpect \"13\"\n")

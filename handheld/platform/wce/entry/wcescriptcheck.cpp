@@ -57,6 +57,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int)
     if (std::u16string(commandLine) == u"-r5")
         return 5;
     std::printf("card: %s\n", GetFileAttributes(u"\\Storage Card") != INVALID_FILE_ATTRIBUTES ? "yes" : "no");
+    bool const writable = CreateDirectory(u"\\Storage Card\\probe", nullptr);
+    if (writable)
+        RemoveDirectory(u"\\Storage Card\\probe");
+    std::printf("card writable: %s\n", writable ? "yes" : "no");
     WNDCLASS wc{};
     wc.lpfnWndProc = MainProc;
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));

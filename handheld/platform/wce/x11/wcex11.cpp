@@ -92,16 +92,20 @@ void Key(XKeyEvent& event, bool press)
         }
         return;
     }
-    if (int const key = VirtualKey(sym)) {
-        wce::PostKey(press ? WM_KEYDOWN : WM_KEYUP, key);
-        return;
-    }
-    // A character without a key of its own (punctuation) is typed.
+    // A character without a virtual key of its own (punctuation, a shifted
+    // digit) is typed as it stands.
     char text[8];
     KeySym ignored;
-    int const n = press ? XLookupString(&event, text, sizeof text, &ignored, nullptr) : 0;
-    if (n == 1 && static_cast<unsigned char>(text[0]) >= 0x20)
-        wce::PostChars(std::u16string(1, char16_t(static_cast<unsigned char>(text[0]))));
+    int const n = XLookupString(&event, text, sizeof text, &ignored, nullptr);
+    unsigned char const c = n == 1 ? static_cast<unsigned char>(text[0]) : 0;
+    bool const plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
+    if (c > 0x20 && c < 0x7F && !plain) {
+        if (press)
+            wce::PostChars(std::u16string(1, char16_t(c)));
+        return;
+    }
+    if (int const key = VirtualKey(sym))
+        wce::PostKey(press ? WM_KEYDOWN : WM_KEYUP, key);
 }
 
 void Redraw(Front& f)
