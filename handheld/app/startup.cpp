@@ -8,6 +8,7 @@
 #include "appresources.h"
 #include "viewerapp.h"
 #include "viewerappinfo.h"
+#include "wcedevice.h"
 #include "wcekernel.h"
 #include "xexception.h"
 #include "xuicolors.h"
@@ -26,7 +27,16 @@ struct GlobalObject {
 
 GlobalObject const kGlobalObjects[] = {
     {"toolkit colour sets and system colours", [](HINSTANCE) { XUIColors::InitColors(); }},
-    {"toolkit window classes", [](HINSTANCE instance) { XUIRegisterWindowClasses(instance); }},
+    {"toolkit window classes",
+     [](HINSTANCE instance) {
+         // Once per run of the device: a program started again on the same
+         // device finds its classes registered.
+         static uint32_t registeredFor = 0;
+         if (registeredFor != WCEDevice::StartCount()) {
+             XUIRegisterWindowClasses(instance);
+             registeredFor = WCEDevice::StartCount();
+         }
+     }},
     {"card volume of the database last chosen", [](HINSTANCE) { ViewerAppInfo::ClearCardVolume(); }},
     {"layout metrics", [](HINSTANCE) { XUIInitHiRes(); }},
     {"pending and second notices",

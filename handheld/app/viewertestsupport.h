@@ -14,6 +14,7 @@
 #include "openscreen.h"
 #include "startup.h"
 #include "viewerapp.h"
+#include "viewerappinfo.h"
 #include "wcedriver.h"
 #include "wcetestdevice.h"
 #include "xuibutton.h"
