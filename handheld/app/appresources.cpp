@@ -3,6 +3,10 @@
 
 #include "appresources.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "openscreen.h"
 #include "wcecombobox.h"
 #include "wcecontrols.h"
@@ -20,7 +24,7 @@ WCEDialogTemplate OpenScreenTemplate()
         {u"COMBOBOX", OpenScreen::kDatabasesId, kVisible | CBS_DROPDOWNLIST, u"", 48, 4, 108, 60},
         {u"STATIC", OpenScreen::kStatusId, kVisible | SS_LEFT, u"", 4, 20, 152, 12},
         {u"EDIT", OpenScreen::kPasswordId, kVisible | WS_BORDER | ES_PASSWORD, u"", 4, 34, 104, 12},
-        {u"BUTTON", OpenScreen::kResetId, kVisible | BS_PUSHBUTTON, u"", 110, 34, 12, 12},
+        {u"BUTTON", OpenScreen::kResetId, kVisible | BS_OWNERDRAW, u"", 110, 34, 12, 12},
         {u"BUTTON", OpenScreen::kShowId, kVisible | BS_PUSHBUTTON, u"Show", 90, 48, 30, 12},
         {u"BUTTON", OpenScreen::kOpenId, kVisible | BS_PUSHBUTTON, u"Open", 124, 34, 32, 26},
     };
@@ -37,5 +41,15 @@ WCEDialogTemplate OpenScreenTemplate()
 
 bool AddViewerResources()
 {
-    return WCEAddDialogTemplate(OpenScreenTemplate()) != FALSE;
+    bool added = WCEAddDialogTemplate(OpenScreenTemplate()) != FALSE;
+    // The bitmaps: every "<id>.png" of the project's picture folder.
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator(QUORVEL_IMAGE_DIR, error)) {
+        std::string const name = entry.path().filename().string();
+        size_t const digits = name.find_first_not_of("0123456789");
+        if (digits == 0 || digits == std::string::npos || name.substr(digits) != ".png")
+            continue;
+        added = WCEAddBitmap(WORD(std::stoi(name.substr(0, digits))), entry.path().string()) != FALSE && added;
+    }
+    return added && !error;
 }

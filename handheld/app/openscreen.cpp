@@ -20,7 +20,8 @@
 #include "xuiedit.h"
 #include "xuikeyevent.h"
 #include "xuilabel.h"
-#include "xuiimage.h"
+#include "imagebutton.h"
+#include "xuiimageview.h"
 #include "xuimetrics.h"
 #include "xuisip.h"
 #include "xversion.h"
@@ -64,12 +65,13 @@ OpenScreen::~OpenScreen()
 
 void OpenScreen::OnCreate()
 {
-    m_image = new XUIWindow(this, kImageId, kNoFocus);
+    m_image = new XUIImageView(this, kImageId, XUIImageView::kSizeToImage);
+    m_image->SetImage(kLogoBitmapId, false);
     m_databaseLabel = new XUILabel(this, kDatabaseLabelId);
     m_databases = new XUIComboBox(this, kDatabasesId);
     m_status = new XUILabel(this, kStatusId);
     m_password = new XUIEdit(this, kPasswordId, XUIEdit::kPassword);
-    m_reset = new XUIButton(this, kResetId);
+    m_reset = new ImageButton(this, kResetId, &m_app->ResetImages());
     m_show = new XUIButton(this, kShowId);
     m_open = new XUIButton(this, kOpenId);
     m_keypad = new XUIView(this);
@@ -96,12 +98,10 @@ void OpenScreen::SetBounds(XUIRect const& bounds)
     XUIRect area;
     GetClientRect(area);
 
-    XUIImage logo;
-    logo.Load(kLogoBitmapId, 0, 0);
-    XUIPoint const logoSize = logo.IsEmpty() ? XUIPoint{0, 0} : logo.Size();
-    int32_t const logoLeft = area.left + (area.Width() - logoSize.x) / 2;
-    m_image->SetBounds(XUIRect(logoLeft, area.top, logoLeft + logoSize.x, area.top + logoSize.y));
-    area = XUIRect(area.left + XUIDialogMargin, area.top + logoSize.y + spacing, area.right - XUIDialogMargin,
+    m_image->SetBounds(area);
+    m_image->CenterAtTop(area);
+    int32_t const imageBottom = m_image->IsLive() && !m_image->Image().IsEmpty() ? m_image->Bounds().bottom : area.top;
+    area = XUIRect(area.left + XUIDialogMargin, imageBottom + spacing, area.right - XUIDialogMargin,
                    area.bottom - XUIDialogMargin);
     int32_t const fifth = area.Width() / 5;
     int32_t y = area.top;

@@ -17,9 +17,11 @@
 
 class QVCDBDatabase;
 class ViewerApp;
+class ImageButton;
 class XUIButton;
 class XUIComboBox;
 class XUIEdit;
+class XUIImageView;
 class XUILabel;
 class XVolume;
 
@@ -80,12 +82,12 @@ private:
     bool m_errorShown = false;
     bool m_forwarding = false;  // a key is being handed to the edit
 
-    XUIWindow* m_image = nullptr;
+    XUIImageView* m_image = nullptr;
     XUILabel* m_databaseLabel = nullptr;
     XUIComboBox* m_databases = nullptr;
     XUILabel* m_status = nullptr;
     XUIEdit* m_password = nullptr;
-    XUIButton* m_reset = nullptr;
+    ImageButton* m_reset = nullptr;
     XUIButton* m_show = nullptr;
     XUIButton* m_open = nullptr;
     XUIView* m_keypad = nullptr;

@@ -2,6 +2,7 @@
 // the bad-login lockout.
 
 #include "viewertestsupport.h"
+#include "imagebutton.h"
 #include "xuicombobox.h"
 
 TEST_F(ViewerTest, OpenScreenLaysOutItsControls)
@@ -13,24 +14,37 @@ TEST_F(ViewerTest, OpenScreenLaysOutItsControls)
     EXPECT_FALSE(app->IdleLockArmed());
     EXPECT_EQ(app->IdleDeadline(), 0xFFFFFFFFu);
     EXPECT_EQ(Screen()->HelpTopic(), XString("Open_Screen"));
-    // One database: no "Database:" row; the edit masked and focused.
+    // One database: no "Database:" row; the edit masked and focused; the
+    // banner (80 x 24 here) centred at the top.
     std::vector<std::string> const lines = {
-        "STATIC 1007 \"Database:\" 6,6,66,24 hidden",  "COMBOBOX 1002 \"Storage Card\" 72,6,234,24 hidden",
-        "STATIC 1003 \"Enter your password:\" 5,4,235,24", "EDIT 1004 \"\" 5,24,161,44 focus",
-        "BUTTON 1008 \"\" 165,24,185,44",                  "BUTTON 1005 \"Show\" 139,48,185,68",
-        "BUTTON 1000 \"Open\" 189,24,235,68",              "BUTTON 1061 \"1\" 5,72,47,191",
-        "BUTTON 1064 \"4\" 143,72,185,191",                "BUTTON 1065 \"5\" 189,72,235,191",
-        "BUTTON 1070 \"0\" 189,195,235,314",
+        "STATIC 1006 \"\" 80,0,160,24",
+        "STATIC 1003 \"Enter your password:\" 5,28,235,48",
+        "EDIT 1004 \"\" 5,48,161,68 focus",
+        "BUTTON 1008 \"\" 165,48,185,68",
+        "BUTTON 1005 \"Show\" 139,72,185,92",
+        "BUTTON 1000 \"Open\" 189,48,235,92",
+        "BUTTON 1061 \"1\" 5,96,47,203",
+        "BUTTON 1064 \"4\" 143,96,185,203",
+        "BUTTON 1065 \"5\" 189,96,235,203",
+        "BUTTON 1070 \"0\" 189,207,235,314",
     };
     for (std::string const& line : lines)
         EXPECT_EQ(TreeLine(std::stoi(line.substr(line.find(' ') + 1))), line);
+    for (int32_t hidden : {OpenScreen::kDatabaseLabelId, OpenScreen::kDatabasesId})
+        EXPECT_NE(TreeLine(hidden).find(" hidden"), std::string::npos) << hidden;
     EXPECT_TRUE(Control<XUIEdit>(OpenScreen::kPasswordId)->HasFlags(XUIEdit::kPassword));
+    // The project's pictures: the reset button's and the record views' lists.
+    ImageButton* reset = Control<ImageButton>(OpenScreen::kResetId);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(reset->StateImage(ImageButton::kNormal).Size().x, 21);
+    for (XUIImage const& image : app->Images().conduct)
+        EXPECT_EQ(image.Size().x, 16);
 
     // A second database shows the row and moves the status line down.
     WCEDevice::InsertCard("SD Card", SampleCard(), true);
     WCEDriver::RunUntilIdle();
     EXPECT_EQ(Screen()->VolumeCount(), 2u);
-    EXPECT_EQ(TreeLine(OpenScreen::kStatusId), "STATIC 1003 \"Enter your password:\" 5,28,235,48");
+    EXPECT_EQ(TreeLine(OpenScreen::kStatusId), "STATIC 1003 \"Enter your password:\" 5,52,235,72");
     EXPECT_EQ(TreeLine(OpenScreen::kDatabaseLabelId).find("hidden"), std::string::npos);
 
     // A Smartphone has no keypad.

@@ -3,6 +3,8 @@
 
 #include "viewerapp.h"
 
+#include <initializer_list>
+
 #include "alert.h"
 #include "openscreen.h"
 #include "packedreader.h"
@@ -15,6 +17,7 @@
 #include "xcommandline.h"
 #include "xexception.h"
 #include "xrijndaelengine.h"
+#include "xuimetrics.h"
 #include "xuinotices.h"
 
 namespace {
@@ -35,12 +38,43 @@ void SaveQuietly(RegistryPrefs& prefs) noexcept
 
 }  // namespace
 
-ViewerApp::ViewerApp() : AppWindow(kMenuBarId)
+void ViewerImageLists::Load()
+{
+    struct List {
+        XUIImage* images;
+        std::initializer_list<int32_t> ids;
+    } const lists[] = {
+        {medical, {225, 223, 224}},
+        {markers, {215, 216, 217, 218}},
+        {conduct, {226, 231, 227, 230, 228, 229}},
+        {note, {221, 222, 220}},
+        {defaults, {219, 232, 227}},
+        {game, {201, 202}},
+    };
+    for (List const& list : lists) {
+        XUIImage* image = list.images;
+        for (int32_t id : list.ids)
+            (image++)->Load(id, 0, 0);
+    }
+}
+
+// The image-button sets are sized by the layout metrics, which the
+// AppWindow base has set up by then.
+ViewerApp::ViewerApp()
+    : AppWindow(kMenuBarId),
+      m_resetImages(563, 565, 564, 0, XUIImageButtonWidth, XUIImageButtonHeight),
+      m_backImages(191, 193, 192, 190, XUIImageButtonWidth, XUIImageButtonHeight),
+      m_forwardImages(195, 197, 196, 194, XUIImageButtonWidth, XUIImageButtonHeight),
+      m_homeImages(209, 210, 211, 212, XUIImageButtonWidth, XUIImageButtonHeight),
+      m_viewerModuleImages(233, 234, 235, 0, XUIImageButtonWidth, XUIImageButtonHeight),
+      m_gameModuleImages{{203, 205, 204, 0, XUIImageButtonWidth, XUIImageButtonHeight},
+                         {203, 205, 204, 0, XUIImageButtonWidth, XUIImageButtonHeight}}
 {
     g_app = this;
     ViewerAppInfo::Initialize();
     m_suitePrefs.LoadSave(false);
     m_engine = new XRijndaelEngine();
+    m_images.Load();
     m_viewerPrefs.LoadSave(false);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "appwindow.h"
+#include "imagebutton.h"
 #include "suiteprefs.h"
 #include "viewerprefs.h"
 #include "xstring.h"
@@ -17,6 +18,18 @@ class OpenScreen;
 class QVCDBDatabase;
 class XException;
 class XRijndaelEngine;
+
+// The pictures the record views draw, loaded once at construction.
+struct ViewerImageLists {
+    XUIImage medical[3];   // 225, 223, 224
+    XUIImage markers[4];   // 215 .. 218
+    XUIImage conduct[6];   // 226, 231, 227, 230, 228, 229 (in pairs)
+    XUIImage note[3];      // 221, 222, 220
+    XUIImage defaults[3];  // 219, 232, 227
+    XUIImage game[2];      // 201, 202
+
+    void Load();
+};
 
 class ViewerApp : public AppWindow {
 public:
@@ -77,6 +90,15 @@ public:
     SuitePrefs& Suite() { return m_suitePrefs; }
     ViewerPrefs& Viewer() { return m_viewerPrefs; }
     QVCDBDatabase* CardDB() const { return m_cardDB; }
+    // The image-button sets: reset, back, forward, Home view home, viewer
+    // module, the two name-game modules.
+    ButtonImages const& ResetImages() const { return m_resetImages; }
+    ButtonImages const& BackImages() const { return m_backImages; }
+    ButtonImages const& ForwardImages() const { return m_forwardImages; }
+    ButtonImages const& HomeImages() const { return m_homeImages; }
+    ButtonImages const& ViewerModuleImages() const { return m_viewerModuleImages; }
+    ButtonImages const& GameModuleImages(int32_t n) const { return m_gameModuleImages[n != 0 ? 1 : 0]; }
+    ViewerImageLists const& Images() const { return m_images; }
     // The current view when it is the Open screen, else null.
     OpenScreen* CurrentOpenScreen() const;
 
@@ -101,6 +123,13 @@ private:
     SuitePrefs m_suitePrefs;
     ViewerPrefs m_viewerPrefs;
     QVCDBDatabase* m_cardDB = nullptr;
+    ButtonImages m_resetImages;
+    ButtonImages m_backImages;
+    ButtonImages m_forwardImages;
+    ButtonImages m_homeImages;
+    ButtonImages m_viewerModuleImages;
+    ButtonImages m_gameModuleImages[2];
+    ViewerImageLists m_images;
 };
 
 // Writes the exception into DeviceInfo.xml in the folder "Palm" of the card
