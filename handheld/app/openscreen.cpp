@@ -310,7 +310,7 @@ bool OpenScreen::Open(XString const& password)
             CloseDatabase();
             return false;
         }
-        if (m_database->CheckPassword(password)) {
+        if (PasswordMatches(*m_database, password)) {
             XUISipPreference(false, true);
             m_loginPrefs.m_failedLoginCount.m_value = 0;
             SaveLogin();
@@ -333,6 +333,11 @@ bool OpenScreen::Open(XString const& password)
         CloseDatabase();
         return false;
     }
+}
+
+bool OpenScreen::PasswordMatches(QVCDBDatabase& database, XString const& password)
+{
+    return database.VerifyPassword(password);
 }
 
 // --- Controls and keys ---

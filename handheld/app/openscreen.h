@@ -65,6 +65,13 @@ public:
     bool PrepareSelectedVolume(bool startReader);
 
     LoginPrefs& Login() { return m_loginPrefs; }
+
+protected:
+    // Whether the password opens the database; raises what keeps the
+    // database's information file from being read, which counts no miss.
+    virtual bool PasswordMatches(QVCDBDatabase& database, XString const& password);
+
+public:
     uint32_t VolumeCount() const { return m_volumes.Count(); }
     XString StatusText() const;
 

@@ -3,6 +3,7 @@
 
 #include "viewertestsupport.h"
 #include "imagebutton.h"
+#include "xexception.h"
 #include "xuicombobox.h"
 
 TEST_F(ViewerTest, OpenScreenLaysOutItsControls)
@@ -211,4 +212,33 @@ TEST_F(ViewerTest, OpenReportsVersionsAndMissingCards)
     WCEDriver::RunUntilIdle();
     EXPECT_EQ(Screen()->VolumeCount(), 1u);
     EXPECT_TRUE(Login("sample"));
+}
+
+TEST_F(ViewerTest, AnUnreadableInformationFileCountsNoMiss)
+{
+    // The database layer raises a damaged or missing INFO.TBL; the screen
+    // shows it and records it, and the lockout never sees a miss.
+    class DamagedInfo : public OpenScreen {
+    public:
+        using OpenScreen::OpenScreen;
+
+    protected:
+        bool PasswordMatches(QVCDBDatabase&, XString const&) override
+        {
+            throw XException("Database information file not found.", 0);
+        }
+    };
+    std::string const card = Card("n1m0", "--attempts 1 --minutes 0");
+    WCEDevice::InsertCard("Storage Card", card, false);
+    ASSERT_TRUE(StartApp());
+    app->SetPage(new DamagedInfo(app), true);
+    size_t const files = FileCount(DatabaseFolder(card));
+    EXPECT_FALSE(Login("wrong"));
+    EXPECT_EQ(Status(), "Database information file not found.");
+    EXPECT_EQ(Screen()->Login().m_failedLoginCount.m_value, 0u);
+    EXPECT_FALSE(Login("wrong"));
+    EXPECT_EQ(Status(), "Database information file not found.");
+    EXPECT_EQ(FileCount(DatabaseFolder(card)), files);
+    EXPECT_NE(ReadHostFile(card + "/PALM/DeviceInfo.xml").find("Database information file not found."),
+              std::string::npos);
 }
