@@ -195,6 +195,20 @@ TEST_F(ViewerTest, WinMainEndsOnSwitchesAndEscapingExceptions)
     EXPECT_EQ(tree.find("Dialog"), std::string::npos) << tree;
 }
 
+TEST_F(ViewerTest, EndingWithAFailingRegistryThrowsNothing)
+{
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp(u"-psample"));
+    ASSERT_NE(app->CardDB(), nullptr);
+    WCEDevice::FailRegistryRoot(HKEY_CURRENT_USER, ERROR_ACCESS_DENIED);
+    WCEDevice::FailRegistryRoot(HKEY_LOCAL_MACHINE, ERROR_ACCESS_DENIED);
+    EXPECT_NO_THROW(app->SaveAndClose());
+    EXPECT_NO_THROW(delete app);
+    app = nullptr;
+    WCEDevice::FailRegistryRoot(HKEY_CURRENT_USER, 0);
+    WCEDevice::FailRegistryRoot(HKEY_LOCAL_MACHINE, 0);
+}
+
 TEST_F(ViewerTest, QuitOnLockLogsInWithThePasswordAndEnds)
 {
     std::string const card = Card("n3m10", "--card-id 7 --attempts 3 --minutes 10");

@@ -19,6 +19,7 @@
 #include "wcetestdevice.h"
 #include "xuibutton.h"
 #include "xuiedit.h"
+#include "xuinotices.h"
 
 class ViewerTest : public WCETestDevice {
 protected:
@@ -41,6 +42,7 @@ protected:
         options.fakeClock = true;
         options.fakeTicks = ticks;
         Start(options);
+        XUISetCardGone(false);
     }
 
     // A card root: a writable copy of the sample card, or, with options,
