@@ -97,6 +97,10 @@ void OpenScreen::SetBounds(XUIRect const& bounds)
     int32_t const height = XUIControlHeight;
     XUIRect area;
     GetClientRect(area);
+    // A window not sized yet has nothing to lay out (and the windows of
+    // the layer are never given a width of 0 with a height, or back).
+    if (area.Width() <= 2 * XUIDialogMargin || area.Height() <= 2 * XUIDialogMargin)
+        return;
 
     m_image->SetBounds(area);
     m_image->CenterAtTop(area);
