@@ -3,6 +3,7 @@
 #include "hhtitletext.h"
 
 #include "wcegdi.h"
+#include "xuisyscolor.h"
 #include "xuitext.h"
 #include "xuiwindowclasses.h"
 
@@ -30,17 +31,7 @@ void HHTitleText::Draw()
     SetColors(saved, XUIColors::Default, false, false);
     FillRect(m_clientRect);
     DrawTextAt(m_title.Get(), -1, m_clientRect.left, m_clientRect.top, m_clientRect.Width(), 0, -1);
-    HHFillSysColor(this, XUIRect(m_clientRect.left, m_clientRect.bottom - 2, m_clientRect.right, m_clientRect.bottom),
+    XUIFillSysColor(this, XUIRect(m_clientRect.left, m_clientRect.bottom - 2, m_clientRect.right, m_clientRect.bottom),
                    COLOR_WINDOWFRAME);
     RestoreColors(saved);
-}
-
-void HHFillSysColor(XUIWindow* window, XUIRect const& rect, int colorIndex)
-{
-    if (window->DC() == nullptr || rect.Width() <= 0 || rect.Height() <= 0)
-        return;
-    HBRUSH brush = CreateSolidBrush(GetSysColor(colorIndex));
-    RECT const r = rect.ToRECT();
-    ::FillRect(window->DC(), &r, brush);
-    DeleteObject(brush);
 }

@@ -27,7 +27,3 @@ public:
 private:
     XString m_title;
 };
-
-// Fills rect with a system colour (index as for GetSysColor) in the
-// control's current DC.
-void HHFillSysColor(XUIWindow* window, XUIRect const& rect, int colorIndex);

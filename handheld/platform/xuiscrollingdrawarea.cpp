@@ -302,9 +302,11 @@ void XUIScrollingDrawArea::WrapCell(int32_t startX, int32_t endX, XUIColumn* col
     bool const own = DC() == nullptr && BeginMeasure();
     if (DC() != nullptr) {
         XUIFont font(style);
-        font.Select(DC());
+        if (style != 0)
+            font.Select(DC());
         XUIPartialExtents(this, text.Get(), int32_t(text.Length()), extents);
-        font.Deselect(DC());
+        if (style != 0)
+            font.Deselect(DC());
     }
     if (own)
         EndMeasure();
@@ -415,11 +417,13 @@ void XUIScrollingDrawArea::DrawLine(XUIDrawLine const& line, bool labelSelected,
     }
     SetColors(saved, line.colors, valueSelected, focused);
     FillRect(XUIRect(line.xStart, top, line.xEnd, top + m_lineHeight));
+    // Plain lines keep the DC's font; a style selects its own.
     XUIFont font(line.fontStyle);
-    if (DC() != nullptr)
+    bool const styled = line.fontStyle != 0 && DC() != nullptr;
+    if (styled)
         font.Select(DC());
     DrawTextAt(line.text.Get(), -1, line.xStart, top, line.xEnd - line.xStart, 0, -1);
-    if (DC() != nullptr)
+    if (styled)
         font.Deselect(DC());
     RestoreColors(saved);
 }

@@ -10,9 +10,10 @@
 
 #include "wceuserstate.h"
 #include "xuicolumn.h"
+#include "xuifont.h"
 #include "xuiimage.h"
 #include "xuilistbox.h"
-#include "xuitestsupport.h"
+#include "xuigridtestsupport.h"
 
 namespace {
 
@@ -48,12 +49,13 @@ constexpr int kBarId = 1051;
 constexpr int kListId = 1052;
 constexpr uint32_t kLabel = 0x1000000;
 
-class XUIDrawAreas : public XUITest {
+class XUIDrawAreas : public XUIGridTest {
 protected:
     // The area over items created at (0, 0, width, height) of the dialog.
     XUIScrollingDrawArea* MakeArea(int width, int height)
     {
-        Item(kBarId, u"SCROLLBAR", width - 10, 0, 10, height);
+        vbar = CreateWindow(u"SCROLLBAR", u"", WS_CHILD | SBS_VERT, width - 10, 0, 10, height, dialog,
+                            reinterpret_cast<HMENU>(intptr_t(kBarId)), kInstance, nullptr);
         Item(kAreaId, u"XUISCROLLINGDRAWAREA_CLASS", 0, 0, width, height);
         auto* area = new XUIScrollingDrawArea(top, kAreaId, kBarId, 0);
         area->SetBounds(XUIRect(0, 0, width, height));
@@ -71,30 +73,19 @@ protected:
     // Picture column (no picture) and a label column named name.
     XUIColumn* Bind(XUIScrollingDrawArea* area, char const* name, char const* value, XUIImage* image = nullptr)
     {
-        pictureColumn = new XUIColumn(&source, 0, XUIColumn::kFrozen);
-        XUIColumn* column = new XUIColumn(&source, name, 0, kLabel);
-        source.texts = {"", value};
-        source.images = {image, nullptr};
-        area->SetDataSource(&source);
+        pictureColumn = new XUIColumn(&record, 0, XUIColumn::kFrozen);
+        XUIColumn* column = new XUIColumn(&record, name, 0, kLabel);
+        record.texts = {"", value};
+        record.images = {image, nullptr};
+        area->SetDataSource(&record);
         WCEDriver::RunUntilIdle();
         return column;
     }
-    // The owner's repaint after changing the source.
+    // The owner's repaint after changing the record.
     static void Refresh(XUIScrollingDrawArea* area)
     {
         area->Invalidate(0);
         WCEDriver::RunUntilIdle();
-    }
-    static std::vector<XUINotifyData> Notices()
-    {
-        std::vector<XUINotifyData> out;
-        for (XUIReceived const& r : Received())
-            if (r.message == XUIM_NOTIFY) {
-                XUINotifyData d{};
-                std::memcpy(&d, r.payload.data(), sizeof d);
-                out.push_back(d);
-            }
-        return out;
     }
     // Fired commands of the keys the area left to the dialog.
     static std::vector<int> KeysPassedOn()
@@ -124,7 +115,7 @@ protected:
         return out;
     }
 
-    RecordSource source;
+    RecordSource record;
     XUIColumn* pictureColumn = nullptr;
     XUIImage picture;
 };
@@ -170,6 +161,13 @@ TEST_F(XUIDrawAreas, CellsWrapAtBreaksAndAlwaysMoveOn)
     // Text lines count line ends only.
     EXPECT_EQ(area->Line(area->LineCount() - 1)->textLine, 2);
     EXPECT_EQ(area->Line(area->LineCount() - 4)->textLine, 0);  // the last "W"
+
+    // Bold from the column's flags, italics from its style word (links).
+    XUIColumn* link = new XUIColumn(&fields, 0, XUIColumn::kBold);
+    link->SetStyle(1);
+    area->WrapCell(0, 200, link, "555-0100", XUIColors::Link);
+    EXPECT_EQ(area->Line(area->LineCount() - 1)->fontStyle, uint32_t(XUIFont::kBold | XUIFont::kItalic));
+    EXPECT_EQ(area->Line(area->LineCount() - 1)->colors, XUIColors::Link);
 }
 
 TEST_F(XUIDrawAreas, LaysOutLabelsPicturesAndTheScrollBar)
@@ -196,16 +194,16 @@ TEST_F(XUIDrawAreas, LaysOutLabelsPicturesAndTheScrollBar)
     EXPECT_EQ(drawn[1].text, "Smith, John");
     EXPECT_EQ(drawn[1].x, l);
 
-    source.images[0] = MakePicture(60, 40);
-    source.Reset();
+    record.images[0] = MakePicture(60, 40);
+    record.Reset();
     Refresh(area);
     EXPECT_EQ(area->PictureFrame(), XUIRect(0, 0, 64, 44));
     EXPECT_EQ(area->PictureRect(), XUIRect(2, 2, 62, 42));
     EXPECT_EQ(area->Rows().fixed, 1);
     EXPECT_EQ(area->Line(0)->xStart, 64);  // values right of the frame
 
-    source.images[0] = nullptr;
-    source.Set({"", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"});
+    record.images[0] = nullptr;
+    record.Set({"", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10"});
     Refresh(area);
     EXPECT_EQ(area->LineCount(), 10);
     EXPECT_EQ(area->Rows().page, 7);
@@ -215,7 +213,7 @@ TEST_F(XUIDrawAreas, LaysOutLabelsPicturesAndTheScrollBar)
     EXPECT_EQ(area->Line(9)->xEnd, 200 - v);
     EXPECT_EQ(area->Line(9)->textLine, 9);
 
-    source.Set({"", ""});
+    record.Set({"", ""});
     Refresh(area);
     EXPECT_EQ(area->LineCount(), 0);
     EXPECT_EQ(area->Rows().fixed, 0);
@@ -252,8 +250,8 @@ TEST_F(XUIDrawAreas, TapsAndKeysMoveAndActivateItems)
     EXPECT_EQ(area->CurrentRow(), 9);
 
     // Picture and "Name", line 0's value current.
-    source.images[0] = MakePicture(60, 40);
-    source.Set({"", "Smith, John"});
+    record.images[0] = MakePicture(60, 40);
+    record.Set({"", "Smith, John"});
     Refresh(area);
     top->SetFocusChild(area, 0);
     area->SetCurrentCell(1, 1, true);
@@ -288,18 +286,35 @@ TEST_F(XUIDrawAreas, TapsAndKeysMoveAndActivateItems)
     EXPECT_TRUE(Posted(WM_COMMAND));
 }
 
+TEST_F(XUIDrawAreas, TheBarScrollsTheLines)
+{
+    XUIScrollingDrawArea* area = MakeArea(200, 100);
+    Bind(area, "Info", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+    ASSERT_TRUE(IsWindowVisible(vbar));
+    Scroll(vbar, SB_THUMBPOSITION, 3);
+    EXPECT_EQ(area->Rows().position, 3);
+    size_t const mark = JournalSize();
+    WCEDriver::RunUntilIdle();
+    std::vector<Drawn> const drawn = DrawnText(mark);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn[0].text, "4");  // the first line shown
+    EXPECT_EQ(drawn[0].y, 0);
+    Scroll(vbar, SB_THUMBPOSITION, 9);  // no further than the last page
+    EXPECT_EQ(area->Rows().position, 3);
+}
+
 TEST_F(XUIDrawAreas, TheFieldChooserSwitchesTheLabelsField)
 {
     Item(kListId, u"LISTBOX", 0, 0, 50, 50);
     auto* list = new XUIListBox(top, kListId);
     XUIScrollingDrawArea* area = MakeArea(240, 100);
     area->SetPopupList(list);
-    pictureColumn = new XUIColumn(&source, 0, XUIColumn::kFrozen);
-    XUIColumn* phone = new XUIColumn(&source, 0, kLabel);
+    pictureColumn = new XUIColumn(&record, 0, XUIColumn::kFrozen);
+    XUIColumn* phone = new XUIColumn(&record, 0, kLabel);
     new XUIColumnField(phone, "Home Phone");
     new XUIColumnField(phone, "Work Phone");
-    source.texts = {"", "555-0100"};
-    area->SetDataSource(&source);
+    record.texts = {"", "555-0100"};
+    area->SetDataSource(&record);
     size_t const mark = JournalSize();
     WCEDriver::RunUntilIdle();
     int const wider = std::max(area->TextWidth("Home Phone", -1), area->TextWidth("Work Phone", -1));
@@ -326,7 +341,7 @@ TEST_F(XUIDrawAreas, TheFieldChooserSwitchesTheLabelsField)
     // A reload while the chooser is open: the late choice does nothing.
     WCEDriver::Tap(5, kDialogTop + 5);
     ASSERT_TRUE(list->IsOpen());
-    source.Set({"", "555-0199"});
+    record.Set({"", "555-0199"});
     Received().clear();
     WCEDriver::Key(VK_UP);
     WCEDriver::Key(VK_RETURN);
@@ -390,4 +405,29 @@ TEST_F(XUIDrawAreas, ASourceDeletedWhileBoundLeavesNothingBehind)
     EXPECT_EQ(area->DataSource(), nullptr);
     EXPECT_EQ(area->LineCount(), 0);
     EXPECT_EQ(area->PictureColumn(), nullptr);
+}
+
+TEST_F(XUIDrawAreas, TheMessagePictureFollowsItsAlignment)
+{
+    XUIScrollingDrawArea* area = MakeArea(240, 98);
+    XUIImage* photo = MakePicture(60, 40);
+    struct Case {
+        uint32_t alignment;
+        XUIRect frame;
+    } const cases[] = {
+        {0, XUIRect(0, 0, 64, 44)},
+        {0x1000000 | 0x4, XUIRect(240 - 64, 0, 240, 44)},  // only the alignment bits count
+        {0x8000000, XUIRect(88, 27, 152, 71)},
+    };
+    for (Case const& c : cases) {
+        area->SetImage(photo, c.alignment);
+        area->SetMessageF("No notes.", 255);
+        WCEDriver::RunUntilIdle();
+        EXPECT_EQ(area->PictureFrame(), c.frame) << c.alignment;
+        EXPECT_EQ(area->MessageSource().Column(0)->Flags(), XUIColumn::kFrozen | (c.alignment & 0xf000000));
+        EXPECT_EQ(LineTexts(area), "No notes.");
+    }
+    area->SetImage(nullptr, 0);
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(area->Rows().fixed, 0);
 }

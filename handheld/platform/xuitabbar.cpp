@@ -2,13 +2,15 @@
 
 #include "xuitabbar.h"
 
-#include "hhtitletext.h"
+#include <algorithm>
+
 #include "wcekernel.h"
 #include "xsystem.h"
 #include "xuicolumn.h"
 #include "xuiimage.h"
 #include "xuimetrics.h"
 #include "xuinotices.h"
+#include "xuisyscolor.h"
 #include "xuitext.h"
 #include "xuiwindowclasses.h"
 
@@ -153,8 +155,8 @@ void XUITabBar::Layout()
             int32_t first = -1;
             for (int32_t i = 0; i < n; ++i) {
                 XUIColumn* tab = m_tabs.Column(i);
-                if (NameField(tab) != nullptr)
-                    NameField(tab)->DisplayTitle() = XString(NameOf(tab), uint32_t(k));
+                if (XUIColumnField* field = NameField(tab))
+                    field->DisplayTitle() = XString(field->Name().Get(), std::min(uint32_t(k), field->Name().Length()));
                 bool const shares = !oneWhole || tab != m_selected;
                 if (shares && first < 0)
                     first = i;
@@ -250,8 +252,8 @@ void XUITabBar::DrawTab(int32_t index, bool focus)
     if (selected && focus)
         SetFocusRect(XUIRect(r.left, r.top, r.right, r.bottom));
     if (!buttons && selected) {
-        HHFillSysColor(this, XUIRect(r.left, r.top, r.left + 2 * border, r.top + 2 * border), COLOR_WINDOW);
-        HHFillSysColor(this, XUIRect(r.right - border, r.top, r.right, r.top + border), COLOR_WINDOW);
+        XUIFillSysColor(this, XUIRect(r.left, r.top, r.left + 2 * border, r.top + 2 * border), COLOR_WINDOW);
+        XUIFillSysColor(this, XUIRect(r.right - border, r.top, r.right, r.top + border), COLOR_WINDOW);
     }
     bool const full = ShowsFullTitle(index);
     XUIImage* image = tab->HeaderImage();
@@ -290,7 +292,7 @@ void XUITabBar::DrawTab(int32_t index, bool focus)
         SelectObject(DC(), old);
         DeleteObject(pen);
         if (tab != open)
-            HHFillSysColor(this, XUIRect(r.left, r.bottom - 2, r.right, r.bottom), COLOR_WINDOWFRAME);
+            XUIFillSysColor(this, XUIRect(r.left, r.bottom - 2, r.right, r.bottom), COLOR_WINDOWFRAME);
     }
     RestoreColors(saved);
 }

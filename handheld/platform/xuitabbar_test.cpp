@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "wceuserstate.h"
 #include "xuicolumn.h"
+#include "xuiimage.h"
 #include "xuitestsupport.h"
 
 namespace {
@@ -91,6 +93,34 @@ TEST_F(XUITabs, EqualTabsShareTheBarOrShrinkIt)
     }
 }
 
+TEST_F(XUITabs, NaturalWidthsCountTheMarginAndTheImage)
+{
+    // Button style: the wider inner margin.
+    XUITabBar* bar = MakeBar(0, 240, 0x400 | 0x800, {{"A", 0}, {"BB", 0}});
+    int const w = 8 + top->TextWidth("BB", -1);
+    EXPECT_EQ(Widths(bar), (std::vector<int>{w, w}));
+    delete bar;
+
+    // An image-only tab is as wide as its image; a titled one adds its name.
+    std::string const path = HostFolder("pictures") + "/icon.png";
+    ASSERT_TRUE(wce::WritePng(path, 40, 32, std::vector<uint32_t>(40 * 32, 0xFF336699u)));
+    WCEDriver::AddBitmapResource(600, path);
+    XUIImage icon;
+    icon.Load(600, 0, 0);
+    ASSERT_EQ(icon.Size().x, 20);
+    bar = MakeBar(0, 240, 0x800, {});
+    XUIColumn* imageOnly = new XUIColumn(&bar->Tabs(), "Home", 0, XUIColumn::kImage);
+    imageOnly->SetHeaderImage(&icon);
+    XUIColumn* titled = new XUIColumn(&bar->Tabs(), "Notes", 0, 0);
+    titled->SetHeaderImage(&icon);
+    bar->Invalidate(XUICustomControl::kGeometryChanged);
+    EXPECT_EQ(bar->Mode(), 0);
+    int const widest = 5 + 20 + top->TextWidth("Notes", -1);
+    EXPECT_EQ(Widths(bar), (std::vector<int>{widest, widest}));
+    WCEDriver::RunUntilIdle();  // drawn with the images
+    bar->RemoveAllTabs();
+}
+
 TEST_F(XUITabs, NaturalWidthsShareTheSpareWidth)
 {
     int const s = Natural(top, "Attendance") + Natural(top, "ID") + Natural(top, "Fees");
@@ -120,6 +150,16 @@ TEST_F(XUITabs, TitlesAreShortenedToTheLongestCommonLengthThatFits)
     EXPECT_EQ(bar->Mode(), 3);
     EXPECT_EQ(Titles(bar), "Sch|Gra|Att");
     EXPECT_EQ(Widths(bar), (std::vector<int>{b / 3 + 1, b / 3, b / 3}));
+    delete bar;
+
+    // A name shorter than the common length stays whole.
+    int widest4 = 0;
+    for (char const* t : {"Atte", "ID", "Fees"})
+        widest4 = std::max(widest4, top->TextWidth(t, -1));
+    bar = MakeBar(0, 3 * (5 + widest4) + 1, 0, {{"Attendance", 4}, {"ID", 4}, {"Fees", 4}});
+    ASSERT_EQ(bar->Mode(), 3);
+    EXPECT_EQ(Titles(bar), "Atte|ID|Fees");
+    EXPECT_EQ(bar->Tabs().Column(1)->Fields().Field(0)->DisplayTitle().Length(), 2u);
 }
 
 TEST_F(XUITabs, TheSelectedTabTakesTheFullWidthInModeTwo)
@@ -196,6 +236,16 @@ TEST_F(XUITabs, BrowsingByKeysAndPenCommitsOrReturns)
     ASSERT_EQ(Received().size(), 1u);
     EXPECT_EQ(Notice(Received()[0]).data, static_cast<void*>(a));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"N -1 0"}));
+
+    // Arriving by Left: the cursor on the last tab; Left on the first tab
+    // is not handled.
+    top->SetFocusChild(top, 0);
+    top->SetFocusChild(bar, XUIKeyEvent::kLeft);
+    EXPECT_EQ(bar->Selected(), c);
+    bar->Select(a, true);
+    Received().clear();
+    WCEDriver::Key(VK_LEFT);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"K 3"}));
 
     bar->SelectTab("Zed");
     EXPECT_EQ(bar->Selected(), nullptr);

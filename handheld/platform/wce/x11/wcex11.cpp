@@ -222,6 +222,14 @@ void WCEX11Front::Start()
                                         unsigned(front->width * scale), unsigned(front->height * scale), 0,
                                         BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, front->window, device->profile.name.c_str());
+    XSizeHints* hints = XAllocSizeHints();  // the screen's size is fixed
+    if (hints) {
+        hints->flags = PMinSize | PMaxSize;
+        hints->min_width = hints->max_width = front->width * scale;
+        hints->min_height = hints->max_height = front->height * scale;
+        XSetWMNormalHints(display, front->window, hints);
+        XFree(hints);
+    }
     XSelectInput(display, front->window,
                  ExposureMask | ButtonPressMask | ButtonReleaseMask | Button1MotionMask | KeyPressMask |
                      KeyReleaseMask);
