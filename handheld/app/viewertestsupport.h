@@ -90,16 +90,9 @@ protected:
     template <class T>
     T* Control(int32_t id) const
     {
-        return dynamic_cast<T*>(Screen() != nullptr ? FindIn(*Screen(), id) : nullptr);
-    }
-    static XUIWindow* FindIn(XUIView const& view, int32_t id)
-    {
-        if (XUIWindow* control = XUIFindById(view.ChildControls(), id))
-            return control;
-        for (uint32_t i = 0; i < view.ChildViews().Count(); ++i)
-            if (XUIWindow* found = FindIn(*static_cast<XUIView*>(XUIWindowAt(view.ChildViews(), i)), id))
-                return found;
-        return nullptr;
+        if (Screen() == nullptr || !Screen()->IsLive())
+            return nullptr;
+        return dynamic_cast<T*>(XUIWindow::FromHandle(GetDlgItem(Screen()->Handle(), id)));
     }
     std::string Text(int32_t id) const
     {
