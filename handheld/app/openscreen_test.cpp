@@ -75,6 +75,9 @@ TEST_F(ViewerTest, KeysReachThePasswordAndEnterLogsIn)
     EXPECT_TRUE(edit->HasFlags(XUIEdit::kPassword));
     Login("x");
     EXPECT_EQ(Status(), "Incorrect password!");
+    WCEDriver::Type(u"y");  // a character brings the prompt back
+    EXPECT_EQ(Status(), "Enter your password:");
+    EXPECT_EQ(Text(OpenScreen::kPasswordId), "xy");
     SendMessage(Screen()->Handle(), WM_COMMAND, MAKEWPARAM(OpenScreen::kResetId, BN_CLICKED), 0);
     EXPECT_EQ(Text(OpenScreen::kPasswordId), "");
     EXPECT_EQ(Status(), "Enter your password:");

@@ -3,6 +3,7 @@
 // command line and the last exception handlers.
 
 #include "viewertestsupport.h"
+#include "wcecombobox.h"
 #include "xuicombobox.h"
 #include "xuinotices.h"
 
@@ -114,6 +115,12 @@ TEST_F(ViewerTest, CardsChooseTheirEntryByNameOrByTheStoredIndex)
     EXPECT_EQ(app->CardChoice(), XString("sd card"));
     EXPECT_EQ(Control<XUIComboBox>(OpenScreen::kDatabasesId)->GetSelection(), 1);
     EXPECT_EQ(ViewerAppInfo::CardVolume().Label(), XString("SD Card"));
+    // Confirming another entry makes its card the card volume.
+    auto* combo = Control<XUIComboBox>(OpenScreen::kDatabasesId);
+    combo->SetSelection(0);
+    SendMessage(Screen()->Handle(), WM_COMMAND, MAKEWPARAM(OpenScreen::kDatabasesId, CBN_SELENDOK),
+                LPARAM(combo->Handle()));
+    EXPECT_EQ(ViewerAppInfo::CardVolume().Label(), XString("Storage Card"));
     delete app;
     app = nullptr;
 
