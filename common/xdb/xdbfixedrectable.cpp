@@ -195,6 +195,17 @@ void* XDBFixedRecTable::GetIdx(uint32_t idx, uint32_t& size)
     return buffer;
 }
 
+uint32_t XDBFixedRecTable::HeldCount()
+{
+    // Only called right after an open, when every counted record that was
+    // ever stored has reached the file.
+    if (!m_file || m_record_size == 0)
+        return m_count;
+    uint64_t const size = m_file->Size();
+    uint64_t const held = size > 4 ? (size - 4 + m_record_size - 1) / m_record_size : 0;
+    return held < m_count ? static_cast<uint32_t>(held) : m_count;
+}
+
 void* XDBFixedRecTable::GetIdxPart(uint32_t idx, uint32_t size)
 {
     if (!m_file)

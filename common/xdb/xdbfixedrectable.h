@@ -25,6 +25,8 @@ public:
     uint32_t PutIdx(uint32_t idx, XDBRecord* record) override;
     void* GetIdxPart(uint32_t idx, uint32_t size) override;
     void PutIdxPart(uint32_t idx, void const* data, uint32_t size) override;
+    // Counts a record the file ends inside of (it reads as partly blank).
+    uint32_t HeldCount() override;
 
     void WriteHeader();
     void ReadHeader();

@@ -280,6 +280,14 @@ void XDBIndex::OpenWithTable(int32_t mode)
     uint32_t const listed = GetCount();
     if (listed == records)
         return;
+    // A count far beyond the file is damage, not records to index: rebuilding
+    // over it would read blank records for as long as the count claims.
+    uint32_t const held = m_table->HeldCount();
+    if (held < records) {
+        Discard();
+        XException::ThrowFHelper(0, "Table %s counts %u records but its file holds %u: the table is damaged.",
+                                 m_table->GetTag(), records, held);
+    }
     XAppInfo::AppLog.WarningF("Index %s of table %s lists %u of its %u records: rebuilt from the records.",
                               m_short_name, m_table->GetTag(), listed, records);
     try {

@@ -50,6 +50,9 @@ public:
     virtual void PutIdxPart(uint32_t idx, void const* data, uint32_t size) = 0;
     virtual ~XDBTable();
     virtual XDBRecord* Get(uint32_t idx) = 0;
+    // How many of the counted records the open table's files hold at least
+    // in part; a damaged count may claim more than were ever written.
+    virtual uint32_t HeldCount() { return m_count; }
 
     XDBIndex* AddIndex(XDBCompareFunc compare, char const* short_name);
 

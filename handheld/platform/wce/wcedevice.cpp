@@ -163,6 +163,7 @@ WCEProfile WCEProfile::Preset(std::string const& name)
         p.screenHeight = 220;
         p.platform = u"SmartPhone";
         p.oemInfo = u"WCE Simulated Smartphone";
+        p.hasPhone = true;
         return p;
     }
     throw WCEDeviceError("unknown device profile \"" + name + "\" (pocketpc, pocketpc-vga, smartphone)");
