@@ -102,7 +102,7 @@ void XDBFixedRecTable::DoReset()
     file.Close();
     // An open table reads the emptied file from now on.
     if (m_file)
-        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
+        m_cache.Reset(kPageCacheLimit, m_database);
     Schema();
 }
 
@@ -137,7 +137,7 @@ void XDBFixedRecTable::DoOpenClose(int32_t mode)
     m_file = new XFile;
     try {
         m_file->Open(spec, mode, false);
-        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
+        m_cache.Reset(kPageCacheLimit, m_database);
         ReadHeader();
     } catch (...) {
         m_cache.Reset(0);

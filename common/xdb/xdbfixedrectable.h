@@ -20,6 +20,7 @@ public:
     ~XDBFixedRecTable() override;
 
     void DoReset() override;
+    uint32_t GetAverageStoredSize() const override { return m_record_size; }
     void DoOpenClose(int32_t mode) override;
     void* GetIdx(uint32_t idx, uint32_t& size) override;
     uint32_t PutIdx(uint32_t idx, XDBRecord* record) override;
