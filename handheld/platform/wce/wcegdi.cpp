@@ -313,7 +313,8 @@ void ResizeSurface(Surface& surface, int width, int height)
     resized.height = height;
     resized.bytes.assign(size, 0xFF);
     int const w = std::min(width, surface.width), h = std::min(height, surface.height);
-    for (int y = 0; y < h; ++y)
+    // A surface 0 pixels wide has no rows to copy from or to.
+    for (int y = 0; w > 0 && y < h; ++y)
         std::memcpy(resized.Row(y), surface.Row(y), size_t(w) * 4);
     surface = std::move(resized);
 }

@@ -185,6 +185,18 @@ TEST_F(WCEGdi, ResourcesLoadAsPngs)
     EXPECT_FALSE(DrawIcon(dc, 0, 0, icon));
 }
 
+TEST_F(WCEGdi, AWindowResizedThroughNoWidthKeepsItsPixels)
+{
+    // Through a width of 0 and back: nothing is copied from or to a surface
+    // without rows, and the window draws again at its new size.
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 0, 40, SWP_NOMOVE | SWP_NOZORDER));
+    ASSERT_TRUE(SetWindowPos(window, nullptr, 0, 0, 30, 40, SWP_NOMOVE | SWP_NOZORDER));
+    HDC const again = GetDC(window);
+    EXPECT_NE(CLR_INVALID, SetPixel(again, 29, 39, kRed));
+    EXPECT_EQ(kRed, GetPixel(again, 29, 39));
+    ReleaseDC(window, again);
+}
+
 TEST_F(WCEGdi, OversizedBitmapsAndWrongHandlesFail)
 {
     struct Case {
