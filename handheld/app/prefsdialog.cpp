@@ -3,6 +3,8 @@
 
 #include "prefsdialog.h"
 
+#include <algorithm>
+
 #include "suiteprefs.h"
 #include "viewerprefs.h"
 #include "wcecombobox.h"
@@ -144,15 +146,26 @@ void PrefsDialog::SetBounds(XUIRect const& bounds)
         top += strip + spacing;
     }
 
-    // Row 3: "Lock after" [edit][up-down] "seconds (10-120)".
+    // Row 3: "Lock after" [edit][up-down] "seconds (10-120)". Where the
+    // edit would have no room for a value (a Smartphone's narrow screen),
+    // the seconds label moves under the edit and the up-down to the right
+    // edge.
     int32_t const lockRight = area.left + XUILabel::MaxTextWidth(&m_lockLabel, 1);
-    int32_t const secondsLeft = area.right - XUILabel::MaxTextWidth(&m_secondsLabel, 1);
-    int32_t const spinRight = secondsLeft - spacing;
+    int32_t const editLeft = lockRight + spacing;
+    int32_t const secondsWidth = XUILabel::MaxTextWidth(&m_secondsLabel, 1);
+    int32_t const needed = m_timeout->TextWidth("120", -1) + 4 * border;
+    XUIRect seconds(area.right - secondsWidth, top, area.right, top + strip);
+    int32_t spinRight = seconds.left - spacing;
+    if (spinRight - XUIControlHeight - spacing - editLeft < needed) {
+        int32_t const below = top + strip + spacing;
+        seconds = XUIRect(editLeft, below, std::min(editLeft + secondsWidth, area.right), below + strip);
+        spinRight = area.right;
+    }
     int32_t const spinLeft = spinRight - XUIControlHeight;
     m_lockLabel->SetBounds(XUIRect(area.left, top, lockRight, top + strip));
-    m_secondsLabel->SetBounds(XUIRect(secondsLeft, top, area.right, top + strip));
+    m_secondsLabel->SetBounds(seconds);
     m_timeoutSpin->SetBounds(XUIRect(spinLeft, top, spinRight, top + strip));
-    m_timeout->SetBounds(XUIRect(lockRight + spacing, top, spinLeft - spacing, top + strip));
+    m_timeout->SetBounds(XUIRect(editLeft, top, spinLeft - spacing, top + strip));
 }
 
 // --- Resources ---

@@ -96,6 +96,51 @@ protected:
         return out;
     }
 
+    // The rows within the client area less the margin, in the metrics of
+    // the screen; secondsBelow: the third row's seconds label lies under
+    // the edit (no room beside it).
+    static void CheckLayout(PrefsDialog& d, HWND dlg, bool secondsBelow = false)
+    {
+        XUIRect area;
+        d.GetClientRect(area);
+        area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+        int32_t const border = GetSystemMetrics(SM_CXBORDER);
+        XUIRect const ok = Rect(dlg, PrefsDialog::kOKId);
+        EXPECT_EQ(ok, XUIRect(area.Center().x, area.bottom - XUIControlHeight, area.right, area.bottom));
+        XUIRect const nameLabel = Rect(dlg, PrefsDialog::kNameFormatLabelId);
+        XUIRect const scheduleLabel = Rect(dlg, PrefsDialog::kScheduleLabelId);
+        EXPECT_EQ(nameLabel.left, area.left);
+        EXPECT_EQ(nameLabel.top, area.top);
+        EXPECT_EQ(nameLabel.right, scheduleLabel.right);  // as wide as the wider text
+        EXPECT_EQ(scheduleLabel.top, area.top + XUIStripHeight + XUIControlSpacing);
+        for (int id : {PrefsDialog::kNameFormatId, PrefsDialog::kScheduleId}) {
+            XUIRect const combo = XUIWindow::FromHandle(GetDlgItem(dlg, id))->StoredBounds();
+            EXPECT_EQ(combo.left, nameLabel.right + border) << id;
+            EXPECT_EQ(combo.right, area.right) << id;
+        }
+        XUIRect const lock = Rect(dlg, PrefsDialog::kLockLabelId);
+        XUIRect const edit = Rect(dlg, PrefsDialog::kTimeoutId);
+        XUIRect const spin = Rect(dlg, PrefsDialog::kTimeoutSpinId);
+        XUIRect const seconds = Rect(dlg, PrefsDialog::kSecondsLabelId);
+        EXPECT_EQ(lock.top, area.top + 2 * (XUIStripHeight + XUIControlSpacing));
+        EXPECT_EQ(lock.left, area.left);
+        EXPECT_EQ(edit.left, lock.right + XUIControlSpacing);
+        EXPECT_EQ(spin.left, edit.right + XUIControlSpacing);
+        EXPECT_EQ(spin.Width(), XUIControlHeight);
+        EXPECT_EQ(spin.top, lock.top);
+        if (secondsBelow) {
+            EXPECT_EQ(spin.right, area.right);
+            EXPECT_EQ(seconds.left, edit.left);
+            EXPECT_EQ(seconds.top, lock.bottom + XUIControlSpacing);
+        } else {
+            EXPECT_EQ(seconds.left, spin.right + XUIControlSpacing);
+            EXPECT_EQ(seconds.right, area.right);
+            EXPECT_EQ(seconds.top, lock.top);
+        }
+        HWND const field = GetDlgItem(dlg, PrefsDialog::kTimeoutId);
+        EXPECT_GT(edit.Width(), XUIWindow::FromHandle(field)->TextWidth("120", -1));
+    }
+
     std::string Shown() { return suite.LongFormatter().Format("Smith", "John", nullptr, nullptr); }
 
     SuitePrefs suite;
@@ -143,41 +188,25 @@ TEST_F(PrefsDialogTest, ShowsTheLoadedSetsAndLaysTheControlsOut)
                                 "  STATIC 1233 \"seconds (10-120)\" 138,75,235,95\n"
                                 "  BUTTON 1012 \"OK\" 120,269,235,289\n");
 
-                      // Layout within the client area less the margin.
-                      XUIRect area;
-                      d.GetClientRect(area);
-                      area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
-                      int32_t const border = GetSystemMetrics(SM_CXBORDER);
-                      XUIRect const ok = Rect(dlg, PrefsDialog::kOKId);
-                      EXPECT_EQ(ok, XUIRect(area.Center().x, area.bottom - XUIControlHeight, area.right,
-                                            area.bottom));
-                      XUIRect const nameLabel = Rect(dlg, PrefsDialog::kNameFormatLabelId);
-                      XUIRect const scheduleLabel = Rect(dlg, PrefsDialog::kScheduleLabelId);
-                      EXPECT_EQ(nameLabel.left, area.left);
-                      EXPECT_EQ(nameLabel.top, area.top);
-                      EXPECT_EQ(nameLabel.right, scheduleLabel.right);  // as wide as the wider text
-                      EXPECT_EQ(scheduleLabel.top, area.top + XUIStripHeight + XUIControlSpacing);
-                      for (int id : {PrefsDialog::kNameFormatId, PrefsDialog::kScheduleId}) {
-                          XUIRect const combo = XUIWindow::FromHandle(GetDlgItem(dlg, id))->StoredBounds();
-                          EXPECT_EQ(combo.left, nameLabel.right + border) << id;
-                          EXPECT_EQ(combo.right, area.right) << id;
-                      }
-                      XUIRect const lock = Rect(dlg, PrefsDialog::kLockLabelId);
-                      XUIRect const edit = Rect(dlg, PrefsDialog::kTimeoutId);
-                      XUIRect const spin = Rect(dlg, PrefsDialog::kTimeoutSpinId);
-                      XUIRect const seconds = Rect(dlg, PrefsDialog::kSecondsLabelId);
-                      EXPECT_EQ(lock.top, area.top + 2 * (XUIStripHeight + XUIControlSpacing));
-                      EXPECT_EQ(lock.left, area.left);
-                      EXPECT_EQ(edit.left, lock.right + XUIControlSpacing);
-                      EXPECT_EQ(spin.left, edit.right + XUIControlSpacing);
-                      EXPECT_EQ(spin.Width(), XUIControlHeight);
-                      EXPECT_EQ(seconds.left, spin.right + XUIControlSpacing);
-                      EXPECT_EQ(seconds.right, area.right);
-                      EXPECT_GT(edit.Width(), 0);
-
+                      CheckLayout(d, dlg);
                       SendMessage(GetDlgItem(dlg, PrefsDialog::kOKId), BM_CLICK, 0, 0);
                   }),
               1);
+}
+
+// Doubled metrics on the large screen; on a Smartphone's narrow screen the
+// third row keeps room for the lock time by moving its last label down.
+TEST_F(PrefsDialogTest, LayoutFollowsTheScreensMetrics)
+{
+    for (char const* profile : {"pocketpc-vga", "smartphone"}) {
+        Restart(profile);
+        PrefsDialog d(top, suite, viewer);
+        Run(d, [&](HWND dlg) {
+            SCOPED_TRACE(profile);
+            CheckLayout(d, dlg, XSystem::IsSmartphone());
+            SendMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        });
+    }
 }
 
 TEST_F(PrefsDialogTest, SmartphoneHidesTheButtonAndClosesThroughTheMenuBar)
