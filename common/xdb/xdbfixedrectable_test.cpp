@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "xdbindex.h"
 #include "xdbtestsupport.h"
 #include "xexception.h"
 #include "xfile.h"
@@ -12,6 +14,13 @@
 using namespace xdbtest;
 
 namespace {
+
+// Removes every file of the folder.
+void EmptyFolder(std::string const& path)
+{
+    for (auto const& entry : std::filesystem::directory_iterator(path))
+        std::filesystem::remove_all(entry.path());
+}
 
 class FixedTableTest : public ::testing::Test {
 protected:
@@ -359,6 +368,95 @@ TEST_F(FixedWriteBackTest, AFailedCloseLeavesTheOldCountAndItsRecords)
     }
     // The pages, then the count.
     EXPECT_TRUE(closed);
+}
+
+TEST_F(FixedWriteBackTest, AfterAFailedCloseEveryIndexFindsEveryRecord)
+{
+    struct Off {
+        ~Off() { XFile::FailWrite(0); }
+    } off;
+    uint32_t const kept = kRecords / 4;
+    // Records appended and keys rewritten in place (moving their index
+    // entries), then each write of the close failed for good in turn. The
+    // reopened table, read-write or for reading through one index, finds
+    // every record it holds through each index.
+    for (bool writing : {true, false}) {
+        bool closed = false;
+        for (uint32_t n = 1; !closed && n < 40; ++n) {
+            SCOPED_TRACE(testing::Message() << "write " << n << (writing ? " read-write" : " read"));
+            EmptyFolder(folder.Path());
+            TestDatabase db(folder.Path(), 64u << 20);
+            ValueTable table(&db, "FIXT");
+            table.OpenReadWrite();
+            Append(table, 0, kept);
+            table.Close();
+            table.OpenReadWrite();
+            Append(table, kept, kRecords);
+            for (uint32_t i = 0; i < kept; i += 7) {
+                std::unique_ptr<ValueRec> r(table.GetValue(i));
+                r->SetValue(ValueOf(i, 1));
+                r->SetOwner(kRecords + i);
+                table.Put(r.get());
+            }
+            XFile::FailWrite(n, true);
+            try {
+                table.Close();
+                closed = true;
+            } catch (XException const&) {
+            }
+            XFile::FailWrite(0);
+
+            for (XDBIndex* index : {table.owix, table.valu}) {
+                if (writing)
+                    table.OpenReadWrite();
+                else
+                    table.OpenRead(index);
+                uint32_t const count = table.Count();
+                EXPECT_TRUE(count == kept || count == kRecords) << count;
+                EXPECT_EQ(count, index->GetCount()) << index->GetShortName();
+                uint32_t missed = 0;
+                for (uint32_t i = 0; i < count; ++i) {
+                    std::unique_ptr<ValueRec> r(table.GetValue(i));
+                    XDBIndexSearch search(index);
+                    std::unique_ptr<XDBRecord> found(search.Find(r.get()));
+                    missed += found && found->GetRecordIdx() == i ? 0 : 1;
+                }
+                EXPECT_EQ(0u, missed) << index->GetShortName();
+                table.Close();
+            }
+        }
+        EXPECT_TRUE(closed);
+    }
+}
+
+TEST_F(FixedWriteBackTest, AResetOfAnOpenTableEmptiesItAndItsIndexes)
+{
+    for (uint32_t budget : {1000u, 64u << 20}) {
+        SCOPED_TRACE(budget);
+        EmptyFolder(folder.Path());
+        TestDatabase db(folder.Path(), budget);
+        ValueTable table(&db, "FIXT");
+        table.OpenReadWrite();
+        Append(table, 0, 5);
+        table.Close();
+        table.OpenReadWrite();
+        Append(table, 5, 8);
+        table.Reset();
+        EXPECT_EQ(0u, table.Count());
+        table.Close();
+        EXPECT_EQ(WordBytes({0}), ReadBytes(tbl));
+        table.OpenReadWrite();
+        EXPECT_EQ(0u, table.Count());
+        EXPECT_EQ(0u, table.valu->GetCount());
+        // Stores after a reset start again from record 0.
+        table.Reset();
+        Append(table, 0, 2);
+        table.Close();
+        table.OpenRead(table.valu);
+        EXPECT_EQ(2u, table.Count());
+        EXPECT_EQ((std::vector<uint32_t>{0, 1}), Entries(*table.valu));
+        table.Close();
+    }
 }
 
 TEST_F(FixedWriteBackTest, AStoreToAReadOnlyTableIsRefused)

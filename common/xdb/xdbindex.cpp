@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "xappinfo.h"
 #include "xbisect.h"
 #include "xdbdatabase.h"
 #include "xdbrecord.h"
@@ -269,6 +270,44 @@ void XDBIndex::Update(XDBRecord* old_record, XDBRecord* new_record)
         return;
     }
     MoveRecord(position, position < target ? target - 1 : target);
+}
+
+void XDBIndex::OpenWithTable(int32_t mode)
+{
+    XFileSpec const spec = GetFileSpec();
+    uint32_t const records = m_table->Count();
+    Open(mode, spec, records == 0, false);
+    uint32_t const listed = GetCount();
+    if (listed == records)
+        return;
+    XAppInfo::AppLog.WarningF("Index %s of table %s lists %u of its %u records: rebuilt from the records.",
+                              m_short_name, m_table->GetTag(), listed, records);
+    try {
+        Discard();
+        Open(mode, spec, true, false);
+        for (uint32_t i = 0; i < records; ++i) {
+            // A record that cannot be read (a put that failed half-way) is
+            // left out, as a scan of the records would have to.
+            std::unique_ptr<XDBRecord> record;
+            try {
+                record.reset(m_table->Get(i));
+            } catch (XException const& e) {
+                XAppInfo::AppLog.WarningF("Record %u of table %s left out of index %s: %s", i, m_table->GetTag(),
+                                          m_short_name, e.what());
+            }
+            if (record)
+                Insert(record.get());
+        }
+    } catch (XException const& e) {
+        m_peeked.reset();
+        Discard();
+        XException::ThrowFHelper(0, "Index %s of table %s could not be rebuilt: %s", m_short_name,
+                                 m_table->GetTag(), e.what());
+    }
+    m_peeked.reset();
+    // A table open for reading may lie where nothing is written.
+    if (mode != XDBTable::kOpenReadWrite)
+        KeepUnsaved();
 }
 
 void XDBIndex::Rebuild()

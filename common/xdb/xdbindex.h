@@ -30,6 +30,12 @@ public:
     void Insert(XDBRecord* record);
     void Update(XDBRecord* old_record, XDBRecord* new_record);
     void Rebuild();
+    // Opens the index with its open table. An index that does not list
+    // every record of the table (its save failed at a close, or its file is
+    // gone) is rebuilt from the records in memory, with a warning naming the
+    // table; it is saved at the next close of a table open for writing.
+    // Throws, naming the table, when the rebuild fails.
+    void OpenWithTable(int32_t mode);
 
     // Searches and inserts with the index's own compare first try the
     // position where the last one ended: for keys that come in order

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "xdbdatabase.h"
+#include "xdbfileio.h"
 #include "xdbindex.h"
 #include "xdbrecord.h"
 #include "xexception.h"
@@ -92,7 +93,7 @@ void XDBTable::SetReadIndex(XDBIndex* read_index)
         m_read_index->Close();
     m_read_index = nullptr;
     if (read_index) {
-        read_index->Open(kOpenRead, read_index->GetFileSpec(), m_count == 0, false);
+        read_index->OpenWithTable(kOpenRead);
         m_read_index = read_index;
     }
 }
@@ -115,7 +116,7 @@ void XDBTable::OpenReadWrite()
     m_database->GetOpenTables().Append(this);
     try {
         for (XDBIndex* index : m_indexes)
-            index->Open(kOpenReadWrite, index->GetFileSpec(), m_count == 0, false);
+            index->OpenWithTable(kOpenReadWrite);
     } catch (...) {
         // Half-open is no state to write in: close again.
         try {
@@ -168,6 +169,13 @@ void XDBTable::Close()
                 }
             }
         }
+        // After a failed close, an index file may no longer match the
+        // records on disk (a save that failed keeps the previous file, and
+        // a data write that failed may have changed records in place): the
+        // files go, and the next open rebuilds them from the records.
+        if (writing && error)
+            for (XDBIndex* index : m_indexes)
+                XDBDeleteQuietly(index->GetFileSpec());
         m_open_state = kClosed;
         m_database->GetOpenTables().Remove(static_cast<void const*>(this));
     }
@@ -452,6 +460,9 @@ void XDBTable::Reset()
 {
     ForgetCachedRecords();
     DoReset();
+    // An open table stays open, empty: a later close writes no old count.
+    if (m_open_state != kClosed)
+        m_count = 0;
     for (XDBIndex* index : m_indexes)
         index->Reset(index->GetFileSpec());
 }

@@ -387,6 +387,9 @@ struct TextDb {
 // of the used list but `loose` (a failed put's own record) reads back whole;
 // the indexes list only records of the used list, none twice. Every
 // stride-th kept record is also searched for. Returns the record count.
+// Every record of the table is kept.
+uint32_t const kEvery = 0xFFFFFFFF;
+
 uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord,
                      uint32_t stride = 1)
 {
@@ -394,6 +397,8 @@ uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XD
     XDBOwnedStringTable* table = d.table;
     EXPECT_NO_THROW(table->OpenReadWrite());
     uint32_t const count = table->Count();
+    if (kept == kEvery)
+        kept = count;
     EXPECT_GE(count, kept);
     std::vector<std::unique_ptr<XDBOwnedString>> records(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -496,7 +501,9 @@ TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
                 XFile::FailWrite(0);
                 EXPECT_FALSE(d.table->IsOpen());
             }
-            uint32_t count = ExpectSound(Work(), kFirst);
+            // Every record the table holds, appended or not, is found
+            // through both indexes.
+            uint32_t count = ExpectSound(Work(), kEvery);
             EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
             for (char const* ext : {"UL.new", "FL.new"})
                 EXPECT_FALSE(FileExists(Work() + "OWST." + ext));

@@ -329,10 +329,17 @@ void XDBUInt32RecordFile::ClearMem()
 
 void XDBUInt32RecordFile::Reset(XFileSpec const& spec)
 {
-    if (!spec.Exists())
-        return;
-    uint32_t zero = 0;
-    XDBReplaceFile(spec, &zero, 4);
+    // What an open list holds would otherwise be saved over the emptied file.
+    bool const open = m_open;
+    int32_t const mode = m_mode;
+    if (open)
+        Discard();
+    if (spec.Exists()) {
+        uint32_t zero = 0;
+        XDBReplaceFile(spec, &zero, 4);
+    }
+    if (open)
+        Open(mode, spec, true, false);
 }
 
 void XDBUInt32RecordFile::CheckOpen() const

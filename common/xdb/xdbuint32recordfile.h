@@ -35,6 +35,8 @@ public:
     // dropped, the file keeps what it holds.
     void Discard();
     void ClearMem();
+    // Empties the list's file where one exists; an open list is emptied too
+    // and stays open in its mode.
     void Reset(XFileSpec const& spec);
 
     void GetRecord(uint32_t position, uint32_t* out) const;
@@ -78,6 +80,8 @@ protected:
     void const** GetHintSlot(uint32_t position, uint32_t const** words = nullptr);
     // Sets every hint to null.
     void ClearHints() { m_store.ClearHints(); }
+    // The entries in memory are not to be saved at the close.
+    void KeepUnsaved() { m_modified = false; }
 
     XDBDatabase* m_database;
 

@@ -23,6 +23,17 @@ inline std::string TarselProgram()
 #endif
 }
 
+// The texts as a null-terminated vector of C strings (for exec and spawn),
+// valid while the texts are.
+inline std::vector<char*> CStringVector(std::vector<std::string>& texts)
+{
+    std::vector<char*> out;
+    for (std::string& text : texts)
+        out.push_back(text.data());
+    out.push_back(nullptr);
+    return out;
+}
+
 // Runs the program args[0] with args as its argument vector and env
 // ("NAME=value" entries) as its whole environment, its standard output and
 // error both written to outFile (made anew), and waits for it. Returns its
@@ -31,13 +42,8 @@ inline std::string TarselProgram()
 inline int RunProgram(std::vector<std::string> args, std::vector<std::string> env, std::string const& outFile,
                       int* spawnError = nullptr)
 {
-    std::vector<char*> argv, envp;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> argv = CStringVector(args);
+    std::vector<char*> envp = CStringVector(env);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -1,5 +1,6 @@
 #include "qvconnectcontroller.h"
 
+#include <cerrno>
 #include <memory>
 
 #include "iprogress.h"
@@ -19,6 +20,7 @@
 #include "xappinfo.h"
 #include "xexception.h"
 #include "xfile.h"
+#include "xposixfiles.h"
 
 QVConnectController* QVConnectController::Instance = nullptr;
 QProcessLog* QVConnectController::AppLog = nullptr;
@@ -71,6 +73,13 @@ bool CopyInWhenOther(XFileSpec const& source, XFileSpec const& target)
 // The rebuild marker of the school, beside the schools file in use. The
 // school ID becomes a file name, so an ID that could name anything else is
 // refused ("Invalid school ID: %s").
+// A file system that cannot sync (EINVAL, ENOTSUP) keeps nothing to sync.
+void SyncOrThrow(int error, XFileSpec const& spec)
+{
+    if (error != 0 && error != EINVAL && error != ENOTSUP)
+        XException::ThrowFHelper(error, "Could not put %s on disk.", spec.Path());
+}
+
 XFileSpec RebuildMarker(QVSchoolConf const& school)
 {
     QVConnectController const* controller = QVConnectController::Instance;
@@ -277,9 +286,21 @@ void QVConnectController::PutForceRebuild(QVSchoolConf const& school, bool on)
         file.Open(marker, XFile::kWrite);
         file.Write(kRebuildContent, sizeof kRebuildContent - 1);
         file.Close();
+        // On disk, with its folder entry, before anything it guards.
+        XFileSpec const folder = marker.Folder();
+        SyncOrThrow(XPosixFiles::Sync(marker.Path()), marker);
+        SyncOrThrow(XPosixFiles::Sync(folder.Path()), folder);
     } else if (marker.Exists()) {
         marker.Delete();
     }
+}
+
+void QVConnectController::CommitSchoolDB(QVSchoolConf const& school, XFileSpec const& schoolFolder,
+                                         XFileSpec const& districtFolder)
+{
+    for (XFileSpec const* folder : {&schoolFolder, &districtFolder})
+        SyncOrThrow(XPosixFiles::SyncFolder(folder->Path()), *folder);
+    PutForceRebuild(school, false);
 }
 
 void QVConnectController::PutForceRebuildAll(XVector const& schools, bool on)

@@ -60,7 +60,15 @@ public:
     void LoadLocalDB();
 
     // Force-rebuild markers: "<Serial>.rebuild" beside the schools file in use.
+    // A school's marker is the commit record of its local data: it is on
+    // disk before the first write to the school's database and goes only
+    // once everything written is on disk (CommitSchoolDB), so a run that
+    // ends anywhere in between leaves it and the next run imports in full.
     static void PutForceRebuild(QVSchoolConf const& school, bool on);
+    // Puts the files of the school's database folder and of the district
+    // folder on disk, then deletes the school's marker.
+    static void CommitSchoolDB(QVSchoolConf const& school, XFileSpec const& schoolFolder,
+                               XFileSpec const& districtFolder);
     static void PutForceRebuildAll(XVector const& schools, bool on);
     static bool GetForceRebuild(QVSchoolConf const& school);
     static bool AtLeaseOneForceRebuild(XVector const& schools);

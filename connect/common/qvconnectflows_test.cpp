@@ -109,12 +109,18 @@ TEST_F(QVConnectFlowsTest, TemporarySchoolOfADataFolderWithoutConfiguration)
     EXPECT_TRUE(Has(out, "[Error] Cannot run update without password set."));
     XString const serial = school->Serial;
 
-    // Without -r the marker of that school goes.
+    // Without -r the marker of that school stays (a run that was cut off
+    // left it), and without a marker none is made.
     m_controller.reset();
     m_controller.reset(new QVConnectController);
     Run({"-i" + in});
     ASSERT_EQ(1u, QVConnectController::Schools.Count());
     EXPECT_EQ(serial, School(0)->Serial);
+    EXPECT_TRUE(QVConnectController::GetForceRebuild(*School(0)));
+    QVConnectController::PutForceRebuild(*School(0), false);
+    m_controller.reset();
+    m_controller.reset(new QVConnectController);
+    Run({"-i" + in});
     EXPECT_FALSE(QVConnectController::GetForceRebuild(*School(0)));
 }
 

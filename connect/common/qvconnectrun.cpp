@@ -255,7 +255,10 @@ void QVConnectRun::LoadOrMakeSchools()
         school->MakeDemoDataSettings(true, dataFolder, &QVConnectController::SISes);
         school->Import = true;
         school->SchoolNumber = m_commandLine.ParamValue("n", "");
-        QVConnectController::PutForceRebuild(*school, m_forceRebuild);
+        // A marker left by an interrupted run stays: it is the only trace
+        // that the school's data is incomplete.
+        if (m_forceRebuild)
+            QVConnectController::PutForceRebuild(*school, true);
         QVConnectController::Schools.Add(school.get());
         school.release();
         return;

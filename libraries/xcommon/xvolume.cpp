@@ -129,8 +129,11 @@ void XVolume::Label(XString const&) {
 
 bool XVolume::IsWriteable(bool answerIfUnknown) const {
     if (!Exists()) return !answerIfUnknown;
+    // Other programs may test the same volume at once: the file is opened
+    // without truncating one that another test made, and a file that another
+    // test deleted first still counts as written.
     std::string test = std::string(m_rootPath.Get()) + "XVOLWRIT.TST";
-    int fd = open(test.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = open(test.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         // A root folder that only denies this user (the root file system's "/")
         // says nothing about the volume: then only a read-only mount counts.
@@ -141,7 +144,7 @@ bool XVolume::IsWriteable(bool answerIfUnknown) const {
         return false;
     }
     bool closed = close(fd) == 0;
-    bool deleted = unlink(test.c_str()) == 0;
+    bool deleted = unlink(test.c_str()) == 0 || errno == ENOENT;
     return closed && deleted;
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +96,26 @@ TEST_F(VolumeTest, KindsAndWriteTest) {
     EXPECT_FALSE(gone.IsWriteable(true));
     EXPECT_TRUE(gone.IsWriteable(false));
     EXPECT_STREQ("", gone.Label().Get());
+}
+
+TEST_F(VolumeTest, WriteTestsOfOneVolumeAtOnceAllSucceed) {
+    // Programs that test one card at the same moment share the test file:
+    // one may delete it between another's create and delete.
+    XVolume card(At("/CARD/"));
+    std::atomic<int> refused{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 300; ++i)
+                if (!card.IsWriteable(true)) ++refused;
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, refused.load());
+    EXPECT_NE(0, access((m_base + "/CARD/XVOLWRIT.TST").c_str(), F_OK));
+
+    // A test file that can't be made is still a refusal.
+    mkdir((m_base + "/CARD/XVOLWRIT.TST").c_str(), 0755);
+    EXPECT_FALSE(card.IsWriteable(true));
 }
 
 TEST_F(VolumeTest, SizesInTwoWordsAndOne) {

@@ -2,11 +2,16 @@
 // files or nothing, the count of progress units, and the run over the
 // schools with the full import and the update of one school.
 //
-// A school's rebuild marker exists while its full import runs. An exception
-// that leaves a school's work is logged once here; the files still open, the
-// school record, the retained records and the school database are released
-// and the run ends normally, so the marker stays and the next card update
-// resets and rebuilds that school.
+// A school's rebuild marker is set before its import, update or build writes
+// to its database (the change tests reset a missing database first: cut off,
+// that leaves an empty database whose files all count as new) and deleted
+// only once its tables are closed, the build has finished and its files are
+// on disk. An
+// exception that leaves a school's work is logged once here; the files still
+// open, the school record, the retained records and the school database are
+// released and the run ends normally, so the marker stays and the next card
+// update resets and rebuilds that school, as it does after a run that was
+// killed.
 #include <memory>
 
 #include "ilog.h"
@@ -151,6 +156,7 @@ void QVUniversalImport::ImportUpdateSchools(XProgress* progress, uint32_t progre
             if (!import && !update)
                 continue;
 
+            QVConnectController::PutForceRebuild(*conf, true);
             XFileSpec folder;
             LocalDB->GetSchoolDBFolder(folder, conf->Serial);
             school.reset(new QVLDBSchoolDatabase(folder, kRunMemoryBudget, LocalDB));
@@ -196,8 +202,11 @@ void QVUniversalImport::ImportUpdateSchools(XProgress* progress, uint32_t progre
             schoolTable->Close();
 
             Builder->BuildTables(Progress, Log, SchoolDB, progressIncrement, conf);
+            // A failed close raises here, where the destructor would drop it.
+            SchoolDB->CloseAllTables();
             SchoolDB = nullptr;
             school.reset();
+            QVConnectController::CommitSchoolDB(*conf, folder, LocalDB->GetFolder());
         }
     } catch (XException const& e) {
         Log->ErrorF("%s%s", FileLocation(), e.what());
@@ -237,7 +246,6 @@ void QVUniversalImport::ImportSchool(QVSchoolConf* conf)
     SchoolConf = conf;
     UpdateRun = false;
     if (WriteDB) {
-        QVConnectController::PutForceRebuild(*conf, true);
         // IFIL lists the files of the last full import only: a file that
         // vanished since is changed once, not at every card update.
         SchoolDB->m_IFIL->Close();
@@ -273,9 +281,6 @@ void QVUniversalImport::ImportSchool(QVSchoolConf* conf)
         EndOfSchoolMessages(conf);
     else
         Log->ErrorF("No data found in import files.");
-
-    if (WriteDB)
-        QVConnectController::PutForceRebuild(*conf, false);
 }
 
 void QVUniversalImport::ReadTopLevelFile(XFileSpec const& spec)

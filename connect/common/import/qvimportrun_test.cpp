@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -284,6 +285,44 @@ TEST_F(ImportRunTest, FailureInOneSchoolEndsTheRunAfterTheSchoolsBeforeIt)
     EXPECT_FALSE(QVConnectController::GetForceRebuild(*third));
     EXPECT_EQ(Lines({"main.QDE"}), Recorded("S1", false));
     EXPECT_TRUE(Recorded("S3", false).empty());
+}
+
+// A progress log that notes, at each line, whether the school's marker is
+// on disk.
+class MarkerWatch : public XCaptureLog {
+public:
+    explicit MarkerWatch(QVSchoolConf const* school) : m_school(school) {}
+    void Write(int level, char const* text) override
+    {
+        XCaptureLog::Write(level, text);
+        marked.push_back(QVConnectController::GetForceRebuild(*m_school));
+    }
+    std::vector<bool> marked;
+
+private:
+    QVSchoolConf const* m_school;
+};
+
+TEST_F(ImportRunTest, TheMarkerCoversEveryWriteAndGoesOnlyAfterTheBuild)
+{
+    QVSchoolConf* conf = AddSchool("S1");
+    Write("S1", "main.QDE", kData);
+    MarkerWatch watch(conf);
+    progress.SetLog(&watch);
+    // A full import, then an update alone: at every line of the school's
+    // build the marker is there; it goes at the end of the run.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        watch.lines.clear();
+        watch.marked.clear();
+        EXPECT_EQ(3u, Run());
+        EXPECT_EQ(1u, std::count(watch.lines.begin(), watch.lines.end(), "5 Calculating job size..."));
+        EXPECT_GT(watch.lines.size(), 10u);
+        EXPECT_EQ(std::vector<bool>(watch.lines.size(), true), watch.marked);
+        EXPECT_FALSE(QVConnectController::GetForceRebuild(*conf));
+        Write("S1", "u.QDU", "#pragma update 20250101000000\r\nRoomKey,RoomName\r\n1,B\r\n");
+    }
+    progress.SetLog(&progressLog);
 }
 
 TEST_F(ImportRunTest, ImportWithoutDataIsAnErrorAndEndsNormally)

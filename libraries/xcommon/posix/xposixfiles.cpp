@@ -108,6 +108,33 @@ int XPosixFiles::Delete(char const* path)
     return ErrorOf(ec);
 }
 
+int XPosixFiles::SyncFolder(char const* folder)
+{
+    std::string const base = Bare(folder);
+    std::vector<Entry> entries;
+    int first = List(base.c_str(), entries);
+    for (Entry const& entry : entries) {
+        std::string const path = base + "/" + entry.name;
+        if (entry.folder || KindOf(path.c_str(), false) != kFile)
+            continue;
+        int err = Sync(path.c_str());
+        if (first == 0)
+            first = err;
+    }
+    int err = Sync(base.c_str());
+    return first != 0 ? first : err;
+}
+
+int XPosixFiles::Sync(char const* path)
+{
+    int fd = open(Bare(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno;
+    int err = fsync(fd) == 0 ? 0 : errno;
+    close(fd);
+    return err;
+}
+
 int XPosixFiles::Copy(char const* from, char const* to, bool keepLinks)
 {
     std::error_code ec;

@@ -58,6 +58,13 @@ public:
     };
     static int List(char const* folder, std::vector<Entry>& entries);
 
+    // Puts the folder's own files (not its sub-folders, not through links)
+    // and then the folder itself on disk: one fsync each. The first error
+    // is returned after every file was tried.
+    static int SyncFolder(char const* folder);
+    // Puts one file or folder on disk (fsync), never through a link.
+    static int Sync(char const* path);
+
     // Whether the file cannot be written: its volume is mounted read-only,
     // it is marked immutable, or it has no write permission for us.
     static int Locked(char const* path, bool& locked);
