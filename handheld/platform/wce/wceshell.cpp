@@ -216,8 +216,14 @@ bool ShellRoutesKey(UINT message, int key, bool repeat)
         return false;
     LPARAM const hotKey = MAKELPARAM(message == WM_KEYUP ? int(MOD_KEYUP) : 0, key);
     bool const press = message == WM_KEYDOWN && !repeat;
-    if (shell->popup && message == WM_KEYDOWN && PopupKey(key))
+    if (shell->popup && message == WM_KEYDOWN && PopupKey(key)) {
+        shell->popupKeyUp = key;  // its release is the popup's too
         return true;  // an open popup takes the keys that choose in it
+    }
+    if (message == WM_KEYUP && key == shell->popupKeyUp) {
+        shell->popupKeyUp = 0;
+        return true;
+    }
     if (!IsSmartphone()) {
         if (key < kFirstAppKey || key > kLastAppKey)
             return false;

@@ -154,6 +154,7 @@ TEST_F(WCEShell, MenuBarButtonsPostTheirCommandsOrOpenTheirPopup)
 
     // Keys choose in an open popup: Down lights "Search...", the next Down
     // passes the separator to "Open...".
+    SetFocus(main);
     TapCentre(edit);
     WCEDriver::Key(VK_DOWN);
     WCEDriver::Key(VK_DOWN);
@@ -166,7 +167,9 @@ TEST_F(WCEShell, MenuBarButtonsPostTheirCommandsOrOpenTheirPopup)
     WCEDriver::Key(VK_UP);
     WCEDriver::Key(VK_ESCAPE);
     EXPECT_EQ(FindWindow(u"MenuPopup", nullptr), nullptr);
-    EXPECT_TRUE(Take(WM_COMMAND).empty());
+    for (Seen const& seen : g_seen)  // no command, and the keys come up in the popup too
+        EXPECT_TRUE(seen.message != WM_COMMAND && seen.message != WM_KEYUP) << seen.message;
+    g_seen.clear();
 
     // The bar and its popup die with their owner.
     TapCentre(edit);

@@ -50,6 +50,7 @@ struct ShellState {
     HWND popupBar = nullptr;  // the open popup's bar and button
     size_t popupButton = 0;
     int popupItem = -1;  // the item the keys have lit, -1 none
+    int popupKeyUp = 0;  // a key the popup took: its release is swallowed
     HWND appKeys[6] = {};  // 193-198
     bool sipOn = false;
     bool sipDownPending = false;
