@@ -223,6 +223,13 @@ TEST_F(PrefsDialogTest, SmartphoneHidesTheButtonAndClosesThroughTheMenuBar)
                       SendMessage(dlg, WM_COMMAND, MAKEWPARAM(PrefsDialog::kOKId, 0), LPARAM(ok));
                       WCEDriver::RunUntilIdle();
                       EXPECT_TRUE(IsWindowVisible(dlg));
+                      // Without a pen: the action key opens the list, Up
+                      // moves to "First Last", the action key chooses it.
+                      SetFocus(GetDlgItem(dlg, PrefsDialog::kNameFormatId));
+                      for (int key : {VK_RETURN, VK_UP, VK_RETURN})
+                          WCEDriver::Key(key);
+                      WCEDriver::RunUntilIdle();
+                      EXPECT_EQ(Shown(), "John Smith");
                       WCEDriver::SoftKey(1);
                   }),
               1);
@@ -287,6 +294,13 @@ TEST_F(PrefsDialogTest, LockTimeIsTakenOnlyInRangeAndTheUpDownStaysWithin)
                 EXPECT_EQ(Text(edit), c.texts[k]) << i;
                 EXPECT_EQ(suite.m_timeoutSeconds.m_value, c.seconds[k]) << i;
             }
+        }
+
+        // Whole texts set at once: a number out of range stays shown, untaken.
+        for (char16_t const* text : {u"5", u"500", u"99999999999"}) {
+            SetWindowText(edit, text);
+            EXPECT_EQ(Text(edit), text);
+            EXPECT_EQ(suite.m_timeoutSeconds.m_value, 45);
         }
 
         // The arrows step within 10 to 120 and the value is taken.
