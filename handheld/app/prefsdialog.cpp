@@ -25,7 +25,6 @@ namespace {
 // Entries of the two combo boxes; a schedule entry's index is its mode.
 char const* const kNameFormats[] = {"First Last", "Last, First"};
 char const* const kScheduleModes[] = {"By Term and Day", "By Date"};
-constexpr WORD kClicked = 0;
 
 }  // namespace
 
@@ -86,7 +85,7 @@ bool PrefsDialog::OnCommand(UINT message, WPARAM wParam, LPARAM lParam)
             }
             break;
         case kOKId:
-            if (code == kClicked && !XSystem::IsSmartphone()) {
+            if (code == BN_CLICKED && !XSystem::IsSmartphone()) {
                 EndDialog(1);
                 return true;
             }
