@@ -141,6 +141,21 @@ std::string WriteFolder(Bundle const& bundle)
     return folder;
 }
 
+std::vector<std::string> PathParts(std::string const& path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 void WriteFile(std::string const& path, std::vector<uint8_t> const& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -36,6 +36,9 @@ std::string FreshFolder();
 // Empties FreshFolder() and writes the bundle's files into it.
 std::string WriteFolder(Bundle const& bundle);
 
+// The non-empty parts of a path between its '/'.
+std::vector<std::string> PathParts(std::string const& path);
+
 // Writes bytes to a file (the seed maker's corpus files).
 void WriteFile(std::string const& path, std::vector<uint8_t> const& bytes);
 

@@ -29,9 +29,10 @@
 //  4. The device-information file is read and saved into the application's
 //     "DeviceInfo" folder before it is deleted from the card; a file that
 //     gives no record is saved there unchanged.
-//  5. Archive entries with a ".." part or an over-long name are skipped; an
-//     entry is written through a temporary file that replaces the entry's
-//     name only after every byte was read and its CRC checked.
+//  5. Archive entries with a ".." part, a ":" (read as "/" by paths) or an
+//     over-long name are skipped; an entry is written through a temporary
+//     file that replaces the entry's name only after every byte was read and
+//     its CRC checked.
 //
 // The builder borrows its progress object for the duration of a call; the
 // device list belongs to the caller.
@@ -150,6 +151,9 @@ public:
 
     void CardRoot(XFileSpec const& root) { m_cardRoot = root; }
     XFileSpec const& CardRoot() const { return m_cardRoot; }
+    // The progress object that the steps log to when called without Build
+    // (UnzipArchive logs the entries it skips); the caller keeps it alive.
+    void Progress(XProgress* progress) { m_progress = progress; }
 
 private:
     QVCardBuilder(QVCardBuilder const&) = delete;

@@ -1,6 +1,7 @@
 // Unpacking the BlackBerry program's zip archive onto the card (minizip).
 // Entry names come from a file that is not ours: a name that could lead out
-// of the target folder is skipped, and an entry's bytes reach its name only
+// of the target folder (a ".." part, or a ":", which paths read as "/") is
+// skipped, and an entry's bytes reach its name only
 // once all of them were read and their CRC matched.
 
 #include <cstring>
@@ -20,9 +21,13 @@ namespace {
 uint32_t const kNameBufferSize = 512;
 uint32_t const kChunkSize = 64 * 1024;
 
-// Whether a part of the name is "..".
+// Whether a part of the name is "..", or the name holds the path texts'
+// other separator, which a file spec turns into "/" (so "..:" would lead
+// out once the spec is copied).
 bool LeavesFolder(char const* name)
 {
+    if (strchr(name, XFileSpec::kTextSeparator) != nullptr)
+        return true;
     char const* part = name;
     while (true) {
         char const* slash = strchr(part, '/');

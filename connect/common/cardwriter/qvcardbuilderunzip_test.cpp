@@ -75,6 +75,17 @@ TEST_F(CardUnzipTest, SkipsEntriesLeavingTheFolderAndWritesNothingForADamagedOne
     EXPECT_TRUE(m_log.Has("7 Skipped archive entry: a/../../y.txt"));
 }
 
+TEST_F(CardUnzipTest, SkipsNamesHoldingAColonSincePathsReadItAsASeparator)
+{
+    MakeZip(Local("BlackBerry/quorvel.zip"),
+            {{"..:/x.txt", "escape"}, {"a/..:..:/y.txt", "escape"}, {"a/:/c.txt", "colon"}, {"good.txt", "good"}});
+    Build();
+    EXPECT_EQ((std::vector<std::string>{".nomedia", "Quorvel", "Quorvel/good.txt"}), Tree(Card("BlackBerry")));
+    EXPECT_FALSE(Exists(Card("y.txt")));
+    EXPECT_TRUE(m_log.Has("7 Skipped archive entry: ..:/x.txt"));
+    EXPECT_TRUE(m_log.Has("7 Skipped archive entry: a/:/c.txt"));
+}
+
 TEST_F(CardUnzipTest, SkipsANameTooLongForItsBufferBeforeMakingItsFolders)
 {
     std::string const name = "long/" + std::string(600, 'n');

@@ -1,11 +1,15 @@
 #include "qvpicimporter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 
 #include "ilog.h"
 #include "qvpiccodec.h"
 #include "xexception.h"
-#include "xfile.h"
 
 namespace {
 
@@ -13,6 +17,46 @@ namespace {
 // pixel up to the pixel limit (16-bit RGBA, not compressed) and room for
 // the rest of the file. A larger file is refused before it is read.
 uint64_t const kMaxFileBytes = QVPicImage::kMaxPixels * 8 + (1u << 20);
+
+// Reads the whole picture file into bytes; throws XException for anything
+// but a regular file of at most kMaxFileBytes that can be read. A FIFO,
+// socket or device named like a picture is refused before it is opened,
+// and the open does not wait, so that nothing swapped in between holds the
+// import either.
+void ReadPictureFile(char const* path, std::vector<uint8_t>& bytes)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        XException::ThrowFHelper(errno, "Could not open file: %s", path);
+    if (!S_ISREG(info.st_mode))
+        XException::ThrowFHelper(0, "Not a regular file: %s", path);
+    int const fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        XException::ThrowFHelper(errno, "Could not open file: %s", path);
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } const closer{fd};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        XException::ThrowFHelper(0, "Not a regular file: %s", path);
+    uint64_t const size = static_cast<uint64_t>(info.st_size);
+    if (size > kMaxFileBytes)
+        XException::ThrowFHelper(0, "The file of %llu bytes is too large for a picture.",
+                                 static_cast<unsigned long long>(size));
+    bytes.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t const n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            XException::ThrowFHelper(errno, "Could not read file: %s", path);
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+}
 
 }  // namespace
 
@@ -28,16 +72,7 @@ bool QVPicImporter::LoadImageFile(XFileSpec const& file)
     FreeSourceImage();
     std::vector<uint8_t> bytes;
     try {
-        XFile in;
-        in.Open(file, 1, false);
-        uint32_t count = in.Size();
-        if (count > kMaxFileBytes)
-            XException::ThrowFHelper(0, "The file of %u bytes is too large for a picture.", count);
-        bytes.resize(count);
-        if (count > 0)
-            in.Read(bytes.data(), count);
-        bytes.resize(count);
-        in.Close();
+        ReadPictureFile(file.Path(), bytes);
     } catch (XException const& e) {
         if (Log() != nullptr)
             Log()->DebugF("%s: %s", file.Path(), e.what());

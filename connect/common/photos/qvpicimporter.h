@@ -22,8 +22,9 @@ public:
     QVPicImporter(QVLDBDatabase* localDB, XVector& schools, QVCardUpdatePrefs const& prefs, ILog* log);
     ~QVPicImporter() override;
 
-    // False for a file that can't be read, is neither JPEG nor PNG by its
-    // first bytes, is too large or does not decode whole.
+    // False for a file that can't be read, is not a regular file (a FIFO,
+    // socket or device is never opened waiting), is neither JPEG nor PNG by
+    // its first bytes, is too large or does not decode whole.
     bool LoadImageFile(XFileSpec const& file) override;
     void ToJPG(std::vector<uint8_t>& jpeg) override;
     void FreeSourceImage() override;

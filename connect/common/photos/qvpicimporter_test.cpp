@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "qvpictestsupport.h"
@@ -123,6 +129,40 @@ TEST_F(PicImporterTest, AFileLargerThanAnyPictureIsNotRead)
     EXPECT_FALSE(t.PhotoOf(person).exists);
     std::string const line = "2 " + t.Photos("48.JPG") + ": The file of 500000000 bytes is too large for a picture.";
     EXPECT_TRUE(t.log.Has(line));
+}
+
+TEST_F(PicImporterTest, AFIFONamedLikeAPictureIsPassedOverWithoutWaiting)
+{
+    uint32_t const person = t.AddPerson("49");
+    uint32_t const next = t.AddPerson("50");
+    PicTestWrite(t.Photos("49.JPG"), PicTestJPEG(30, 40, 1, 2, 3));
+    PicTestSetTime(t.Photos("49.JPG"), 1500000000);
+    Run();
+    PicTestPhoto const before = t.PhotoOf(person);
+    ASSERT_TRUE(before.exists);
+
+    std::string const fifo = t.Photos("49.JPG");
+    ASSERT_EQ(0, unlink(fifo.c_str()));
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    PicTestWrite(t.Photos("50.JPG"), PicTestJPEG(30, 40, 1, 2, 3));
+    std::future<void> run = std::async(std::launch::async, [this] { Run(); });
+    bool const ended = run.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!ended) {
+        // The import waits in the FIFO's open: a writer that comes and goes
+        // lets it go on.
+        int const writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+    }
+    run.get();
+    EXPECT_TRUE(ended);
+
+    PicTestPhoto const after = t.PhotoOf(person);
+    EXPECT_EQ(before.jpeg, after.jpeg);
+    EXPECT_EQ(before.stampDate, after.stampDate);
+    EXPECT_EQ(before.stampTime, after.stampTime);
+    EXPECT_TRUE(t.PhotoOf(next).exists);
+    EXPECT_TRUE(t.log.Has("2 " + fifo + ": Not a regular file: " + fifo));
 }
 
 }  // namespace
