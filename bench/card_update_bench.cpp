@@ -16,6 +16,7 @@
 // is written below a fresh folder in /tmp, removed at the end.
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
@@ -290,6 +291,9 @@ int main(int argc, char** argv)
         total += exchanged;
         total += packed;
         Row("total", total);
+        struct rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss * 1024.0 / 1e6);
         std::printf("goal: total under 10 s on one core\n");
         if (log.errors != 0)
             std::printf("errors: %d, the first: %s\n", log.errors, log.firstError.c_str());

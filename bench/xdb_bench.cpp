@@ -4,8 +4,9 @@
 // same two indexes in SQLite inside one transaction. Prints records per second
 // for both, their ratio, and the peak memory of each run.
 //
-//   xdb_bench [-e | -s] [count ...]    default: 10000 100000 1000000
-//   -e runs the engine only, -s SQLite only (for profiling one side).
+//   xdb_bench [-e | -s] [-m BYTES] [count ...]    default: 10000 100000 1000000
+//   -e runs the engine only, -s SQLite only (for profiling one side);
+//   -m sets the engine database's memory budget (default 100000000).
 //
 // Each run happens in a child process of its own so that its peak memory
 // (the child's maximum resident set) is its own.
@@ -117,7 +118,7 @@ public:
 
 class BenchDatabase : public XDBDatabase {
 public:
-    explicit BenchDatabase(const XFileSpec& folder) : XDBDatabase(folder, 100000000, nullptr) {
+    BenchDatabase(const XFileSpec& folder, uint32_t budget) : XDBDatabase(folder, budget, nullptr) {
         table = new BenchTable(this, "BNCH");
         AddTable(table);
     }
@@ -125,6 +126,8 @@ public:
     bool CheckPassword(const XString&) override { return true; }
     BenchTable* table;
 };
+
+uint32_t g_budget = 100000000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -142,7 +145,7 @@ Timing RunEngine(const std::string& folder, uint32_t count) {
     XFileSpec spec(folder.c_str());
     spec.AppendFolderSeparator();
     Timing t;
-    BenchDatabase db(spec);
+    BenchDatabase db(spec, g_budget);
     RowMaker maker(12345);
     Row row;
 
@@ -297,11 +300,14 @@ int main(int argc, char** argv) {
             runSqlite = false;
         } else if (std::strcmp(argv[i], "-s") == 0) {
             runEngine = false;
+        } else if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) {
+            g_budget = uint32_t(std::strtoul(argv[++i], nullptr, 10));
         } else {
             counts.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
         }
     }
     if (counts.empty()) counts = {10000, 100000, 1000000};
+    std::printf("engine memory budget %u bytes\n", g_budget);
 
     int failures = 0;
     for (uint32_t count : counts) {

@@ -7,6 +7,7 @@
 XDBDatabase::XDBDatabase(const XFileSpec& folder, uint32_t memoryBudget, XEncryptionEngine* engine)
     : m_folder(folder),
       m_memoryBudget(memoryBudget),
+      m_initialBudget(memoryBudget),
       m_engine(engine),
       m_swapWords(false),
       m_copyInProgress(false),
@@ -37,7 +38,7 @@ void XDBDatabase::AddTable(XDBTable* table)
 
 bool XDBDatabase::UseMemory(uint32_t amount, uint32_t needed)
 {
-    if (m_memoryBudget < needed)
+    if (m_memoryBudget < needed || m_memoryBudget < amount)
         return false;
     m_memoryBudget -= amount;
     return true;

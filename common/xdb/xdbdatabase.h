@@ -85,13 +85,29 @@ public:
     XEncryptionEngine* GetEncryptionEngine() const { return m_engine; }
     bool HasEncryptionEngine() const { return m_engine != nullptr; }
 
-    // --- memory budget of list and index files held in memory ---
+    // --- memory budget ---
+    // Everything the engine keeps in memory for the database is charged to
+    // it: lists and indexes held in memory, the pages of open data files and
+    // the records the tables cache. Past the budget lists and indexes work
+    // from files and caches stop growing.
 
     // False, changing nothing, when the remaining budget is below needed;
     // otherwise lowers the budget by amount.
     bool UseMemory(uint32_t amount, uint32_t needed);
     void ReleaseMemory(uint32_t amount);
     uint32_t GetMemoryBudget() const { return m_memoryBudget; }
+    // The charge of a cache: granted only while part of the database's whole
+    // budget stays free for its lists, which are worth more. Cached records
+    // may take a fifth of the budget; the pages of data files (a page holds
+    // many records, and a record read from one costs a copy, not a read) all
+    // but an eighth.
+    bool UseCacheMemory(uint32_t amount, bool pages = false)
+    {
+        uint32_t const keep = pages ? m_initialBudget / 4 : m_initialBudget / 5 * 4;
+        return UseMemory(amount, amount + keep);
+    }
+    // The budget the database was made with.
+    uint32_t GetInitialMemoryBudget() const { return m_initialBudget; }
 
     // --- encryption hooks; without an engine they pass everything through ---
 
@@ -122,6 +138,7 @@ private:
 
     XFileSpec m_folder;
     uint32_t m_memoryBudget;
+    uint32_t m_initialBudget;
     XEncryptionEngine* m_engine;
     bool m_swapWords;
     bool m_copyInProgress;

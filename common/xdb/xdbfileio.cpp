@@ -40,6 +40,11 @@ void XDBReplaceFile(XFileSpec const& spec, void const*, uint32_t)
     XException::ThrowFHelper(0, "Tables are read-only on this device (replace '%s').", spec.Path());
 }
 
+void XDBReplaceFileWith(XFileSpec const& spec, std::function<void(XFile&)> const&)
+{
+    XDBReplaceFile(spec, nullptr, 0);
+}
+
 void XDBDeleteQuietly(XFileSpec const& spec)
 {
     try {
@@ -56,6 +61,14 @@ void XDBTruncate(XFile& file, uint32_t size)
 
 void XDBReplaceFile(XFileSpec const& spec, void const* buffer, uint32_t count)
 {
+    XDBReplaceFileWith(spec, [&](XFile& file) {
+        if (count != 0)
+            file.Write(buffer, count);
+    });
+}
+
+void XDBReplaceFileWith(XFileSpec const& spec, std::function<void(XFile&)> const& write)
+{
     XFileSpec fresh(spec);
     XString name(spec.FileName());
     name += ".new";
@@ -63,8 +76,7 @@ void XDBReplaceFile(XFileSpec const& spec, void const* buffer, uint32_t count)
     try {
         XFile file;
         file.Open(fresh, XFile::kWrite, false);
-        if (count != 0)
-            file.Write(buffer, count);
+        write(file);
         file.Flush();
         file.Close();
         int err = XPosixFiles::Rename(fresh.Path(), spec.Path());

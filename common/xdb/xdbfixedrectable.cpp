@@ -102,7 +102,7 @@ void XDBFixedRecTable::DoReset()
     file.Close();
     // An open table reads the emptied file from now on.
     if (m_file)
-        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
+        m_cache.Reset(kPageCacheLimit, m_database);
     Schema();
 }
 
@@ -137,7 +137,7 @@ void XDBFixedRecTable::DoOpenClose(int32_t mode)
     m_file = new XFile;
     try {
         m_file->Open(spec, mode, false);
-        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
+        m_cache.Reset(kPageCacheLimit, m_database);
         ReadHeader();
     } catch (...) {
         m_cache.Reset(0);
@@ -193,6 +193,17 @@ void* XDBFixedRecTable::GetIdx(uint32_t idx, uint32_t& size)
     void* buffer = ReadPart(idx, m_record_size, got);
     size = got;
     return buffer;
+}
+
+uint32_t XDBFixedRecTable::HeldCount()
+{
+    // Only called right after an open, when every counted record that was
+    // ever stored has reached the file.
+    if (!m_file || m_record_size == 0)
+        return m_count;
+    uint64_t const size = m_file->Size();
+    uint64_t const held = size > 4 ? (size - 4 + m_record_size - 1) / m_record_size : 0;
+    return held < m_count ? static_cast<uint32_t>(held) : m_count;
 }
 
 void* XDBFixedRecTable::GetIdxPart(uint32_t idx, uint32_t size)

@@ -20,11 +20,14 @@ public:
     ~XDBFixedRecTable() override;
 
     void DoReset() override;
+    uint32_t GetAverageStoredSize() const override { return m_record_size; }
     void DoOpenClose(int32_t mode) override;
     void* GetIdx(uint32_t idx, uint32_t& size) override;
     uint32_t PutIdx(uint32_t idx, XDBRecord* record) override;
     void* GetIdxPart(uint32_t idx, uint32_t size) override;
     void PutIdxPart(uint32_t idx, void const* data, uint32_t size) override;
+    // Counts a record the file ends inside of (it reads as partly blank).
+    uint32_t HeldCount() override;
 
     void WriteHeader();
     void ReadHeader();

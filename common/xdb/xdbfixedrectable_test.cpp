@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -164,6 +165,47 @@ TEST_F(FixedTableTest, AShortRecordReadsAsBlank)
     EXPECT_EQ(0xFF, raw[6]);
     EXPECT_EQ(0xFFFFFFFFu, words[2]);
     XFree(data);
+    table.Close();
+}
+
+TEST_F(FixedTableTest, ACountFarBeyondTheFileRefusesTheIndexedOpen)
+{
+    // Two records on file, a count of 218,103,814: an index that does not
+    // list the count is not rebuilt over blank records; the open names the
+    // table instead. A table opened without an index still reads.
+    {
+        TestDatabase db(folder.Path(), 1000);
+        ValueTable table(&db, "FIXT");
+        table.OpenReadWrite();
+        for (uint32_t i = 0; i < 2; ++i) {
+            ValueRec r(&db);
+            r.SetOwner(i);
+            r.SetValue(i);
+            table.Put(&r);
+        }
+        table.Close();
+    }
+    std::vector<uint8_t> bytes = ReadBytes(tbl);
+    std::vector<uint8_t> const count = WordBytes({0x0D000006});
+    std::copy(count.begin(), count.end(), bytes.begin());
+    WriteBytes(tbl, bytes);
+    TestDatabase db(folder.Path(), 1000);
+    ValueTable table(&db, "FIXT");
+    for (bool read_write : {false, true}) {
+        SCOPED_TRACE(read_write);
+        try {
+            if (read_write)
+                table.OpenReadWrite();
+            else
+                table.OpenRead(table.valu);
+            FAIL() << "the damaged table opened";
+        } catch (XException const& e) {
+            EXPECT_NE(nullptr, std::strstr(e.what(), "FIXT counts 218103814 records but its file holds 2"));
+        }
+        table.Close();
+    }
+    table.OpenRead();
+    EXPECT_EQ(0x0D000006u, table.Count());
     table.Close();
 }
 

@@ -23,12 +23,23 @@ XDBIndex::XDBIndex(XDBTable* table, XDBCompareFunc compare, char const* short_na
     , m_use_last_position(false)
     , m_last_position(0)
 {
+    // Entries go in anywhere: past the budget the index spills rather than
+    // moving its file's entries on every insert.
+    SpillWhenFull();
     std::memset(m_short_name, 0, sizeof m_short_name);
     if (short_name)
         std::strncpy(m_short_name, short_name, sizeof m_short_name - 1);
 }
 
-XDBIndex::~XDBIndex() = default;
+XDBIndex::~XDBIndex()
+{
+    // The base closes (and saves) the list once this part is gone: place
+    // the pending entries while the compare is still here.
+    try {
+        Settle();
+    } catch (...) {
+    }
+}
 
 XFileSpec XDBIndex::GetFileSpec() const
 {
@@ -113,7 +124,10 @@ XDBRecord const* XDBIndex::Peek(uint32_t position)
     } else {
         idx = entry[0];
     }
-    XDBRecord const* record = m_table->PeekRecord(idx);
+    bool cached = false;
+    XDBRecord const* record = m_table->PeekRecord(idx, &cached);
+    if (!cached)
+        return record;  // read for this call only: no hint to it
     *hint = record;
     if (record) {
         if (idx / 64 >= m_hint_valid.size())
@@ -249,12 +263,158 @@ uint32_t XDBIndex::Locate(XDBRecord const* old_record)
     return GetIdxPos(idx);  // out of order: fall back to a scan
 }
 
+namespace {
+
+// Inserts gathered before they are placed, at most; their records are read
+// back all at once when they are (some hundred bytes each), so a database
+// with a smaller budget gathers fewer.
+const size_t kPendingBatchMax = 32768;
+const size_t kPendingBatchMin = 1024;
+
+}  // namespace
+
 void XDBIndex::Insert(XDBRecord* record)
+{
+    if (!IsInMemory()) {
+        InsertNow(record);
+        return;
+    }
+    size_t const batch =
+        std::min(kPendingBatchMax, std::max<size_t>(kPendingBatchMin, m_database->GetInitialMemoryBudget() / 4096));
+    m_pending.push_back(record->GetRecordIdx());
+    MarkUnsettled();
+    if (m_pending.size() >= batch)
+        Settle();
+}
+
+void XDBIndex::InsertNow(XDBRecord const* record)
 {
     uint32_t position = InsertPosition(record);
     InsertRecord(position, record->GetRecordIdx());
     // A later key in order falls right behind this one.
     m_last_position = position + 1;
+}
+
+uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before)
+{
+    uint32_t const count = GetCount();
+    // An unreadable entry counts as sorting before the record, as in
+    // InsertPosition. The entry before the answer is either one examined
+    // here or the one before low.
+    int last = 1;
+    auto after = [&](uint32_t position) {
+        XDBRecord const* other = Peek(position);
+        last = other ? m_compare(record, other) : 1;
+        return last < 0;
+    };
+    equal_before = false;
+    // Gallop from low, in steps from the stride on, to bracket the answer,
+    // then bisect the bracket.
+    uint32_t lo = std::min(low, count);
+    uint32_t hi = count;
+    for (uint32_t step = std::max<uint32_t>(stride, 1); lo < count; step = step < 0x40000000 ? step * 2 : step) {
+        uint32_t const probe = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(lo) + step - 1, count - 1));
+        if (after(probe)) {
+            hi = probe;
+            break;
+        }
+        lo = probe + 1;
+        equal_before = last == 0;
+    }
+    while (lo < hi) {
+        uint32_t const mid = lo + (hi - lo) / 2;
+        if (after(mid)) {
+            hi = mid;
+        } else {
+            lo = mid + 1;
+            equal_before = last == 0;
+        }
+    }
+    return lo;
+}
+
+void XDBIndex::SettlePending()
+{
+    std::vector<uint32_t> pending;
+    pending.swap(m_pending);
+    if (pending.empty())
+        return;
+    // Placed sorted, each from where the one before went, the records end
+    // where inserting them one at a time in the order given puts them, as
+    // long as that order is the only one: no two of them compare equal, none
+    // meets a run of equal entries, and the index follows its records.
+    // Otherwise they go in one at a time.
+    std::vector<std::unique_ptr<XDBRecord>> records(pending.size());
+    size_t done = 0;  // records placed one at a time, in the order given
+    try {
+        bool sorted = pending.size() > 1 && !IsDisordered();
+        std::vector<uint32_t> order;
+        if (sorted) {
+            order.resize(pending.size());
+            for (size_t i = 0; i < pending.size(); ++i) {
+                records[i].reset(GetRecord(pending[i]));
+                sorted = sorted && records[i];
+                order[i] = static_cast<uint32_t>(i);
+            }
+        }
+        if (sorted) {
+            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+                return m_compare(records[a].get(), records[b].get()) < 0;
+            });
+            for (size_t k = 1; k < order.size() && sorted; ++k)
+                sorted = m_compare(records[order[k - 1]].get(), records[order[k]].get()) != 0;
+        }
+        if (sorted) {
+            std::vector<uint32_t> positions;
+            positions.reserve(order.size());
+            uint32_t low = 0;
+            for (uint32_t k : order) {
+                XDBRecord const* record = records[k].get();
+                // The entry before low is the record placed last, which
+                // differs from this one.
+                bool equal_before = false;
+                // The records left spread over the entries left: the first
+                // step is about the distance to the next one's place.
+                uint32_t const left = static_cast<uint32_t>(order.size() - positions.size());
+                uint32_t const stride = (GetCount() - std::min(low, GetCount())) / left / 2;
+                uint32_t const position = PositionAfterFrom(record, low, stride, equal_before);
+                auto equal = [&](uint32_t p) {
+                    XDBRecord const* other = Peek(p);
+                    return other && m_compare(record, other) == 0;
+                };
+                if (equal_before && position >= 2 && equal(position - 2)) {
+                    // A run of equal entries: where it goes depends on the
+                    // order of the inserts. Undone, last placed first.
+                    for (size_t j = positions.size(); j-- > 0;)
+                        DeleteRecord(positions[j]);
+                    sorted = false;
+                    break;
+                }
+                InsertRecord(position, pending[k]);
+                positions.push_back(position);
+                low = position + 1;
+            }
+            if (sorted) {
+                m_last_position = low;
+                return;
+            }
+        }
+        for (; done < pending.size(); ++done) {
+            std::unique_ptr<XDBRecord> record(records[done] ? std::move(records[done]) : nullptr);
+            if (!record)
+                record.reset(GetRecord(pending[done]));
+            if (record)
+                InsertNow(record.get());
+            else
+                InsertRecord(GetCount(), pending[done]);  // unreadable: last, as a bisection puts it
+        }
+    } catch (...) {
+        // What was not placed stays pending.
+        m_pending.assign(pending.begin() + static_cast<std::ptrdiff_t>(done), pending.end());
+        if (!m_pending.empty())
+            MarkUnsettled();
+        throw;
+    }
 }
 
 void XDBIndex::Update(XDBRecord* old_record, XDBRecord* new_record)
@@ -280,6 +440,14 @@ void XDBIndex::OpenWithTable(int32_t mode)
     uint32_t const listed = GetCount();
     if (listed == records)
         return;
+    // A count far beyond the file is damage, not records to index: rebuilding
+    // over it would read blank records for as long as the count claims.
+    uint32_t const held = m_table->HeldCount();
+    if (held < records) {
+        Discard();
+        XException::ThrowFHelper(0, "Table %s counts %u records but its file holds %u: the table is damaged.",
+                                 m_table->GetTag(), records, held);
+    }
     XAppInfo::AppLog.WarningF("Index %s of table %s lists %u of its %u records: rebuilt from the records.",
                               m_short_name, m_table->GetTag(), listed, records);
     try {

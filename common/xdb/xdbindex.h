@@ -27,6 +27,11 @@ public:
     XDBRecord* GetRecord(uint32_t idx) const;
     void GetFull(XDBRecord*& record) const;
 
+    // Lists the record. An index held in memory gathers the numbers of the
+    // records inserted and places them, sorted, in one pass (on the next
+    // read of the index or after a batch), each from where the one before
+    // went: a few compares with listed records per insert instead of a
+    // whole bisection. The result is what inserting one at a time gives.
     void Insert(XDBRecord* record);
     void Update(XDBRecord* old_record, XDBRecord* new_record);
     void Rebuild();
@@ -90,6 +95,14 @@ private:
     bool KnownCourse(XDBRecord const* probe, XDBCompareFunc compare, Course& course);
     // FindClosestPosAfter through the cache.
     uint32_t InsertPosition(XDBRecord const* record);
+    void InsertNow(XDBRecord const* record);
+    // The first position from low on whose entry sorts after the record,
+    // when every entry before low sorts before or equal to it, searched in
+    // steps from stride up; equal_before tells whether the entry before it
+    // (from low on) equals the record.
+    uint32_t PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before);
+    void SettlePending() override;
+    void DropPending() override { m_pending.clear(); }
     uint32_t Locate(XDBRecord const* old_record);
 
     XDBCompareFunc m_compare;
@@ -101,6 +114,7 @@ private:
     std::vector<uint64_t> m_hint_valid;  // one bit per record number
     bool m_use_last_position;
     uint32_t m_last_position;  // where the last search or insert ended; any value is safe
+    std::vector<uint32_t> m_pending;  // record numbers inserted, not yet placed
 };
 
 class XDBIndexSearch {

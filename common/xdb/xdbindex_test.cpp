@@ -403,4 +403,52 @@ TEST(IndexMemoryTest, RememberedRecordsNeverOutliveAStore)
         EXPECT_EQ(ReadBytes(file_folder.File(name)), ReadBytes(memory_folder.File(name))) << name;
 }
 
+// Inserts that an index in memory gathers and places in sorted batches end
+// where placing each as it comes puts them (the indexes of the second table
+// are read after every store), with distinct keys, with runs of equal keys,
+// and over entries read from file.
+TEST(IndexMemoryTest, GatheredInsertsLandWhereOneAtATimeWould)
+{
+    struct Case {
+        char const* name;
+        uint32_t values;     // keys drawn from 0 .. values - 1
+        uint32_t reopen_at;  // records stored before the tables are reopened
+        uint32_t tail_from;  // from here on keys 0, 1, 2, ... once each
+    };
+    for (Case const& c : {Case{"distinct", 1u << 30, 0, 3000}, Case{"ties", 40, 0, 3000},
+                          Case{"distinct keys meeting runs of equal ones", 40, 0, 2900},
+                          Case{"reopened", 1u << 30, 700, 3000}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder memory_folder;
+        TempFolder single_folder;
+        TestDatabase memory_db(memory_folder.Path(), 100000000);
+        TestDatabase single_db(single_folder.Path(), 100000000);
+        ValueTable memory_table(&memory_db, "GATH");
+        ValueTable single_table(&single_db, "GATH");
+        uint32_t state = 5;
+        for (uint32_t i = 0; i < 3000; ++i) {
+            state = state * 1103515245u + 12345u;
+            for (ValueTable* table : {&memory_table, &single_table}) {
+                if (i == 0 || i == c.reopen_at) {
+                    table->Close();
+                    table->OpenReadWrite();
+                }
+                if (i == c.tail_from)
+                    table->valu->Settle();
+                ValueRec r(table->GetDatabase());
+                r.SetOwner(state % 7);
+                r.SetValue(i >= c.tail_from ? i - c.tail_from : (state >> 4) % c.values);
+                table->Put(&r);
+            }
+            single_table.valu->Settle();
+            single_table.owix->Settle();
+        }
+        EXPECT_EQ(Entries(*single_table.valu), Entries(*memory_table.valu));
+        memory_table.Close();
+        single_table.Close();
+        for (char const* name : {"GATH_VALU.IDX", "GATH_OWIX.IDX"})
+            EXPECT_EQ(ReadBytes(single_folder.File(name)), ReadBytes(memory_folder.File(name))) << name;
+    }
+}
+
 }  // namespace

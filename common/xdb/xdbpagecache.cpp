@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "xdbdatabase.h"
 #include "xdbfileio.h"
 
-XDBPageCache::XDBPageCache() : m_limit(0), m_held(0) {}
+XDBPageCache::XDBPageCache() : m_limit(0), m_held(0), m_budget(nullptr) {}
 
-XDBPageCache::~XDBPageCache() {}
+XDBPageCache::~XDBPageCache() { Reset(0); }
 
-void XDBPageCache::Reset(uint64_t limit) {
+void XDBPageCache::Reset(uint64_t limit, XDBDatabase* budget) {
     std::vector<Page>().swap(m_pages);
+    if (m_budget && m_held) m_budget->ReleaseMemory(uint32_t(m_held));
     m_held = 0;
     m_limit = limit;
+    m_budget = budget;
 }
 
 void XDBPageCache::Drop(Page& page) {
@@ -21,14 +24,21 @@ void XDBPageCache::Drop(Page& page) {
     page.valid = 0;
     page.dirty = false;
     m_held -= kPageSize;
+    if (m_budget) m_budget->ReleaseMemory(kPageSize);
 }
 
 XDBPageCache::Page* XDBPageCache::Load(XFile& file, uint32_t index) {
     if (index < m_pages.size() && m_pages[index].bytes) return &m_pages[index];
     if (m_held + kPageSize > m_limit) return nullptr;
-    if (index >= m_pages.size()) m_pages.resize(size_t(index) + 1);
+    if (m_budget && !m_budget->UseCacheMemory(kPageSize, true)) return nullptr;
+    try {
+        if (index >= m_pages.size()) m_pages.resize(size_t(index) + 1);
+        m_pages[index].bytes.reset(new char[kPageSize]);
+    } catch (...) {
+        if (m_budget) m_budget->ReleaseMemory(kPageSize);
+        throw;
+    }
     Page& page = m_pages[index];
-    page.bytes.reset(new char[kPageSize]);
     m_held += kPageSize;
     try {
         page.valid = XDBReadAt(file, uint32_t(index) << kPageShift, page.bytes.get(), kPageSize);

@@ -7,12 +7,15 @@
 // which the owner calls before it closes the file; every cut of the file is
 // reported through Truncated. Between flushes the file and the cache together
 // hold the data: read and write it only through the cache.
+// Pages held are charged to the database's memory budget as caches are
+// (XDBDatabase::UseCacheMemory): a page the budget refuses is not loaded.
 // The cache owns its pages.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class XDBDatabase;
 class XFile;
 
 class XDBPageCache {
@@ -22,8 +25,9 @@ public:
     XDBPageCache();
     ~XDBPageCache();
 
-    // Drops every page and allows up to limit bytes of pages from now on.
-    void Reset(uint64_t limit);
+    // Drops every page and allows up to limit bytes of pages from now on,
+    // each charged to the budget of the database when one is given.
+    void Reset(uint64_t limit, XDBDatabase* budget = nullptr);
 
     // Reads up to count bytes at offset; returns how many the file holds.
     // A page over the limit is read from the file, page by page, so that a
@@ -59,4 +63,5 @@ private:
     std::vector<Page> m_pages;
     uint64_t m_limit;
     uint64_t m_held;
+    XDBDatabase* m_budget;
 };

@@ -146,6 +146,19 @@ void XDBTable::Close()
         }
         m_read_index = nullptr;
     }
+    if (m_open_state == kOpenReadWrite) {
+        // Indexes place the inserts they gathered while the records can
+        // still be read.
+        for (XDBIndex* index : m_indexes) {
+            try {
+                index->Settle();
+            } catch (...) {
+                if (!error)
+                    error = std::current_exception();
+            }
+        }
+        ForgetCachedRecords();
+    }
     if (m_open_state != kClosed) {
         bool const writing = m_open_state == kOpenReadWrite;
         m_records_saved = false;
@@ -238,35 +251,103 @@ namespace {
 // table.
 const uint32_t kCacheMinSlots = 1u << 12;
 const uint32_t kCacheMaxSlots = 1u << 20;
+// What one cached record costs beside its bytes: the record object, its
+// lists and the heap's overhead, as measured for short records.
+const uint32_t kCachedRecordBytes = 224;
 
 }  // namespace
 
-XDBRecord const* XDBTable::PeekRecord(uint32_t idx)
+XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
 {
+    if (m_charged_records == 0) {
+        // What a cached record of this table costs: the object and the heap's
+        // overhead, its stored bytes and their unpacked copy.
+        uint64_t const charge = kCachedRecordBytes + 2 * uint64_t(GetAverageStoredSize());
+        m_record_charge = static_cast<uint32_t>(std::min<uint64_t>(charge, 1u << 20));
+    }
     size_t slots = m_record_cache.size();
     if (slots == 0 || (slots < m_count && slots < kCacheMaxSlots)) {
-        uint32_t wanted = kCacheMinSlots;
-        while (wanted < m_count && wanted < kCacheMaxSlots)
+        uint32_t wanted = static_cast<uint32_t>(std::max<size_t>(slots, kCacheMinSlots / 2));
+        while (wanted <= slots || (wanted < m_count && wanted < kCacheMaxSlots))
             wanted <<= 1;
-        // Grow, keeping what is cached: slots that differ under the old
-        // mask differ under the wider one too.
-        std::vector<CacheSlot> grown(wanted, CacheSlot{0, nullptr});
-        for (CacheSlot const& slot : m_record_cache)
-            if (slot.record)
-                grown[slot.idx & (wanted - 1)] = slot;
-        m_record_cache.swap(grown);
+        // The slots are charged too; a refused growth keeps what is there.
+        uint32_t const more = static_cast<uint32_t>((wanted - slots) * sizeof(CacheSlot));
+        if (m_database->UseCacheMemory(more)) {
+            // Grow, keeping what is cached: slots that differ under the old
+            // mask differ under the wider one too.
+            std::vector<CacheSlot> grown;
+            try {
+                grown.assign(wanted, CacheSlot{0, nullptr});
+            } catch (...) {
+                m_database->ReleaseMemory(more);
+                throw;
+            }
+            for (CacheSlot const& slot : m_record_cache)
+                if (slot.record)
+                    grown[slot.idx & (wanted - 1)] = slot;
+            m_record_cache.swap(grown);
+        }
+    }
+    if (m_record_cache.empty()) {
+        if (cached)
+            *cached = false;
+        m_transient.reset(Get(idx));
+        return m_transient.get();
     }
     CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
-    if (slot.record && slot.idx == idx)
+    if (slot.record && slot.idx == idx) {
+        if (cached)
+            *cached = true;
         return slot.record;
+    }
+    bool charged = m_database->UseCacheMemory(m_record_charge);
+    if (!charged && m_retired.size() >= std::max<size_t>(4096, m_count / 64)) {
+        // Retired records hold the budget: let them go and try again.
+        DeleteRetired();
+        charged = m_database->UseCacheMemory(m_record_charge);
+    }
+    if (!charged) {
+        // The slot keeps what it holds; this record is read for the call.
+        if (cached)
+            *cached = false;
+        m_transient.reset(Get(idx));
+        return m_transient.get();
+    }
     if (slot.record) {
         XDBRecord* evicted = slot.record;
         slot.record = nullptr;
-        Retire(slot.idx, evicted);
+        try {
+            Retire(slot.idx, evicted);
+        } catch (...) {
+            m_database->ReleaseMemory(m_record_charge);
+            throw;
+        }
     }
-    slot.record = Get(idx);
+    ++m_charged_records;
+    try {
+        slot.record = Get(idx);
+    } catch (...) {
+        ReleaseRecordCharge(1);
+        throw;
+    }
     slot.idx = idx;
+    if (!slot.record)
+        ReleaseRecordCharge(1);
+    if (cached)
+        *cached = true;
     return slot.record;
+}
+
+void XDBTable::ReleaseRecordCharge(size_t records)
+{
+    m_charged_records -= records;
+    m_database->ReleaseMemory(static_cast<uint32_t>(records * m_record_charge));
+}
+
+void XDBTable::ReleaseCacheSlots()
+{
+    m_database->ReleaseMemory(static_cast<uint32_t>(m_record_cache.size() * sizeof(CacheSlot)));
+    std::vector<CacheSlot>().swap(m_record_cache);
 }
 
 void XDBTable::ForgetCachedRecord(uint32_t idx)
@@ -290,6 +371,7 @@ void XDBTable::Retire(uint32_t idx, XDBRecord* record)
     } catch (...) {
         DeleteRetired();
         delete record;
+        ReleaseRecordCharge(1);
         throw;
     }
     // Forgetting every hint costs a pass over each index: do it seldom.
@@ -303,6 +385,7 @@ void XDBTable::DeleteRetired()
         index->ForgetAllHints();
     for (XDBRecord* record : m_retired)
         delete record;
+    ReleaseRecordCharge(m_retired.size());
     m_retired.clear();
 }
 
@@ -310,11 +393,27 @@ void XDBTable::ForgetCachedRecords()
 {
     for (XDBIndex* index : m_indexes)
         index->ForgetAllHints();
-    for (CacheSlot& slot : m_record_cache)
+    size_t held = 0;
+    for (CacheSlot& slot : m_record_cache) {
+        if (slot.record)
+            ++held;
         delete slot.record;
-    std::vector<CacheSlot>().swap(m_record_cache);
+    }
+    ReleaseRecordCharge(held);
+    ReleaseCacheSlots();
     DeleteRetired();
     std::vector<XDBRecord*>().swap(m_retired);
+    m_transient.reset();
+}
+
+void XDBTable::BypassIndexes()
+{
+    // The indexes place what they gathered by the records as they are now;
+    // from here on their order may no longer follow the records.
+    for (XDBIndex* index : m_indexes) {
+        index->Settle();
+        index->MarkDisordered();
+    }
 }
 
 void XDBTable::CheckWritable(char const* operation) const
@@ -344,6 +443,7 @@ void XDBTable::PutFixed(uint32_t idx, XDBRecord* record, uint32_t size)
     CheckWritable("PutFixed");
     if (idx >= m_count)
         XException::ThrowFHelper(0, "PutFixed: record %u of table %s is beyond its %u records", idx, m_tag, m_count);
+    BypassIndexes();
     ForgetCachedRecord(idx);
     PutIdxPart(idx, record->GetFixedData(), size);
 }
@@ -393,6 +493,7 @@ void XDBTable::PutFlagsNoModChange(XDBRecord* record)
         return;
     CheckWritable("PutFlagsNoModChange");
     CheckStored(record, "PutFlagsNoModChange");
+    BypassIndexes();
     ForgetCachedRecord(idx);
     PutIdxPart(idx, record->GetFixedData(), 4);
 }

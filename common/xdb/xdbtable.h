@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "xfilespec.h"
@@ -50,6 +51,12 @@ public:
     virtual void PutIdxPart(uint32_t idx, void const* data, uint32_t size) = 0;
     virtual ~XDBTable();
     virtual XDBRecord* Get(uint32_t idx) = 0;
+    // The bytes a record of the open table takes in its file, on average
+    // (what the record cache charges for; 0 when unknown).
+    virtual uint32_t GetAverageStoredSize() const { return 0; }
+    // How many of the counted records the open table's files hold at least
+    // in part; a damaged count may claim more than were ever written.
+    virtual uint32_t HeldCount() { return m_count; }
 
     XDBIndex* AddIndex(XDBCompareFunc compare, char const* short_name);
 
@@ -108,7 +115,11 @@ public:
     // until the next call. Indexes remember cached records beside their
     // entries (XDBIndex); a dropped record is therefore retired and deleted
     // only once every index has forgotten them.
-    XDBRecord const* PeekRecord(uint32_t idx);
+    // Cached records and the cache's slots are charged to the database's
+    // budget (XDBDatabase::UseCacheMemory); a record the budget refuses is
+    // read for the one call, and `cached` (when given) tells the caller that
+    // it will not stay.
+    XDBRecord const* PeekRecord(uint32_t idx, bool* cached = nullptr);
     void ForgetCachedRecord(uint32_t idx);
     void ForgetCachedRecords();
     // Whether records dropped from the cache are kept for the indexes'
@@ -135,12 +146,21 @@ private:
     XDBTable& operator=(XDBTable const&) = delete;
 
     void CheckWritable(char const* operation) const;
+    // Before a write that changes a record without the indexes.
+    void BypassIndexes();
 
     struct CacheSlot {
         uint32_t idx;
         XDBRecord* record;
     };
     std::vector<CacheSlot> m_record_cache;
+    // The record of the last PeekRecord that the budget did not cache.
+    std::unique_ptr<XDBRecord> m_transient;
+    // Records held in the cache or retired, each charged kCachedRecordBytes.
+    size_t m_charged_records = 0;
+    uint32_t m_record_charge = 0;  // what each of them costs
+    void ReleaseRecordCharge(size_t records);
+    void ReleaseCacheSlots();
     // Records dropped from the cache while an index may still hold them as
     // hints; deleted once every index has forgotten its hints.
     std::vector<XDBRecord*> m_retired;

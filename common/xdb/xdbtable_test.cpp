@@ -391,9 +391,9 @@ struct TextDb {
 uint32_t const kEvery = 0xFFFFFFFF;
 
 uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XDBTable::kNoRecord,
-                     uint32_t stride = 1)
+                     uint32_t stride = 1, uint32_t budget = 100000000)
 {
-    TextDb d(path, 100000000);
+    TextDb d(path, budget);
     XDBOwnedStringTable* table = d.table;
     EXPECT_NO_THROW(table->OpenReadWrite());
     uint32_t const count = table->Count();
@@ -442,6 +442,40 @@ uint32_t ExpectSound(std::string const& path, uint32_t kept, uint32_t loose = XD
     return count;
 }
 
+// Everything a table keeps in memory is charged to its database's budget
+// while it is open (lists, index entries, pages, cached records) and
+// handed back when it closes; a budget too small for the caches keeps them
+// within it.
+TEST(TableBudgetTest, WhatAnOpenTableHoldsIsChargedAndHandedBack)
+{
+    for (uint32_t budget : {20000000u, 200000u}) {
+        SCOPED_TRACE(budget);
+        TempFolder folder;
+        TextDb d(folder.Path(), budget);
+        d.table->OpenReadWrite();
+        for (uint32_t i = 0; i < 3000; ++i)
+            d.Append(i);
+        XDBIndexSearch search(d.table->GetValueIndex());
+        for (uint32_t i = 0; i < 3000; i += 7) {
+            std::unique_ptr<XDBOwnedString> probe(d.table->Get(i));
+            std::unique_ptr<XDBRecord> found(search.Find(probe.get()));
+            ASSERT_TRUE(found && found->GetRecordIdx() == i) << i;
+        }
+        uint32_t const held = budget - d.db.GetMemoryBudget();
+        // Entries of the used list and both indexes at the least.
+        EXPECT_GE(held, std::min(budget / 2, 3000u * (8 + 4 + 4)));
+        EXPECT_LE(held, budget);
+        d.table->Close();
+        EXPECT_EQ(budget, d.db.GetMemoryBudget());
+        d.table->OpenRead(d.table->GetValueIndex());
+        for (uint32_t pos = 0; pos < d.table->Count(); pos += 11)
+            d.table->PeekRecord(d.table->GetValueIndex()->GetIdxAtPos(pos));
+        EXPECT_LT(d.db.GetMemoryBudget(), budget);
+        d.table->Close();
+        EXPECT_EQ(budget, d.db.GetMemoryBudget());
+    }
+}
+
 class FullDiskTest : public ::testing::Test {
 protected:
     static constexpr uint32_t kFirst = 1000;
@@ -470,43 +504,62 @@ protected:
     WriteFaults faults;
 };
 
+// The budgets of the fault loop: lists and indexes in memory; the used list
+// on its file with one index held without hints and one spilling to scratch.
+constexpr uint32_t kLargeBudget = 100000000;
+constexpr uint32_t kSmallBudget = 6000;
+
 TEST_F(FullDiskTest, AFailedCloseKeepsTheRecordsSavedBefore)
 {
-    // The writes a close makes after the appends, counted once.
-    CopyBase();
-    uint32_t writes = 0;
-    {
-        TextDb d(Work(), 100000000);
-        d.table->OpenReadWrite();
-        for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
-            d.Append(i);
-        XFile::FailWrite(0);
-        d.table->Close();
-        writes = XFile::WriteCount();
-    }
-    ASSERT_GE(writes, 4u);  // data, used list, two indexes
-    EXPECT_EQ(kFirst + kAppended, ExpectSound(Work(), kFirst + kAppended));
-
-    for (bool from_then_on : {false, true}) {
-        for (uint32_t n = 1; n <= writes; ++n) {
-            SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
-            CopyBase();
-            {
-                TextDb d(Work(), 100000000);
-                d.table->OpenReadWrite();
-                for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
-                    d.Append(i);
-                XFile::FailWrite(n, from_then_on);
-                EXPECT_THROW(d.table->Close(), XException);
-                XFile::FailWrite(0);
-                EXPECT_FALSE(d.table->IsOpen());
+    for (uint32_t budget : {kLargeBudget, kSmallBudget}) {
+        SCOPED_TRACE("budget " + std::to_string(budget));
+        // The writes a close makes after the appends, counted once.
+        CopyBase();
+        uint32_t writes = 0;
+        {
+            TextDb d(Work(), budget);
+            d.table->OpenReadWrite();
+            for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
+                d.Append(i);
+            if (budget == kSmallBudget) {
+                d.table->GetValueIndex()->Settle();
+                d.table->GetOwnerValueIndex()->Settle();
+                EXPECT_FALSE(d.table->GetUsedList().IsInMemory());
+                XDBIndex* spilled = d.table->GetValueIndex()->IsInMemory() ? d.table->GetValueIndex()
+                                                                             : d.table->GetOwnerValueIndex();
+                EXPECT_TRUE(spilled->IsSpilling());
             }
-            // Every record the table holds, appended or not, is found
-            // through both indexes.
-            uint32_t count = ExpectSound(Work(), kEvery);
-            EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
-            for (char const* ext : {"UL.new", "FL.new"})
-                EXPECT_FALSE(FileExists(Work() + "OWST." + ext));
+            XFile::FailWrite(0);
+            d.table->Close();
+            writes = XFile::WriteCount();
+        }
+        // Data, used list and two indexes; under the small budget only
+        // what is held in memory is left to write.
+        ASSERT_GE(writes, budget == kLargeBudget ? 4u : 1u);
+        EXPECT_EQ(kFirst + kAppended, ExpectSound(Work(), kFirst + kAppended, XDBTable::kNoRecord, 1, budget));
+
+        for (bool from_then_on : {false, true}) {
+            for (uint32_t n = 1; n <= writes; ++n) {
+                SCOPED_TRACE("write " + std::to_string(n) + (from_then_on ? " and on" : ""));
+                CopyBase();
+                {
+                    TextDb d(Work(), budget);
+                    d.table->OpenReadWrite();
+                    for (uint32_t i = kFirst; i < kFirst + kAppended; ++i)
+                        d.Append(i);
+                    XFile::FailWrite(n, from_then_on);
+                    EXPECT_THROW(d.table->Close(), XException);
+                    XFile::FailWrite(0);
+                    EXPECT_FALSE(d.table->IsOpen());
+                }
+                // Every record the table holds, appended or not, is found
+                // through both indexes, alike under either budget.
+                uint32_t count = ExpectSound(Work(), kEvery, XDBTable::kNoRecord, 1, kSmallBudget);
+                EXPECT_TRUE(count == kFirst || count == kFirst + kAppended) << count;
+                EXPECT_EQ(count, ExpectSound(Work(), kEvery));
+                for (char const* ext : {"UL.new", "FL.new"})
+                    EXPECT_FALSE(FileExists(Work() + "OWST." + ext));
+            }
         }
     }
 }

@@ -11,143 +11,13 @@
 
 namespace {
 
-// Entries per chunk of the memory copy before the chunk is split.
-const uint32_t kChunkMax = 512;
+// Memory that a spilling list keeps of its entries (not charged: it is what
+// the list needs to work at all past the budget).
+const uint32_t kSpillMemory = 1u << 20;
+// Words a list gathers for each write when it is saved.
+const size_t kSaveWords = 16384;
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Store
-
-void XDBUInt32RecordFile::Store::Clear()
-{
-    m_chunks.clear();
-    m_starts.clear();
-    m_count = 0;
-    m_last_chunk = 0;
-}
-
-uint32_t XDBUInt32RecordFile::Store::Locate(uint32_t position, uint32_t& offset) const
-{
-    // The last chunk that starts at or before the position. Bisections
-    // probe one chunk many times in a row, so the last answer is tried first.
-    uint32_t chunk = m_last_chunk;
-    if (chunk >= m_starts.size() || position < m_starts[chunk]
-        || (chunk + 1 < m_starts.size() && position >= m_starts[chunk + 1])) {
-        auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-        chunk = static_cast<uint32_t>(it - m_starts.begin()) - 1;
-        m_last_chunk = chunk;
-    }
-    offset = position - m_starts[chunk];
-    return chunk;
-}
-
-uint32_t* XDBUInt32RecordFile::Store::At(uint32_t position)
-{
-    uint32_t offset;
-    uint32_t chunk = Locate(position, offset);
-    return m_chunks[chunk].words.data() + static_cast<size_t>(offset) * m_words;
-}
-
-uint32_t const* XDBUInt32RecordFile::Store::At(uint32_t position) const
-{
-    uint32_t offset;
-    uint32_t chunk = Locate(position, offset);
-    return m_chunks[chunk].words.data() + static_cast<size_t>(offset) * m_words;
-}
-
-uint32_t* XDBUInt32RecordFile::Store::At(uint32_t position, void const**& hint)
-{
-    uint32_t offset;
-    Chunk& chunk = m_chunks[Locate(position, offset)];
-    hint = m_hints ? chunk.hints.data() + offset : nullptr;
-    return chunk.words.data() + static_cast<size_t>(offset) * m_words;
-}
-
-void XDBUInt32RecordFile::Store::Insert(uint32_t position, uint32_t const* data, void const* hint)
-{
-    if (m_chunks.empty()) {
-        m_chunks.emplace_back();
-        m_starts.push_back(0);
-    }
-    uint32_t chunk;
-    uint32_t offset;
-    if (position >= m_count) {
-        chunk = static_cast<uint32_t>(m_chunks.size()) - 1;
-        offset = m_count - m_starts[chunk];
-    } else {
-        chunk = Locate(position, offset);
-    }
-    Chunk& c = m_chunks[chunk];
-    c.words.insert(c.words.begin() + static_cast<size_t>(offset) * m_words, data, data + m_words);
-    if (m_hints)
-        c.hints.insert(c.hints.begin() + offset, hint);
-    ++m_count;
-    for (size_t i = chunk + 1; i < m_starts.size(); ++i)
-        ++m_starts[i];
-    if (c.words.size() / m_words > kChunkMax) {
-        // Split the chunk in two halves.
-        size_t half = c.words.size() / m_words / 2;
-        Chunk upper;
-        upper.words.assign(c.words.begin() + half * m_words, c.words.end());
-        c.words.resize(half * m_words);
-        if (m_hints) {
-            upper.hints.assign(c.hints.begin() + half, c.hints.end());
-            c.hints.resize(half);
-        }
-        m_chunks.insert(m_chunks.begin() + chunk + 1, std::move(upper));
-        m_starts.insert(m_starts.begin() + chunk + 1, m_starts[chunk] + static_cast<uint32_t>(half));
-    }
-}
-
-void XDBUInt32RecordFile::Store::Erase(uint32_t position)
-{
-    uint32_t offset;
-    uint32_t chunk = Locate(position, offset);
-    Chunk& c = m_chunks[chunk];
-    auto first = c.words.begin() + static_cast<size_t>(offset) * m_words;
-    c.words.erase(first, first + m_words);
-    if (m_hints)
-        c.hints.erase(c.hints.begin() + offset);
-    --m_count;
-    for (size_t i = chunk + 1; i < m_starts.size(); ++i)
-        --m_starts[i];
-    if (c.words.empty()) {
-        m_chunks.erase(m_chunks.begin() + chunk);
-        m_starts.erase(m_starts.begin() + chunk);
-    }
-}
-
-void XDBUInt32RecordFile::Store::Load(uint32_t const* words, uint32_t count)
-{
-    Clear();
-    for (uint32_t done = 0; done < count;) {
-        uint32_t n = std::min(count - done, kChunkMax / 2);
-        Chunk chunk;
-        chunk.words.assign(words + static_cast<size_t>(done) * m_words, words + static_cast<size_t>(done + n) * m_words);
-        if (m_hints)
-            chunk.hints.assign(n, nullptr);
-        m_chunks.push_back(std::move(chunk));
-        m_starts.push_back(done);
-        done += n;
-    }
-    m_count = count;
-}
-
-void XDBUInt32RecordFile::Store::CopyOut(uint32_t* words) const
-{
-    for (Chunk const& chunk : m_chunks) {
-        if (!chunk.words.empty())
-            std::memcpy(words, chunk.words.data(), chunk.words.size() * sizeof(uint32_t));
-        words += chunk.words.size();
-    }
-}
-
-void XDBUInt32RecordFile::Store::ClearHints()
-{
-    for (Chunk& chunk : m_chunks)
-        std::fill(chunk.hints.begin(), chunk.hints.end(), nullptr);
-}
 
 // ---------------------------------------------------------------------------
 // XDBUInt32RecordFile
@@ -191,6 +61,9 @@ void XDBUInt32RecordFile::CloseFile()
 
 void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_empty, bool keep_on_file)
 {
+    m_disordered = false;
+    m_unsettled = false;
+    DropPending();
     ClearMem();
     CloseFile();
     m_modified = false;
@@ -200,6 +73,7 @@ void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_e
     m_mode = mode;
     m_open = true;
     m_in_memory = true;
+    m_store.KeepHints(m_keep_hints);
 
     if (table_empty || !spec.Exists())
         return;
@@ -219,11 +93,19 @@ void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_e
             XException::ThrowFHelper(0, "List file count %u exceeds the file: %s", n, spec.Path());
         m_count = n;
         m_capacity = n;
+        // Nothing tells whether entries that come from the file follow
+        // their records' order.
+        m_disordered = n != 0;
         if (keep_on_file)
             return;
 
         uint64_t capacity = (static_cast<uint64_t>(n) + kBlockEntries - 1) / kBlockEntries * kBlockEntries;
-        uint64_t bytes = capacity << m_entry_shift;
+        uint64_t bytes = capacity * ChargeBytes();
+        if (m_store.KeepsHints() && bytes > m_database->GetMemoryBudget()) {
+            // Without hints, if that fits.
+            m_store.KeepHints(false);
+            bytes = capacity * ChargeBytes();
+        }
         if (bytes > 0xFFFFFFFFull
             || !m_database->UseMemory(static_cast<uint32_t>(bytes), static_cast<uint32_t>(bytes)))
             return;  // stays on the open file
@@ -258,6 +140,7 @@ void XDBUInt32RecordFile::Open(int32_t mode, XFileSpec const& spec, bool table_e
 
 void XDBUInt32RecordFile::Close()
 {
+    Settle();
     if (m_in_memory) {
         try {
             if (m_modified)
@@ -289,16 +172,39 @@ void XDBUInt32RecordFile::Close()
 
 void XDBUInt32RecordFile::SaveMem()
 {
-    uint32_t words = m_count * EntryWords();
-    std::vector<uint32_t> buffer(1 + static_cast<size_t>(words));
-    buffer[0] = m_count;
-    m_store.CopyOut(buffer.data() + 1);
-    m_database->SwapUInt32ArrayIf(buffer.data(), static_cast<uint32_t>(buffer.size()));
-    XDBReplaceFile(m_spec, buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
+    Settle();
+    // Gathered into writes of up to 64 KiB: no second copy of a long list,
+    // and few writes for a short one.
+    XDBReplaceFileWith(m_spec, [this](XFile& file) {
+        std::vector<uint32_t> buffer;
+        size_t const limit = kSaveWords;
+        buffer.reserve(std::min<size_t>(limit, 1 + static_cast<size_t>(m_count) * EntryWords()));
+        auto flush = [&] {
+            m_database->SwapUInt32ArrayIf(buffer.data(), static_cast<uint32_t>(buffer.size()));
+            file.Write(buffer.data(), static_cast<uint32_t>(buffer.size() * 4));
+            buffer.clear();
+        };
+        buffer.push_back(m_count);
+        m_store.CopyOut([&](uint32_t const* words, uint32_t count) {
+            size_t left = static_cast<size_t>(count) * EntryWords();
+            while (left != 0) {
+                size_t const n = std::min(left, limit - buffer.size());
+                buffer.insert(buffer.end(), words, words + n);
+                words += n;
+                left -= n;
+                if (buffer.size() == limit)
+                    flush();
+            }
+        });
+        if (!buffer.empty())
+            flush();
+    });
 }
 
 void XDBUInt32RecordFile::Discard()
 {
+    m_unsettled = false;
+    DropPending();
     if (m_in_memory) {
         ClearMem();
     } else {
@@ -320,7 +226,7 @@ void XDBUInt32RecordFile::ClearMem()
     if (!m_in_memory)
         return;
     if (m_capacity)
-        m_database->ReleaseMemory(m_capacity << m_entry_shift);
+        m_database->ReleaseMemory(m_capacity * ChargeBytes());
     m_store.Clear();
     m_count = 0;
     m_capacity = 0;
@@ -373,6 +279,7 @@ void XDBUInt32RecordFile::WriteCountToFile()
 
 void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
 {
+    Settle();
     if (m_in_memory)
         std::memcpy(out, m_store.At(position), EntryBytes());
     else
@@ -381,6 +288,8 @@ void XDBUInt32RecordFile::GetRecord(uint32_t position, uint32_t* out) const
 
 void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
 {
+    Settle();
+    m_disordered = true;
     CheckOpen();
     if (m_in_memory) {
         void const** hint;
@@ -395,10 +304,12 @@ void XDBUInt32RecordFile::PutRecord(uint32_t position, uint32_t const* data)
 
 uint32_t* XDBUInt32RecordFile::GetRecordLocked(uint32_t position) const
 {
+    Settle();
+    const_cast<XDBUInt32RecordFile*>(this)->m_disordered = true;
     if (m_in_memory) {
         // The entry may be changed through the pointer: its hint goes.
         void const** hint;
-        uint32_t* entry = const_cast<Store&>(m_store).At(position, hint);
+        uint32_t* entry = const_cast<XDBEntryStore&>(m_store).At(position, hint);
         if (hint)
             *hint = nullptr;
         return entry;
@@ -417,7 +328,8 @@ void XDBUInt32RecordFile::UnlockRecord(uint32_t*& pointer) const
 
 void const** XDBUInt32RecordFile::GetHintSlot(uint32_t position, uint32_t const** words)
 {
-    if (!m_in_memory)
+    Settle();
+    if (!m_in_memory || !m_store.KeepsHints())
         return nullptr;
     void const** hint;
     uint32_t const* entry = m_store.At(position, hint);
@@ -428,6 +340,7 @@ void const** XDBUInt32RecordFile::GetHintSlot(uint32_t position, uint32_t const*
 
 uint32_t XDBUInt32RecordFile::GetNthRecordValue(uint32_t position, uint32_t word) const
 {
+    Settle();
     if (m_in_memory)
         return m_store.At(position)[word];
     uint32_t entry[2];
@@ -437,8 +350,8 @@ uint32_t XDBUInt32RecordFile::GetNthRecordValue(uint32_t position, uint32_t word
 
 bool XDBUInt32RecordFile::AddBlocks()
 {
-    uint64_t need = (static_cast<uint64_t>(m_capacity) + kBlockEntries) << m_entry_shift;
-    uint32_t amount = static_cast<uint32_t>(kBlockEntries) << m_entry_shift;
+    uint64_t need = (static_cast<uint64_t>(m_capacity) + kBlockEntries) * ChargeBytes();
+    uint32_t amount = static_cast<uint32_t>(kBlockEntries) * ChargeBytes();
     if (need > 0xFFFFFFFFull || !m_database->UseMemory(amount, static_cast<uint32_t>(need)))
         return false;
     m_capacity += kBlockEntries;
@@ -448,7 +361,32 @@ bool XDBUInt32RecordFile::AddBlocks()
 void XDBUInt32RecordFile::RemoveBlocks()
 {
     m_capacity -= kBlockEntries;
-    m_database->ReleaseMemory(static_cast<uint32_t>(kBlockEntries) << m_entry_shift);
+    m_database->ReleaseMemory(static_cast<uint32_t>(kBlockEntries) * ChargeBytes());
+}
+
+void XDBUInt32RecordFile::MakeRoomFull()
+{
+    if (m_store.KeepsHints()) {
+        // The hints go first: they only save lookups.
+        m_database->ReleaseMemory(m_capacity * static_cast<uint32_t>(sizeof(void*)));
+        m_store.KeepHints(false);
+        if (AddBlocks())
+            return;
+    }
+    if (m_spill_when_full) {
+        XFileSpec scratch(m_spec);
+        XString name(m_spec.FileName());
+        name += ".swap";
+        scratch.FileName(name);
+        m_store.Spill(scratch, kSpillMemory);
+        if (m_store.IsSpilling()) {
+            // The entries held in memory are bounded from now on.
+            m_database->ReleaseMemory(m_capacity * ChargeBytes());
+            m_capacity = 0;
+            return;
+        }
+    }
+    SwitchToFile();
 }
 
 void XDBUInt32RecordFile::SwitchToFile()
@@ -460,11 +398,12 @@ void XDBUInt32RecordFile::SwitchToFile()
 
 void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t const* data)
 {
+    Settle();
     CheckOpen();
     if (position > m_count)
         position = m_count;
-    if (m_in_memory && m_count == m_capacity && !AddBlocks())
-        SwitchToFile();
+    if (m_in_memory && !m_store.IsSpilling() && m_count == m_capacity && !AddBlocks())
+        MakeRoomFull();
     if (m_in_memory) {
         m_store.Insert(position, data);
         ++m_count;
@@ -482,11 +421,12 @@ void XDBUInt32RecordFile::InsertRecord(uint32_t position, uint32_t value)
 
 void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
 {
+    Settle();
     CheckOpen();
     if (m_in_memory) {
         m_store.Erase(position);
         --m_count;
-        if (m_capacity >= kBlockEntries && m_count == m_capacity - kBlockEntries)
+        if (!m_store.IsSpilling() && m_capacity >= kBlockEntries && m_count == m_capacity - kBlockEntries)
             RemoveBlocks();
     } else {
         DeleteOnFile(position);
@@ -496,6 +436,7 @@ void XDBUInt32RecordFile::DeleteRecord(uint32_t position)
 
 void XDBUInt32RecordFile::MoveRecord(uint32_t from, uint32_t to)
 {
+    Settle();
     CheckOpen();
     if (from == to)
         return;
@@ -649,6 +590,7 @@ int XDBUInt32RecordFile::Compare(uint32_t const* a, uint32_t const* b)
 
 bool XDBUInt32RecordFile::Find(uint32_t const* key, uint32_t& position) const
 {
+    Settle();
     position = 0;
     if (m_count == 0)
         return false;
@@ -675,6 +617,7 @@ bool XDBUInt32RecordFile::Find(uint32_t const* key, uint32_t& position) const
 
 uint32_t XDBUInt32RecordFile::FindClosestPosAfter(uint32_t const* key) const
 {
+    Settle();
     if (m_count == 0)
         return 0;
     uint32_t position;
@@ -686,6 +629,7 @@ uint32_t XDBUInt32RecordFile::FindClosestPosAfter(uint32_t const* key) const
 
 uint32_t XDBUInt32RecordFile::GetNthByFirstValue(uint32_t value) const
 {
+    Settle();
     for (uint32_t i = 0; i < m_count; ++i)
         if (GetNthRecordValue(i, 0) == value)
             return i;

@@ -3,7 +3,8 @@
 // free lists of variable-record tables.
 // The list is held in memory while its database's memory budget allows and
 // written back whole on close; otherwise it works on the open file, entry by
-// entry. Both ways give the same results.
+// entry, or (an index that outgrows the budget while open) keeps most of its
+// memory copy in a scratch file. Every way gives the same results.
 // Pointers from GetRecordLocked are released with UnlockRecord; nothing else
 // is handed to the caller.
 #pragma once
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "xdbentrystore.h"
 #include "xfilespec.h"
 
 class XDBDatabase;
@@ -60,72 +62,78 @@ public:
     bool AddBlocks();
     void RemoveBlocks();
 
-    uint32_t GetCount() const { return m_count; }
+    // Places the entries an owner gathered (see MarkUnsettled); every
+    // read or change of the list does so first.
+    void Settle() const
+    {
+        if (m_unsettled) {
+            m_unsettled = false;
+            const_cast<XDBUInt32RecordFile*>(this)->SettlePending();
+        }
+    }
+    // Whether the list was opened with entries from its file, or entries
+    // were written directly (PutRecord, GetRecordLocked) or it was marked
+    // so since: an index may then be out of the order of its records.
+    bool IsDisordered() const { return m_disordered; }
+    void MarkDisordered() { m_disordered = true; }
+    uint32_t GetCount() const
+    {
+        Settle();
+        return m_count;
+    }
     uint32_t GetCapacity() const { return m_capacity; }
     bool IsModified() const { return m_modified; }
     bool IsInMemory() const { return m_in_memory; }
+    // Whether part of the memory copy lies in a scratch file (SpillWhenFull).
+    bool IsSpilling() const { return m_store.IsSpilling(); }
     bool IsOpen() const { return m_open; }
     XDBDatabase* GetDatabase() const { return m_database; }
     int32_t GetEntryShift() const { return m_entry_shift; }
     int32_t GetOpenMode() const { return m_mode; }
 
 protected:
+    // Entries an owner has accepted but not yet placed (an index gathers
+    // inserts and places them in one sorted pass): marked with
+    // MarkUnsettled, they are placed by SettlePending before anything reads
+    // or changes the list, and dropped by DropPending when the list is
+    // discarded.
+    void MarkUnsettled() { m_unsettled = true; }
+    virtual void SettlePending() {}
+    virtual void DropPending() {}
+
     // Hints: one pointer kept beside every entry of the memory copy, for the
     // owner's use (an index keeps the record an entry names there). Only a
     // list that called KeepHints before it was opened keeps them.
-    void KeepHints() { m_store.KeepHints(); }
+    void KeepHints() { m_keep_hints = true; }
     // The hint slot of the entry at the position, null when the list keeps
     // no hints or works on the file; with words, also the entry itself.
     // Valid until the list changes.
     void const** GetHintSlot(uint32_t position, uint32_t const** words = nullptr);
     // Sets every hint to null.
     void ClearHints() { m_store.ClearHints(); }
+    // A list whose entries go in at any position (an index) keeps part of
+    // its memory copy in a scratch file when the budget refuses it more
+    // memory, instead of working on its own file, where each such insert
+    // moves the entries behind it.
+    void SpillWhenFull() { m_spill_when_full = true; }
     // The entries in memory are not to be saved at the close.
-    void KeepUnsaved() { m_modified = false; }
+    void KeepUnsaved()
+    {
+        Settle();
+        m_modified = false;
+    }
 
     XDBDatabase* m_database;
 
 private:
-    // The memory copy: entries in host order, kept in chunks so that
-    // inserting, deleting and moving single entries in a long list costs
-    // little whatever the position. A store that keeps hints holds one
-    // pointer beside every entry (see GetValueAndHint); hints are never
-    // written to the file and start out null whenever an entry is made,
-    // loaded or overwritten; a moved entry takes its hint along.
-    class Store {
-    public:
-        explicit Store(uint32_t words) : m_words(words), m_count(0), m_hints(false) {}
-        void Clear();
-        void KeepHints() { m_hints = true; }
-        uint32_t Count() const { return m_count; }
-        uint32_t* At(uint32_t position);
-        uint32_t const* At(uint32_t position) const;
-        // The entry and its hint slot (null when the store keeps no hints).
-        uint32_t* At(uint32_t position, void const**& hint);
-        void Insert(uint32_t position, uint32_t const* data, void const* hint = nullptr);
-        void Erase(uint32_t position);
-        void Load(uint32_t const* words, uint32_t count);
-        void CopyOut(uint32_t* words) const;
-        void ClearHints();
-
-    private:
-        struct Chunk {
-            std::vector<uint32_t> words;
-            std::vector<void const*> hints;  // empty unless m_hints
-        };
-        uint32_t Locate(uint32_t position, uint32_t& offset) const;
-        uint32_t m_words;
-        uint32_t m_count;
-        bool m_hints;
-        std::vector<Chunk> m_chunks;
-        // m_starts[i] is the position of the first entry of chunk i.
-        std::vector<uint32_t> m_starts;
-        // The chunk Locate found last; any value is safe (it is checked).
-        mutable uint32_t m_last_chunk = 0;
-    };
-
     uint32_t EntryBytes() const { return 1u << m_entry_shift; }
     uint32_t EntryWords() const { return 1u << (m_entry_shift - 2); }
+    // Bytes charged to the budget per entry of the memory copy: the entry
+    // and its hint.
+    uint32_t ChargeBytes() const { return EntryBytes() + (m_store.KeepsHints() ? sizeof(void*) : 0); }
+    // Keeps the memory copy from growing further: first without hints, then
+    // (a list that may) spilling or else working on the file.
+    void MakeRoomFull();
     uint64_t EntryOffset(uint32_t position) const;
     void ReadEntryFromFile(uint32_t position, uint32_t* out) const;
     void WriteEntryToFile(uint32_t position, uint32_t const* data);
@@ -145,7 +153,11 @@ private:
     XFile* m_file;
     uint32_t m_capacity;
     uint32_t m_count;
-    Store m_store;
+    XDBEntryStore m_store;
+    bool m_keep_hints = false;
+    mutable bool m_unsettled = false;
+    bool m_disordered = false;
+    bool m_spill_when_full = false;
     bool m_modified;
     bool m_in_memory;
     bool m_open;

@@ -13,9 +13,8 @@
 
 namespace {
 
-// Upper limit of the pages a table keeps in memory while it is open. A
-// database whose budget is smaller (one that keeps its lists on disk) keeps
-// no more pages than that budget; the pages are not charged to it.
+// Upper limit of the pages a table keeps in memory while it is open; every
+// page is charged to the database's budget as well.
 const uint64_t kPageCacheLimit = 64u << 20;
 
 void ToWords(const XDBIdxEntry& e, uint32_t words[2]) {
@@ -224,7 +223,7 @@ void XDBVariableRecTable::DoOpenClose(int32_t mode) {
     m_file = new XFile;
     try {
         m_file->Open(spec, mode, false);
-        m_cache.Reset(std::min<uint64_t>(kPageCacheLimit, m_database->GetMemoryBudget()));
+        m_cache.Reset(kPageCacheLimit, m_database);
         ReadHeader();
         // A header that claims more data than the file holds is damage (or
         // a close that failed before the data reached the file): the data

@@ -74,6 +74,10 @@ public:
     ~XDBVariableRecTable() override;
 
     void DoReset() override;
+    uint32_t GetAverageStoredSize() const override
+    {
+        return m_count ? (m_header.endOffset - 4) / m_count : 0;
+    }
     void DoOpenClose(int32_t mode) override;
     void* GetIdx(uint32_t n, uint32_t& size) override;
     uint32_t PutIdx(uint32_t n, XDBRecord* record) override;

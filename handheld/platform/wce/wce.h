@@ -13,6 +13,8 @@
 #include "wcefiles.h"
 #include "wcegdi.h"
 #include "wcekernel.h"
+#include "wcemail.h"
+#include "wcephone.h"
 #include "wceprocess.h"
 #include "wceregistry.h"
 #include "wceresource.h"

@@ -91,19 +91,27 @@ std::u16string PortName(std::string name)
     return wide;
 }
 
-// WCE_SERIAL: "COM3:=/dev/ttyUSB0;COM4:=/dev/pts/7".
-std::map<std::u16string, std::string> SerialPortsFromText(std::string const& text)
+// The items of a list separated by ';', empty ones left out.
+std::vector<std::string> ListItems(std::string const& text)
 {
-    std::map<std::u16string, std::string> ports;
+    std::vector<std::string> items;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(';', start);
         if (end == std::string::npos)
             end = text.size();
-        std::string const item = text.substr(start, end - start);
+        if (end > start)
+            items.push_back(text.substr(start, end - start));
         start = end + 1;
-        if (item.empty())
-            continue;
+    }
+    return items;
+}
+
+// WCE_SERIAL: "COM3:=/dev/ttyUSB0;COM4:=/dev/pts/7".
+std::map<std::u16string, std::string> SerialPortsFromText(std::string const& text)
+{
+    std::map<std::u16string, std::string> ports;
+    for (std::string const& item : ListItems(text)) {
         size_t const equals = item.find('=');
         std::u16string const name = PortName(item.substr(0, equals == std::string::npos ? 0 : equals));
         if (name.empty() || equals + 1 >= item.size())
@@ -111,6 +119,21 @@ std::map<std::u16string, std::string> SerialPortsFromText(std::string const& tex
         ports[name] = item.substr(equals + 1);
     }
     return ports;
+}
+
+// WCE_PROGRAMS: "\\Program Files\\Quorvel\\Quorvel.exe=/host/Quorvel;…": each
+// device program is started on the host and counts as installed.
+void AddProgramsFromText(std::string const& text, WCEProfile& profile)
+{
+    for (std::string const& item : ListItems(text)) {
+        size_t const equals = item.find('=');
+        std::u16string device;
+        if (equals == std::string::npos || equals == 0 || equals + 1 >= item.size() ||
+            !wce::FromUtf8(item.substr(0, equals), device))
+            throw WCEDeviceError("WCE_PROGRAMS: \"" + item + "\" is not device path=host program");
+        profile.hostPrograms[device] = item.substr(equals + 1);
+        profile.installedPrograms.push_back(device);
+    }
 }
 
 wce::Device& RunningDevice(char const* request)
@@ -163,6 +186,7 @@ WCEProfile WCEProfile::Preset(std::string const& name)
         p.screenHeight = 220;
         p.platform = u"SmartPhone";
         p.oemInfo = u"WCE Simulated Smartphone";
+        p.hasPhone = true;
         return p;
     }
     throw WCEDeviceError("unknown device profile \"" + name + "\" (pocketpc, pocketpc-vga, smartphone)");
@@ -225,7 +249,7 @@ void WCEDevice::Start(WCEDeviceOptions const& options)
     wce::RegisterSystemClasses();
 }
 
-void WCEDevice::StartFromEnvironment()
+void WCEDevice::StartFromEnvironment(std::u16string const& programPath)
 {
     WCEDeviceOptions options;
     char const* profile = std::getenv("WCE_PROFILE");
@@ -236,6 +260,10 @@ void WCEDevice::StartFromEnvironment()
         options.root = root;
     if (char const* serial = std::getenv("WCE_SERIAL"))
         options.profile.serialPorts = SerialPortsFromText(serial);
+    if (char const* programs = std::getenv("WCE_PROGRAMS"))
+        AddProgramsFromText(programs, options.profile);
+    if (!programPath.empty())
+        options.profile.programPath = programPath;
     options.closeAtIdle = true;
     wce::ProgramRunOptions(options);
     Start(options);

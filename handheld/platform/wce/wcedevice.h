@@ -26,6 +26,17 @@ public:
     explicit WCEDeviceError(std::string const& what) : std::runtime_error(what) {}
 };
 
+// A message store of the device's mail service: its display name, whether it
+// carries the mail-account property (0x81130048), whether it has a Drafts
+// folder, and the folder under the device root's "mail/" into which its
+// submitted messages go (one path component, the profile's own name).
+struct WCEMailStore {
+    std::u16string name;
+    bool mail = true;
+    bool hasDrafts = true;
+    std::string outbox;
+};
+
 // What the device answers to system queries, and which of its services exist.
 // A query whose error field is not 0 fails with that error.
 struct WCEProfile {
@@ -83,6 +94,16 @@ struct WCEProfile {
     // Not empty: GetUniqueDeviceID exists and answers exactly these bytes.
     std::vector<BYTE> uniqueID;
 
+    // The phone: "cellcore.dll" exists only with a phone; it exports
+    // tapiRequestMakeCallW unless phoneMakeCall is false, and every call
+    // answers phoneCallResult (0: call requested).
+    bool hasPhone = false;
+    bool phoneMakeCall = true;
+    LONG phoneCallResult = 0;
+
+    // The message stores, in the order of the stores table.
+    std::vector<WCEMailStore> mailStores = {{u"ActiveSync", true, true, "ActiveSync"}, {u"SMS", false, true, "SMS"}};
+
     // Programs that count as installed, by device path, and device programs
     // that are also started on the host (device path → host program).
     std::vector<std::u16string> installedPrograms = {u"\\Windows\\peghelp.exe", u"\\Windows\\iexplore.exe"};
@@ -130,10 +151,13 @@ public:
     // inserted as "Storage Card" (read-only with WCE_CARD_READONLY=1),
     // WCE_FAKETIME (YYYY-MM-DDTHH:MM:SS) the start of a fake clock, WCE_SCRIPT
     // a script run at the program's idle moments (wcescript.h; with a fake
-    // clock from the host's time unless WCE_FAKETIME). Headless: without a
-    // script the run closes at its first idle moment. Throws WCEDeviceError
+    // clock from the host's time unless WCE_FAKETIME), WCE_PROGRAMS device
+    // programs started on the host ("\\Windows\\x.exe=/usr/bin/x", several
+    // separated by ';', each counted as installed). Headless: without a
+    // script the run closes at its first idle moment. programPath, when not
+    // empty, is the running program's device path. Throws WCEDeviceError
     // for a value it cannot use, leaving no device running.
-    static void StartFromEnvironment();
+    static void StartFromEnvironment(std::u16string const& programPath = std::u16string());
     static void Stop();
     static bool Running();
     // How many devices this process has started: facts a program computes
@@ -161,6 +185,18 @@ public:
     static std::vector<std::string> ProcessJournal();
     // Waits for every host process the device started.
     static void WaitForProcesses();
+
+    // The destinations the program asked the phone to call, oldest first.
+    static std::vector<std::string> CallJournal();
+    // Makes the program's nth call (counted from this request, 1 the next)
+    // of the named mail call fail with code: a negative code fails the call
+    // with no effect, any other is returned after the call has done its work.
+    // Names: MAPIInitialize, MAPILogonEx, MAPIAllocateBuffer and the methods
+    // GetMsgStoresTable, OpenMsgStore, Logoff, SetColumns, QueryRows,
+    // GetProps, SetProps, OpenEntry, CreateMessage, ModifyRecipients,
+    // OpenProperty, Write, SubmitMessage; the layer's own allocations do not
+    // count. A later request for the same name replaces the earlier one.
+    static void FailMailCall(std::string const& name, uint32_t nth, HRESULT code);
 
     // Makes every open of the registry root fail with error (0 restores it).
     static void FailRegistryRoot(HKEY root, DWORD error);

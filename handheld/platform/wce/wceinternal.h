@@ -12,14 +12,15 @@
 //    handle or one of an earlier device is always recognised as stale.
 // 3. The clock, the handle table and the serial-port calls may be used from
 //    any thread (the RFID reader's watcher sleeps and reopens its port; the
-//    profile's port map is read under StateMutex()); windows, the registry
-//    and the cards belong to the UI thread.
+//    profile's port map is read under StateMutex()); windows, the registry,
+//    the cards and the mail service belong to the UI thread.
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "wcedevice.h"
@@ -103,6 +104,34 @@ void LoadRegistry(RegistryRoot& root, std::string const& folder);
 // Replaces the root's file whole (a temporary file renamed over it).
 bool SaveRegistry(RegistryRoot const& root, std::string const& folder);
 
+// --- Phone and mail ---
+// The routine "cellcore.dll" exports as tapiRequestMakeCallW.
+LONG TapiRequestMakeCall(WCHAR const* destination, WCHAR const* application, WCHAR const* calledParty,
+                         WCHAR const* comment);
+
+// A mail-service object (session, table, store, folder, message, stream):
+// the device owns it until the program releases it, so a stopping device
+// frees what a program forgot.
+struct MailObject {
+    virtual ~MailObject() = default;
+};
+struct MailFailure {
+    std::string name;
+    uint32_t nth = 0;
+    uint32_t seen = 0;
+    HRESULT code = 0;
+};
+struct MailState {
+    MailState() = default;
+    MailState(MailState const&) = delete;
+    MailState& operator=(MailState const&) = delete;
+    ~MailState();  // frees the blocks the program did not
+    uint32_t initialized = 0;
+    std::vector<MailFailure> failures;
+    std::vector<std::unique_ptr<MailObject>> objects;
+    std::unordered_set<void*> blocks;  // MAPIAllocateBuffer's and the layer's own
+};
+
 struct Device {
     WCEProfile profile;
     std::string root;
@@ -129,6 +158,9 @@ struct Device {
 
     std::vector<std::string> processJournal;
     std::vector<int> hostProcesses;
+
+    std::vector<std::string> callJournal;
+    MailState mail;
 
     // Run first when the device stops, last registered first.
     std::vector<std::function<void()>> stopHooks;

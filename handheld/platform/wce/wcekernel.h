@@ -107,7 +107,8 @@ DWORD FormatMessage(DWORD flags, void const* source, DWORD messageId, DWORD lang
 // --- Run-time loader ---
 // "coredll.dll" exports KernelIoControl and, when the device profile has one,
 // GetUniqueDeviceID; "note_prj.dll" exports FindFirstFlashCard and
-// FindNextFlashCard. A profile can leave either library out.
+// FindNextFlashCard. A profile can leave either library out. "cellcore.dll"
+// exists only on a device with a phone (wcephone.h).
 HMODULE LoadLibrary(WCHAR const* name);
 FARPROC GetProcAddress(HMODULE module, WCHAR const* name);
 BOOL FreeLibrary(HMODULE module);

@@ -1,14 +1,15 @@
-// The run-time loader: the two system libraries the handheld code looks up by
+// The run-time loader: the system libraries the handheld code looks up by
 // name, and the routines they export.
 
 #include <algorithm>
 #include <cstring>
 
 #include "wceinternal.h"
+#include "wcephone.h"
 
 namespace {
 
-enum class Library { CoreDll, NoteProj };
+enum class Library { CoreDll, NoteProj, CellCore };
 
 struct ModuleObject : wce::KernelObject {
     explicit ModuleObject(Library l) : KernelObject(Kind::Module), library(l) {}
@@ -127,6 +128,8 @@ HMODULE LoadLibrary(WCHAR const* name)
         library = Library::CoreDll;
     } else if (p.hasNoteProj && wce::EqualsNoCase(base, u"note_prj.dll")) {
         library = Library::NoteProj;
+    } else if (p.hasPhone && wce::EqualsNoCase(base, u"cellcore.dll")) {
+        library = Library::CellCore;
     } else {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -146,6 +149,9 @@ FARPROC GetProcAddress(HMODULE module, WCHAR const* name)
         WCEProfile const& p = wce::CurrentProfile();
         if (routine == u"GetUniqueDeviceID" && !(p.uniqueIDSeed.empty() && p.uniqueID.empty()))
             return reinterpret_cast<FARPROC>(&GetUniqueDeviceID);
+    } else if (m->library == Library::CellCore) {
+        if (routine == u"tapiRequestMakeCallW" && wce::CurrentProfile().phoneMakeCall)
+            return reinterpret_cast<FARPROC>(&wce::TapiRequestMakeCall);
     } else {
         if (routine == u"FindFirstFlashCard")
             return reinterpret_cast<FARPROC>(&wce::FindFirstFlashCard);

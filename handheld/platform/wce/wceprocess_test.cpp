@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,4 +69,31 @@ TEST(WCECommandLine, JoinsAndSplits)
               (std::vector<std::u16string>{u"-aVismora", u"-uxui1://a b"}));
     EXPECT_EQ(WCESplitCommandLine(u"  a\"b c\"d  "), (std::vector<std::u16string>{u"ab cd"}));
     EXPECT_TRUE(WCESplitCommandLine(u"   ").empty());
+}
+
+TEST(WCEProgramsEnvironment, MapsDeviceProgramsToHostOnesAndInstallsThem)
+{
+    WCEDevice::Stop();
+    setenv("WCE_PROGRAMS", "\\Program Files\\Other\\Other.exe=/bin/true;;\\Windows\\x.exe=/bin/false", 1);
+    WCEDevice::StartFromEnvironment(u"\\Program Files\\Mirrel\\Mirrel.exe");
+    std::map<std::u16string, std::string> const expected = {{u"\\Program Files\\Other\\Other.exe", "/bin/true"},
+                                                            {u"\\Windows\\x.exe", "/bin/false"}};
+    EXPECT_EQ(WCEDevice::Profile().hostPrograms, expected);
+    SHELLEXECUTEINFO shell{};
+    shell.cbSize = sizeof shell;
+    shell.lpFile = u"/Program Files/Other/Other.exe";
+    EXPECT_TRUE(ShellExecuteEx(&shell));
+    // The running program's own file is made, not the viewer's.
+    struct stat st;
+    EXPECT_EQ(stat((WCEDevice::Root() + "/files/Program Files/Mirrel/Mirrel.exe").c_str(), &st), 0);
+    EXPECT_NE(stat((WCEDevice::Root() + "/files/Program Files/Quorvel/Quorvel.exe").c_str(), &st), 0);
+    WCEDevice::WaitForProcesses();
+    WCEDevice::Stop();
+
+    for (char const* bad : {"=/bin/true", "\\Windows\\x.exe", "\\Windows\\x.exe="}) {
+        setenv("WCE_PROGRAMS", bad, 1);
+        EXPECT_THROW(WCEDevice::StartFromEnvironment(), WCEDeviceError) << bad;
+        EXPECT_FALSE(WCEDevice::Running());
+    }
+    unsetenv("WCE_PROGRAMS");
 }

@@ -15,6 +15,11 @@
 #include "x11/wcex11.h"
 #endif
 
+// A program that is not the viewer defines this with its own device path
+// ("\\Program Files\\Mirrel\\Mirrel.exe"), so the device is not given the
+// viewer's file.
+extern char16_t const WCEEntryProgramPath[] __attribute__((weak));
+
 int main(int argc, char** argv)
 {
     char const* const name = argc > 0 ? argv[0] : "wce";
@@ -27,7 +32,7 @@ int main(int argc, char** argv)
     }
 #endif
     try {
-        WCEDevice::StartFromEnvironment();
+        WCEDevice::StartFromEnvironment(WCEEntryProgramPath ? WCEEntryProgramPath : u"");
 #if WCE_HAS_X11
         if (front)
             WCEX11Front::Start();

@@ -1,0 +1,98 @@
+// The name game over the sample card: its school's photo groups and the
+// students drawn from them through the photo-order index.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "gamecardstudents.h"
+#include "packedreader.h"
+#include "qvcdbdatabase.h"
+#include "qvdbschool.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstudent.h"
+#include "viewerprefs.h"
+#include "wcetestdevice.h"
+#include "xpersonnameparser.h"
+#include "xrijndaelengine.h"
+
+namespace {
+
+char const* const kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
+
+class GameCardTest : public WCETestDevice {
+protected:
+    void SetUp() override
+    {
+        WCEDeviceOptions options;
+        options.fakeClock = true;
+        Start(options);
+        WCEDevice::InsertCard("Storage Card", SAMPLE_CARD_DIR "/card", true);
+        PackedReader::Start(XFileSpec(kDeviceDatabase));
+        district = std::make_unique<QVCDBDatabase>(XFileSpec(kDeviceDatabase), 1, &engine);
+        district->PutSwapWords(district->TestForNonNativeEndian());
+        ASSERT_TRUE(district->CheckPassword(XString("sample")));
+        district->SetPassword(XString("sample"));
+        record.reset(district->GetSchoolRecord(0));
+        ASSERT_TRUE(record);
+        school.reset(district->LoadSchoolDBByRecord(record.get()));
+        ASSERT_TRUE(school);
+    }
+
+    void TearDown() override
+    {
+        school.reset();
+        record.reset();
+        district.reset();
+        PackedReader::Stop();
+        WCETestDevice::TearDown();
+    }
+
+    XRijndaelEngine engine;
+    std::unique_ptr<QVCDBDatabase> district;
+    std::unique_ptr<QVDBSchool> record;
+    std::unique_ptr<QVDBSchoolDatabase> school;
+};
+
+TEST_F(GameCardTest, DrawsFourVisibleStudentsWithPhotosOfOneSex)
+{
+    GameCardStudents students(*record, *school->m_STUD);
+    GamePhotoGroups groups;
+    uint32_t indexCount = 0;
+    ASSERT_TRUE(students.PhotoGroups(groups, indexCount));
+    EXPECT_EQ(groups.start[kGameFemale], 0u);
+    EXPECT_EQ(groups.count[kGameFemale], 37u);
+    EXPECT_EQ(groups.start[kGameMale], 37u);
+    EXPECT_EQ(groups.count[kGameMale], 38u);
+
+    ViewerPrefs prefs;
+    XPersonNameParser formatter("L, F");
+    GameRound round(prefs.m_games[ViewerPrefs::kNames], students, formatter, nullptr);
+    std::set<uint32_t> sexes;
+    for (int i = 0; i < 20; ++i) {
+        // Drawn and loaded with the table closed, checked with it open.
+        round.Generate();
+        ASSERT_NE(round.Correct(), -1);
+        round.Update(nullptr);
+        EXPECT_STREQ(round.Message().Get(), "");
+        EXPECT_NE(round.CandidatePhotoIdx(round.Correct()), GameRound::kNoPerson);
+        EXPECT_NE(std::string(round.CandidateName(round.Correct()).Get()).find(", "), std::string::npos);
+        school->m_STUD->OpenRead();
+        std::set<uint32_t> questionSexes;
+        for (int32_t n = 0; n < 4; ++n) {
+            std::unique_ptr<QVDBStudent> student(school->m_STUD->Get(round.Person(n)));
+            ASSERT_TRUE(student);
+            EXPECT_TRUE(student->IsVisible());
+            EXPECT_TRUE(student->HasPhoto());
+            questionSexes.insert(student->GetSex());
+        }
+        EXPECT_EQ(questionSexes.size(), 1u);
+        sexes.insert(questionSexes.begin(), questionSexes.end());
+        school->m_STUD->Close();
+        WCEDevice::AdvanceTime(17);
+    }
+    EXPECT_EQ(sexes, (std::set<uint32_t>{1, 2}));
+}
+
+}  // namespace
