@@ -1,13 +1,14 @@
 # One static library per source folder.
 #
-#   x_folder_library(NAME <target> [SUBDIRS <dir>...] [DEPS <target>...])
+#   x_folder_library(NAME <target> [SUBDIRS <dir>...] [DEPS <target>...]
+#                    [TEST_DEPS <target>...] [TEST_PROPERTIES <name> <value>...])
 #
 # Every *.cpp of the folder (and of the listed sub-folders) that is not a test
 # goes into the library; every *_test.cpp goes into one GoogleTest program,
 # <target>_tests, whose cases CTest discovers. Adding a source file therefore
 # never means editing a CMakeLists.txt.
 function(x_folder_library)
-  cmake_parse_arguments(X "" "NAME" "SUBDIRS;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(X "" "NAME" "SUBDIRS;DEPS;TEST_DEPS;TEST_PROPERTIES" ${ARGN})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   # A listed sub-folder that does not exist yet is passed over, so a folder
   # can name the sub-folders its later work adds.
@@ -48,8 +49,12 @@ function(x_folder_library)
   if(tests)
     add_executable(${X_NAME}_tests ${tests})
     target_link_libraries(${X_NAME}_tests PRIVATE ${X_NAME} ${X_TEST_DEPS} GTest::gtest_main GTest::gmock)
+    set(properties)
+    if(X_TEST_PROPERTIES)
+      set(properties PROPERTIES ${X_TEST_PROPERTIES})
+    endif()
     gtest_discover_tests(${X_NAME}_tests DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+                         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
   endif()
 endfunction()
 

@@ -75,17 +75,22 @@ bool QVDBDatabase::Exists()
 
 bool QVDBDatabase::CheckPassword(XString const& password)
 {
+    try {
+        return VerifyPassword(password);
+    } catch (XException const&) {
+        return false;
+    }
+}
+
+bool QVDBDatabase::VerifyPassword(XString const& password)
+{
     XEncryptionEngine* engine = GetEncryptionEngine();
     if (!engine)
         return true;
     SetPassword(password);
     QVDBInfo info;
-    try {
-        if (!info.LoadFromDBFolder(engine, GetFolder()))
-            return false;
-    } catch (XException const&) {
-        return false;
-    }
+    if (!info.LoadFromDBFolder(engine, GetFolder()))
+        throw XException("Database information file not found.", 0);
     return QVDBPasswordField::Matches(info.GetPasswordField(), password, engine);
 }
 

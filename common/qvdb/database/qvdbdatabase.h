@@ -54,6 +54,10 @@ public:
     // this password makes (QVDBPasswordField). A missing or unreadable
     // INFO.TBL gives false.
     bool CheckPassword(XString const& password) override;
+    // CheckPassword for a login, which must tell a wrong password from a
+    // file it cannot read: a missing INFO.TBL raises "Database information
+    // file not found.", a damaged one the file layer's XException.
+    bool VerifyPassword(XString const& password);
 
     // The school database of the ID's folder (created when missing), of the
     // subclass's kind; the caller deletes it.

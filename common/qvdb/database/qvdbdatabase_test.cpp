@@ -99,11 +99,14 @@ TEST_F(QVDBDatabaseTest, CheckPasswordAcceptsOnlyTheStoredPassword)
     db.GetPassword(current);
     EXPECT_STREQ("Secret", current.Get());
 
-    // Damaged or missing: false, never an exception.
+    // Damaged or missing: false, never an exception; the login's check
+    // raises both.
     WriteFile("INFO.TBL", {0, 0, 0, 3, 8, 0x40, 0, 1, 0, 0, 0, 9});
     EXPECT_FALSE(db.CheckPassword(XString("Secret")));
+    EXPECT_THROW(db.VerifyPassword(XString("Secret")), XException);
     fs::remove(Path("INFO.TBL"));
     EXPECT_FALSE(db.CheckPassword(XString("Secret")));
+    EXPECT_THROW(db.VerifyPassword(XString("Secret")), XException);
     EXPECT_EQ(0u, db.GetPhysicalVersion().Get());
 }
 

@@ -1,0 +1,137 @@
+#pragma once
+// ViewerApp: the viewer's one application object, which is also its main
+// window. It owns the preferences, the encryption engine and, while the
+// user is logged in, the open card database. It locks the program after
+// "Timeout Seconds" without a message (the idle lock), shows the Open
+// screen whenever no database is open, and reacts to the storage card
+// coming and going. Reached program-wide through Instance().
+
+#include <cstdint>
+
+#include "appwindow.h"
+#include "imagebutton.h"
+#include "suiteprefs.h"
+#include "viewerprefs.h"
+#include "xstring.h"
+
+class OpenScreen;
+class QVCDBDatabase;
+class XException;
+class XRijndaelEngine;
+
+// The pictures the record views draw, loaded once at construction.
+struct ViewerImageLists {
+    XUIImage medical[3];   // 225, 223, 224
+    XUIImage markers[4];   // 215 .. 218
+    XUIImage conduct[6];   // 226, 231, 227, 230, 228, 229 (in pairs)
+    XUIImage note[3];      // 221, 222, 220
+    XUIImage defaults[3];  // 219, 232, 227
+    XUIImage game[2];      // 201, 202
+
+    void Load();
+};
+
+class ViewerApp : public AppWindow {
+public:
+    enum : int32_t { kMenuBarId = 102, kIconId = 101 };
+    // The idle deadline's value while the lock is disarmed.
+    enum : uint32_t { kDisarmed = 0xFFFFFFFF };
+
+    ViewerApp();
+    ~ViewerApp() override;
+    ViewerApp(ViewerApp const&) = delete;
+    ViewerApp& operator=(ViewerApp const&) = delete;
+
+    // Parses the command line and creates the main window; false ends the
+    // program at once (another instance runs, or no window).
+    bool Init(HINSTANCE instance, int showCommand, WCHAR const* commandLine);
+    // -d "crash" throws; -x, -p, -c, -a and -u are kept (-u only without
+    // -a, and only with -p: else an alert and the quit message).
+    void ParseCommandLine(XString const& commandLine);
+
+    // Locks when the idle deadline has passed (true); otherwise a message
+    // (idle false) restarts an armed lock's period.
+    bool OnIdle(bool idle) override;
+    void ArmIdleLock(bool on);
+    bool IdleLockArmed() const { return m_idleArmed; }
+    uint32_t IdleDeadline() const { return m_idleArmed ? m_idleDeadline : uint32_t(kDisarmed); }
+
+    // Closes the databases and shows the Open screen (nothing while it is
+    // shown); with -x, then quits.
+    void Lock();
+    // After a good password: keeps the database and the password, makes no
+    // view current and arms the idle lock.
+    void OnLoggedIn(QVCDBDatabase* database, XString const& password);
+    void CloseDatabases();
+    // 32795 (a volume arrived) and 32796 (one was removed).
+    void OnCardEvent(UINT kind);
+    // No view current; the viewer preferences saved while a database is
+    // open, then the suite preferences.
+    void SaveAndClose();
+
+    void SetPage(DialogWindow* view, bool deleteOld) override;
+    bool OnClose() override;
+    bool OnCommand(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    static ViewerApp* Instance();
+
+    bool OpenScreenShown() const { return m_openScreenShown; }
+    bool ReloadAll() const { return m_reloadAll; }
+    void SetReloadAll(bool on) { m_reloadAll = on; }
+    XRijndaelEngine* Engine() const { return m_engine; }
+    int32_t CurrentSchoolRow() const { return m_currentSchoolRow; }
+    XString const& Password() const { return m_password; }
+    bool QuitOnLock() const { return m_quitOnLock; }
+    XString const& CardChoice() const { return m_cardChoice; }
+    XString const& StartModule() const { return m_startModule; }
+    XString const& StartAddress() const { return m_startAddress; }
+    bool HasAutoPassword() const { return m_autoPassword.Length() != 0; }
+    char const* GameNotice() const { return m_gameNotice; }
+    SuitePrefs& Suite() { return m_suitePrefs; }
+    ViewerPrefs& Viewer() { return m_viewerPrefs; }
+    QVCDBDatabase* CardDB() const { return m_cardDB; }
+    // The image-button sets: reset, back, forward, Home view home, viewer
+    // module, the two name-game modules.
+    ButtonImages const& ResetImages() const { return m_resetImages; }
+    ButtonImages const& BackImages() const { return m_backImages; }
+    ButtonImages const& ForwardImages() const { return m_forwardImages; }
+    ButtonImages const& HomeImages() const { return m_homeImages; }
+    ButtonImages const& ViewerModuleImages() const { return m_viewerModuleImages; }
+    ButtonImages const& GameModuleImages(int32_t n) const { return m_gameModuleImages[n != 0 ? 1 : 0]; }
+    ViewerImageLists const& Images() const { return m_images; }
+    // The current view when it is the Open screen, else null.
+    OpenScreen* CurrentOpenScreen() const;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool m_openScreenShown = false;
+    bool m_reloadAll = true;
+    XRijndaelEngine* m_engine = nullptr;
+    int32_t m_currentSchoolRow = -1;
+    XString m_password;
+    bool m_quitOnLock = false;
+    XString m_autoPassword;  // serves the first Open only; never stored
+    XString m_cardChoice;
+    XString m_startModule;   // -a
+    XString m_startAddress;  // -u
+    bool m_cardWarningShown = false;
+    bool m_idleArmed = false;
+    uint32_t m_idleDeadline = kDisarmed;
+    char const* m_gameNotice = nullptr;
+    SuitePrefs m_suitePrefs;
+    ViewerPrefs m_viewerPrefs;
+    QVCDBDatabase* m_cardDB = nullptr;
+    ButtonImages m_resetImages;
+    ButtonImages m_backImages;
+    ButtonImages m_forwardImages;
+    ButtonImages m_homeImages;
+    ButtonImages m_viewerModuleImages;
+    ButtonImages m_gameModuleImages[2];
+    ViewerImageLists m_images;
+};
+
+// Writes the exception into DeviceInfo.xml in the folder "Palm" of the card
+// volume last chosen, when that volume is present. Never throws.
+void RecordErrorOnCard(XException const& error);
