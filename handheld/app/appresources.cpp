@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "openscreen.h"
+#include "prefsdialog.h"
 #include "wcecombobox.h"
 #include "wcecontrols.h"
 #include "wceresource.h"
@@ -42,6 +43,7 @@ WCEDialogTemplate OpenScreenTemplate()
 bool AddViewerResources()
 {
     bool added = WCEAddDialogTemplate(OpenScreenTemplate()) != FALSE;
+    added = AddPrefsDialogResources() && added;
     // The bitmaps: every "<id>.png" of the project's picture folder.
     std::error_code error;
     for (auto const& entry : std::filesystem::directory_iterator(QUORVEL_IMAGE_DIR, error)) {
