@@ -16,6 +16,8 @@
 #include "registryprefs.h"
 #include "xpersonnameparser.h"
 
+class XURI;
+
 // One scanner's group: connected, the first byte kept, the bytes kept.
 struct ScannerPrefs {
     ScannerPrefs(RegistryPrefs* owner, char const* connectedName, char const* offsetName, char const* lengthName,
@@ -46,6 +48,21 @@ public:
     // (any case) gives "First Last" with "F L" and "F1 L". Both formatters
     // follow at once; nothing is written.
     void SetNameFormat(char const* name);
+
+    // The history ring of page addresses: slot n is the value "URI n";
+    // First, Last and Cur are -1 while the ring is empty. A slot outside
+    // [0, URISlotCount) is neither read nor written.
+    bool HasCurrentURI() const { return m_curURINth.m_value != -1; }
+    void ReadURI(int32_t n, XURI& address);
+    void WriteURI(int32_t n, XURI const& address);
+    // Cur moves on by one (dropping the entries after it; a full ring drops
+    // its oldest) and the address is written there.
+    void PushURI(XURI const& address);
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    // Each moves Cur by one when it can and answers whether it moved.
+    bool StepBack();
+    bool StepForward();
 
     int32_t TimeoutMilliseconds() const { return m_timeoutSeconds.m_value * 1000; }
 

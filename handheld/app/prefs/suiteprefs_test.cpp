@@ -4,6 +4,7 @@
 
 #include "loginprefs.h"
 #include "preftestsupport.h"
+#include "xuri.h"
 
 namespace {
 
@@ -129,3 +130,83 @@ TEST_F(SuitePrefsTest, OtherPrefsVersionResetsTheSuiteSetButNotTheLoginSet)
 }
 
 }  // namespace
+
+namespace {
+
+struct Ring {
+    int32_t first, cur, last;
+};
+
+Ring Indexes(SuitePrefs const& prefs)
+{
+    return {prefs.m_firstURINth.m_value, prefs.m_curURINth.m_value, prefs.m_lastURINth.m_value};
+}
+
+std::string Address(SuitePrefs& prefs, int32_t n)
+{
+    XURI address("xui1://Unset");
+    prefs.ReadURI(n, address);
+    return address.ToString().Get();
+}
+
+XURI Numbered(int32_t n)
+{
+    return XURI(("xui1://Quorvel/Page" + std::to_string(n)).c_str());
+}
+
+}  // namespace
+
+TEST_F(SuitePrefsTest, AFullHistoryRingDropsItsOldestAddress)
+{
+    SuitePrefs prefs;
+    EXPECT_FALSE(prefs.HasCurrentURI());
+    EXPECT_FALSE(prefs.CanGoBack());
+    EXPECT_FALSE(prefs.StepBack());
+    for (int32_t n = 0; n < 100; ++n)
+        prefs.PushURI(Numbered(n));
+    Ring ring = Indexes(prefs);
+    EXPECT_EQ(ring.first, 0);
+    EXPECT_EQ(ring.cur, 99);
+    EXPECT_EQ(ring.last, 99);
+    EXPECT_EQ(Address(prefs, 99), "xui1://Quorvel/Page99");
+    EXPECT_FALSE(prefs.CanGoForward());
+
+    prefs.PushURI(Numbered(100));
+    ring = Indexes(prefs);
+    EXPECT_EQ(ring.first, 1);
+    EXPECT_EQ(ring.cur, 0);
+    EXPECT_EQ(ring.last, 0);
+    EXPECT_EQ(Address(prefs, 0), "xui1://Quorvel/Page100");
+    EXPECT_TRUE(prefs.StepBack());
+    EXPECT_EQ(prefs.m_curURINth.m_value, 99);  // wraps from 0
+    EXPECT_TRUE(prefs.StepForward());
+    EXPECT_EQ(prefs.m_curURINth.m_value, 0);
+
+    // Slots outside the ring are neither read nor written.
+    prefs.WriteURI(-1, Numbered(7));
+    prefs.WriteURI(100, Numbered(7));
+    EXPECT_EQ(Address(prefs, -1), "xui1://Unset");
+    EXPECT_EQ(Address(prefs, 100), "xui1://Unset");
+}
+
+TEST_F(SuitePrefsTest, APushAfterGoingBackDiscardsTheForwardEntries)
+{
+    SuitePrefs prefs;
+    for (int32_t n = 0; n < 5; ++n)
+        prefs.PushURI(Numbered(n));
+    EXPECT_TRUE(prefs.StepBack());
+    EXPECT_TRUE(prefs.StepBack());
+    EXPECT_TRUE(prefs.CanGoForward());
+    prefs.PushURI(Numbered(9));
+    Ring const ring = Indexes(prefs);
+    EXPECT_EQ(ring.first, 0);
+    EXPECT_EQ(ring.cur, 3);
+    EXPECT_EQ(ring.last, 3);
+    EXPECT_FALSE(prefs.CanGoForward());
+    EXPECT_EQ(Address(prefs, 3), "xui1://Quorvel/Page9");
+    // At the oldest entry there is no going back.
+    while (prefs.StepBack()) {
+    }
+    EXPECT_EQ(prefs.m_curURINth.m_value, 0);
+    EXPECT_FALSE(prefs.CanGoBack());
+}
