@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "chapterview.h"
 #include "openscreen.h"
 #include "prefsdialog.h"
 #include "wcecombobox.h"
@@ -44,6 +45,7 @@ bool AddViewerResources()
 {
     bool added = WCEAddDialogTemplate(OpenScreenTemplate()) != FALSE;
     added = AddPrefsDialogResources() && added;
+    added = AddChapterViewResources() && added;
     // The bitmaps: every "<id>.png" of the project's picture folder.
     std::error_code error;
     for (auto const& entry : std::filesystem::directory_iterator(QUORVEL_IMAGE_DIR, error)) {

@@ -2,6 +2,7 @@
 // the bad-login lockout.
 
 #include "viewertestsupport.h"
+#include "chapterview.h"
 #include "imagebutton.h"
 #include "xexception.h"
 #include "xuicombobox.h"
@@ -91,7 +92,9 @@ TEST_F(ViewerTest, KeysReachThePasswordAndEnterLogsIn)
     DWORD const now = GetTickCount();
     WCEDriver::Key(VK_RETURN);
     EXPECT_EQ(Screen(), nullptr);
-    EXPECT_EQ(DialogWindow::CurrentView(), nullptr);
+    // The login shows the history's first address, the module's Home.
+    ASSERT_NE(app->CurrentChapterView(), nullptr);
+    EXPECT_STREQ(app->CurrentChapterView()->ChapterName().Get(), "Home");
     ASSERT_NE(app->CardDB(), nullptr);
     EXPECT_EQ(app->Password(), XString("sample"));
     EXPECT_EQ(app->IdleDeadline(), now + 30000);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "alert.h"
+#include "chapterview.h"
 #include "openscreen.h"
 #include "packedreader.h"
 #include "qvcdbdatabase.h"
@@ -19,6 +20,7 @@
 #include "xrijndaelengine.h"
 #include "xuimetrics.h"
 #include "xuinotices.h"
+#include "xuri.h"
 
 namespace {
 
@@ -118,8 +120,24 @@ void ViewerApp::ParseCommandLine(XString const& commandLine)
     m_autoPassword = line.ParamValue("p", "");
     m_cardChoice = line.ParamValue("c", "");
     m_startModule = line.ParamValue("a", "");
-    if (m_startModule.Length() == 0) {
+    if (m_startModule.Length() != 0) {
+        if (ModuleInfo const* module = FindModule(m_startModule.Get())) {
+            m_moduleNth = module == &Module(kGameModule) ? kGameModule : kViewerModule;
+            // The page shown moves to the module's start, keeping its school.
+            if (m_suitePrefs.HasCurrentURI()) {
+                XURI address;
+                m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+                if (!(address.host == module->name)) {
+                    BaseAddress(address);
+                    address.ClearSegments();
+                    m_suitePrefs.PushURI(address);
+                }
+            }
+        }
+    } else {
         m_startAddress = line.ParamValue("u", "");
+        if (m_startAddress.Length() != 0)
+            m_suitePrefs.PushURI(XURI(m_startAddress.Get()));
         if (m_startAddress.Length() != 0 && m_autoPassword.Length() == 0) {
             Alert(this).ShowText("Password must be set with -p when using command line URI.", Alert::kError);
             QuitApplication();
@@ -160,15 +178,8 @@ void ViewerApp::Lock()
     ArmIdleLock(false);
     SetPage(nullptr, true);
     CloseDatabases();
-    // With no database open the page shown is the Open screen; the
-    // password of -p serves its first appearance only.
-    auto* screen = new OpenScreen(this);
-    SetPage(screen, true);
-    if (m_autoPassword.Length() != 0) {
-        XString const password = m_autoPassword;
-        m_autoPassword = "";
-        screen->Open(password);
-    }
+    // With no database open, navigation shows the Open screen.
+    ShowCurrentAddress();
     if (m_quitOnLock)
         QuitApplication();
 }
@@ -179,6 +190,7 @@ void ViewerApp::OnLoggedIn(QVCDBDatabase* database, XString const& password)
     m_cardDB = database;
     m_currentSchoolRow = -1;
     SetPage(nullptr, true);
+    ShowCurrentAddress();
     ArmIdleLock(true);
 }
 
@@ -202,10 +214,24 @@ OpenScreen* ViewerApp::CurrentOpenScreen() const
     return dynamic_cast<OpenScreen*>(CurrentView());
 }
 
+void ViewerApp::ShowOpenScreen()
+{
+    // The password of -p serves the Open screen's first appearance only.
+    auto* screen = new OpenScreen(this);
+    SetPage(screen, true);
+    if (m_autoPassword.Length() != 0) {
+        XString const password = m_autoPassword;
+        m_autoPassword = "";
+        screen->Open(password);
+    }
+}
+
 void ViewerApp::SetPage(DialogWindow* view, bool deleteOld)
 {
     AppWindow::SetPage(view, deleteOld);
     m_openScreenShown = dynamic_cast<OpenScreen*>(view) != nullptr;
+    if (auto* chapter = dynamic_cast<ChapterView*>(view))
+        RestoreNewView(*chapter);
 }
 
 bool ViewerApp::OnClose()

@@ -10,14 +10,17 @@
 
 #include "appwindow.h"
 #include "imagebutton.h"
+#include "navigation.h"
 #include "suiteprefs.h"
 #include "viewerprefs.h"
 #include "xstring.h"
 
+class ChapterView;
 class OpenScreen;
 class QVCDBDatabase;
 class XException;
 class XRijndaelEngine;
+class XURI;
 
 // The pictures the record views draw, loaded once at construction.
 struct ViewerImageLists {
@@ -69,7 +72,29 @@ public:
     // open, then the suite preferences.
     void SaveAndClose();
 
+    // A new chapter view is restored from the history's current entry and
+    // its load recorded.
     void SetPage(DialogWindow* view, bool deleteOld) override;
+
+    // --- Navigation ---
+    // Scheme "xui1", no user or password, the current module as host; the
+    // path and the query stay.
+    void BaseAddress(XURI& address) const;
+    // Saves the page left into the current entry, pushes address, shows it.
+    void GoTo(XURI const& address);
+    // Shows address: another chapter gets a new view, the same chapter
+    // restores itself; with no database open, the Open screen.
+    void Navigate(XURI const& address);
+    // Re-show the previous or next entry (the current one at either end)
+    // with the focus "Prev" or "Next"; the page left is not saved.
+    void GoBack();
+    void GoForward();
+    bool CanGoBack() const { return m_suitePrefs.CanGoBack(); }
+    bool CanGoForward() const { return m_suitePrefs.CanGoForward(); }
+    ChapterView* CreateView(char const* chapter);
+    ChapterView* CurrentChapterView() const;
+    ModuleInfo const& CurrentModule() const;
+    PageLoadStats const& PageLoads() const { return m_pageStats; }
     bool OnClose() override;
     bool OnCommand(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -103,10 +128,20 @@ public:
     OpenScreen* CurrentOpenScreen() const;
 
 protected:
+    // The history's current entry, or the module's base address pushed
+    // when the history is empty, navigated to.
+    void ShowCurrentAddress();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void Revisit(bool moved, char const* focus);
+    void ShowOpenScreen();
+    void RestoreNewView(ChapterView& view);
+
     bool m_openScreenShown = false;
+    int32_t m_moduleNth = kViewerModule;
+    uint32_t m_loadStart = 0;
+    PageLoadStats m_pageStats;
     bool m_reloadAll = true;
     XRijndaelEngine* m_engine = nullptr;
     int32_t m_currentSchoolRow = -1;
