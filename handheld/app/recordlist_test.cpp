@@ -1,0 +1,124 @@
+// Record lists over the sample card: rows as index positions, descending
+// sorts, sort fields of owned tables, and the messages of empty lists.
+#include "recordlist.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "packedreader.h"
+#include "qvcdbdatabase.h"
+#include "qvdblocker.h"
+#include "qvdbschool.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbperson.h"
+#include "qvdbstudent.h"
+#include "wcetestdevice.h"
+#include "xdbindex.h"
+#include "xdbownedstring.h"
+#include "xrijndaelengine.h"
+
+namespace {
+
+char const* const kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
+
+class RecordListTest : public WCETestDevice {
+protected:
+    void SetUp() override
+    {
+        WCEDeviceOptions options;
+        options.fakeClock = true;
+        Start(options);
+        WCEDevice::InsertCard("Storage Card", SAMPLE_CARD_DIR "/card", true);
+        PackedReader::Start(XFileSpec(kDeviceDatabase));
+        district = std::make_unique<QVCDBDatabase>(XFileSpec(kDeviceDatabase), 1, &engine);
+        district->PutSwapWords(district->TestForNonNativeEndian());
+        ASSERT_TRUE(district->CheckPassword(XString("sample")));
+        district->SetPassword(XString("sample"));
+        record.reset(district->GetSchoolRecord(0));
+        ASSERT_TRUE(record);
+        school.reset(district->LoadSchoolDBByRecord(record.get()));
+        ASSERT_TRUE(school);
+    }
+
+    void TearDown() override
+    {
+        list.reset();
+        school.reset();
+        record.reset();
+        district.reset();
+        PackedReader::Stop();
+        WCETestDevice::TearDown();
+    }
+
+    // A list over table sorted by one field.
+    void MakeList(XDBTable* table, char const* noun, XDBTable* sortTable, XDBIndex* index, bool descending = false)
+    {
+        list = std::make_unique<RecordList>(table, "Test", noun, 0);
+        new RecordColumn(list->Column(0), "Field", sortTable, index, XDBRecord::CompareIdx, XDBRecord::CompareIdx,
+                         0);  // joins the column's fields
+        list->Sorting().SetField("Field");
+        list->Sorting().SetDescending(descending);
+        list->Update(nullptr);
+    }
+
+    XRijndaelEngine engine;
+    std::unique_ptr<QVCDBDatabase> district;
+    std::unique_ptr<QVDBSchool> record;
+    std::unique_ptr<QVDBSchoolDatabase> school;
+    std::unique_ptr<RecordList> list;
+};
+
+TEST_F(RecordListTest, RowsArePositionsOfTheSortIndexEitherWay)
+{
+    XDBIndex* names = school->m_STUD->Index(QVDBPersonTable::Idx::LNAM);
+    ASSERT_NE(names, nullptr);
+    MakeList(school->m_STUD, "student", school->m_STUD, names);
+    ASSERT_EQ(list->RowCount(), 300);
+    EXPECT_STREQ(list->Message().Get(), "");
+    std::unique_ptr<XDBRecord> first(list->GetRecordAtRow(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetRecordIdx(), names->GetIdxAtPos(0));
+    EXPECT_EQ(list->FindRow(first->GetRecordIdx()), 0);
+    EXPECT_EQ(list->GetRecordAtRow(-1), nullptr);
+    EXPECT_EQ(list->GetRecordAtRow(300), nullptr);
+    QVDBStudent key(school.get());
+    EXPECT_EQ(list->FindByText(XString(""), key), 0);
+
+    list->Sorting().SetDescending(true);
+    list->Update(nullptr);
+    std::unique_ptr<XDBRecord> last(list->GetRecordAtRow(0));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->GetRecordIdx(), names->GetIdxAtPos(299));
+    EXPECT_EQ(list->FindRow(last->GetRecordIdx()), 0);
+    EXPECT_EQ(list->FindRow(first->GetRecordIdx()), 299);
+}
+
+TEST_F(RecordListTest, AnOwnedTablesOrderShowsItsOwners)
+{
+    XDBIndex* lockers = school->m_STUD_LOCK->Index(QVDBLockerTable::Idx::LCKR);
+    ASSERT_NE(lockers, nullptr);
+    MakeList(school->m_STUD, "student", school->m_STUD_LOCK, lockers);
+    ASSERT_GT(list->RowCount(), 0);
+    for (int32_t row : {0, list->RowCount() / 2, list->RowCount() - 1}) {
+        std::unique_ptr<XDBRecord> locker(list->GetSortRecordAtRow(row));
+        std::unique_ptr<XDBRecord> student(list->GetRecordAtRow(row));
+        ASSERT_TRUE(locker && student) << row;
+        EXPECT_EQ(locker->GetRecordIdx(), lockers->GetIdxAtPos(uint32_t(row)));
+        EXPECT_EQ(student->GetRecordIdx(), locker->GetOwnerIdx());
+    }
+}
+
+TEST_F(RecordListTest, EmptyTablesAndSearchesSayWhy)
+{
+    XDBIndex* plates = school->m_STUD_LICP->GetValueIndex();
+    ASSERT_NE(plates, nullptr);
+    ASSERT_EQ(school->m_STUD_LICP->GetCountEvenClosed(), 0u);
+    MakeList(school->m_STUD, "student", school->m_STUD_LICP, plates);
+    EXPECT_EQ(list->RowCount(), 0);
+    EXPECT_STREQ(list->Message().Get(), "This search does not contain any records.");
+    MakeList(school->m_STUD_LICP, "plate", school->m_STUD_LICP, plates);
+    EXPECT_STREQ(list->Message().Get(), "This school database contains no plate data.");
+}
+
+}  // namespace
