@@ -1,6 +1,7 @@
 // Record lists over the sample card: rows as index positions, descending
 // sorts, sort fields of owned tables, and the messages of empty lists.
 #include "recordlist.h"
+#include "schoollist.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,22 @@ TEST_F(RecordListTest, EmptyTablesAndSearchesSayWhy)
     EXPECT_STREQ(list->Message().Get(), "This search does not contain any records.");
     MakeList(school->m_STUD_LICP, "plate", school->m_STUD_LICP, plates);
     EXPECT_STREQ(list->Message().Get(), "This school database contains no plate data.");
+}
+
+TEST_F(RecordListTest, SchoolsAreListedAndFoundByName)
+{
+    SchoolList schools(district.get());
+    schools.Update(nullptr);
+    ASSERT_EQ(schools.RowCount(), 1);
+    EXPECT_STREQ(schools.Message().Get(), "");
+    XString text;
+    EXPECT_STREQ(schools.GetCellText(0, 0, text).Get(), "Quorvel Demo");
+    EXPECT_STREQ(schools.GetCellText(1, 0, text).Get(), "");
+    EXPECT_EQ(schools.FindName(XString("Quorvel Demo")), 0);
+    EXPECT_EQ(schools.FindName(XString("Nowhere")), -1);
+    QVDBSchool key(nullptr);
+    EXPECT_EQ(schools.FindByText(XString("Quor"), key), 0);
+    EXPECT_STREQ(schools.SearchText().Get(), "Quor");
 }
 
 }  // namespace
