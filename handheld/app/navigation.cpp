@@ -164,6 +164,7 @@ void ViewerApp::Navigate(XURI const& address)
     XString const school = address.GetString("School", m_suitePrefs.m_school, &differs);
     m_reloadAll = differs;
     m_suitePrefs.m_school = school;
+    SelectSchool(school);
     XString const chapter = address.Segment(0);
     ChapterView* view = m_openScreenShown ? nullptr : CurrentChapterView();
     if (view == nullptr || chapter.CompareCI(view->ChapterName()) != 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chapterview.h"
+#include "qvdbschooldatabase.h"
 #include "viewertestsupport.h"
 #include "xuri.h"
 
@@ -182,10 +183,23 @@ TEST_F(NavigationTest, SchemesAndHostsChooseTheModule)
     EXPECT_STREQ(app->CurrentModule().name, "Vismora");
     app->Navigate(XURI("xui1://vismora/Names"));
     EXPECT_STREQ(app->CurrentModule().name, "Quorvel");
-    // The school named differs from the one preferred: everything reloads.
+    // The login opened the first school with its tables.
+    EXPECT_EQ(app->CurrentSchoolRow(), 0);
+    EXPECT_STREQ(app->Suite().m_school.Get(), "Quorvel Demo");
+    EXPECT_EQ(app->GameNotice(), nullptr);
+    EXPECT_TRUE(app->SchoolTablesHeld());
+    ASSERT_NE(app->SchoolDB(), nullptr);
+    QVDBSchoolDatabase* const opened = app->SchoolDB();
+    // A school the card lacks opens the first; the school named differs
+    // from the one preferred, so everything reloads.
     app->Navigate(XURI("xui1://Quorvel/Names?School=Nowhere"));
     EXPECT_TRUE(app->ReloadAll());
-    app->Navigate(XURI("xui1://Quorvel/Names?School=Nowhere"));
+    EXPECT_EQ(app->CurrentSchoolRow(), 0);
+    EXPECT_STREQ(app->Suite().m_school.Get(), "Quorvel Demo");
+    // The open school in other letters stays open.
+    app->Navigate(XURI("xui1://Quorvel/Names?School=QUORVEL%20DEMO"));
+    EXPECT_EQ(app->SchoolDB(), opened);
+    app->Navigate(XURI("xui1://Quorvel/Names?School=QUORVEL%20DEMO"));
     EXPECT_FALSE(app->ReloadAll());
     // Any other scheme closes the databases and shows the Open screen.
     app->Navigate(XURI("http://x"));

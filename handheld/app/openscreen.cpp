@@ -59,7 +59,10 @@ OpenScreen::OpenScreen(ViewerApp* app) : DialogWindow(app, kDialogId, 0), m_app(
 
 OpenScreen::~OpenScreen()
 {
-    CloseDatabase();
+    // After a login the reader serves the database handed to the
+    // application: only a database still held here takes it down.
+    if (m_database != nullptr)
+        CloseDatabase();
     XVolume::ClearVolumeArray(m_volumes);
 }
 

@@ -11,6 +11,8 @@
 #include "packedreader.h"
 #include "qvcdbdatabase.h"
 #include "qvdeviceinfo.h"
+#include "scanner.h"
+#include "schoollist.h"
 #include "viewerappinfo.h"
 #include "wcedatepicker.h"
 #include "wcekernel.h"
@@ -87,6 +89,8 @@ ViewerApp::~ViewerApp()
     SaveQuietly(m_suitePrefs);
     SaveQuietly(m_viewerPrefs);
     CloseDatabases();
+    for (int32_t index = 0; index < 3; ++index)
+        SetScanner(index, nullptr);
     delete m_engine;
     m_engine = nullptr;
     PackedReader::Stop();
@@ -178,6 +182,7 @@ void ViewerApp::Lock()
     ArmIdleLock(false);
     SetPage(nullptr, true);
     CloseDatabases();
+    ConnectScanner(Scanner::kGrabba, this);
     // With no database open, navigation shows the Open screen.
     ShowCurrentAddress();
     if (m_quitOnLock)
@@ -190,12 +195,18 @@ void ViewerApp::OnLoggedIn(QVCDBDatabase* database, XString const& password)
     m_cardDB = database;
     m_currentSchoolRow = -1;
     SetPage(nullptr, true);
-    ShowCurrentAddress();
+    LoadSchools();
+    ConnectScanner(Scanner::kACG, this);
+    ConnectScanner(Scanner::kSerialIO, this);
     ArmIdleLock(true);
 }
 
 void ViewerApp::CloseDatabases()
 {
+    FreeSchoolData();
+    delete m_schoolList;
+    m_schoolList = nullptr;
+    m_currentSchoolRow = -1;
     delete m_cardDB;
     m_cardDB = nullptr;
     PackedReader::Stop();

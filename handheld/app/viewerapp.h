@@ -13,10 +13,17 @@
 #include "navigation.h"
 #include "suiteprefs.h"
 #include "viewerprefs.h"
+#include "xdbtable.h"
 #include "xstring.h"
 
 class ChapterView;
 class OpenScreen;
+class QVDBSchool;
+class QVDBSchoolDatabase;
+class Scanner;
+class SchoolList;
+class XUIDataSource;
+class XUIWindow;
 class QVCDBDatabase;
 class XException;
 class XRijndaelEngine;
@@ -66,6 +73,35 @@ public:
     // view current and arms the idle lock.
     void OnLoggedIn(QVCDBDatabase* database, XString const& password);
     void CloseDatabases();
+
+    // --- The open school ---
+    // A new school list over the card's schools, then the current address.
+    void LoadSchools();
+    // The school named (without regard to case when it is open already;
+    // else exactly, the first school when none matches) becomes current
+    // with its data; answers its row (-1 for a card without schools).
+    int32_t SelectSchool(XString const& name);
+    // The lookups, the lists of the list maker and, with enough photos for
+    // the name game, STUD and STUD_PHOT held open; else the game notice.
+    void OpenSchoolData(QVDBSchool const& school);
+    void FreeSchoolData();
+    // The record of the current school, null without one; the caller
+    // deletes it.
+    QVDBSchool* GetCurrentSchool() const;
+    // Connects or disconnects scanner index by its preference; the text to
+    // show. An empty slot shows the preference's text only.
+    char const* ConnectScanner(int32_t index, XUIWindow* owner);
+    // The application owns the scanners set here.
+    void SetScanner(int32_t index, Scanner* scanner);
+    Scanner* GetScanner(int32_t index) const;
+    SchoolList* Schools() const { return m_schoolList; }
+    QVDBSchoolDatabase* SchoolDB() const { return m_schoolDB; }
+    // "Terms", "Days", "Periods", "Bell Schedules", "Tumbles", "Time
+    // Frames", "Bins", "Attendance Codes", "Attendance Reasons", "Accounts".
+    enum : int32_t { kLookupCount = 10 };
+    XUIDataSource* Lookup(int32_t n) const { return n >= 0 && n < kLookupCount ? m_lookups[n] : nullptr; }
+    XUIDataSource* SchoolData(int32_t kind) const;
+    bool SchoolTablesHeld() const { return m_schoolTablesHeld; }
     // 32795 (a volume arrived) and 32796 (one was removed).
     void OnCardEvent(UINT kind);
     // No view current; the viewer preferences saved while a database is
@@ -138,7 +174,17 @@ private:
     void ShowOpenScreen();
     void RestoreNewView(ChapterView& view);
 
+    void ReleaseSchoolTables();
+
     bool m_openScreenShown = false;
+    SchoolList* m_schoolList = nullptr;
+    QVDBSchoolDatabase* m_schoolDB = nullptr;
+    XUIDataSource* m_lookups[kLookupCount] = {};
+    XUIDataSource* m_schoolData[7] = {};
+    Scanner* m_scannerSlots[3] = {};
+    bool m_schoolTablesHeld = false;
+    XDBTableSafeOpenInfo m_studentsOpen{};
+    XDBTableSafeOpenInfo m_photosOpen{};
     int32_t m_moduleNth = kViewerModule;
     uint32_t m_loadStart = 0;
     PageLoadStats m_pageStats;

@@ -1,0 +1,29 @@
+#pragma once
+// What the application holds for the open school beyond its lookups: the
+// kinds of list the program's list maker builds (one call per kind, null
+// for a kind it does not make), and the texts of scanner connections.
+
+#include <cstdint>
+
+class ViewerApp;
+class XUIDataSource;
+
+enum SchoolListKind : int32_t {
+    kAttendanceFilterList,
+    kStudentList,
+    kStaffList,
+    kClassList,
+    kIncidentList,
+    kOutcomeList,
+    kCalendarContext,
+    kSchoolListKindCount
+};
+using SchoolListMaker = XUIDataSource* (*)(ViewerApp& app, int32_t kind);
+// Installed by the program before the application object exists.
+void SetSchoolListMaker(SchoolListMaker maker);
+SchoolListMaker CurrentSchoolListMaker();
+
+// "ACG RFID Scanner", "Grabba Scanner", "SerialIO Scanner"; null otherwise.
+char const* ScannerName(int32_t index);
+// The error text of a connection's status code; null for none.
+char const* ScannerErrorText(int32_t index, int32_t code);
