@@ -1,0 +1,120 @@
+// The logged-in state: scanner connections and their texts, the school
+// data the list maker builds, and locking.
+
+#include "loginstate.h"
+
+#include <string>
+#include <vector>
+
+#include "qvdbschool.h"
+#include "scanner.h"
+#include "viewertestsupport.h"
+#include "xuidatasource.h"
+
+namespace {
+
+// A scanner whose connection answers a preset status.
+class FakeScanner : public Scanner {
+public:
+    FakeScanner(int32_t kind, int32_t* status) : Scanner(kind), m_result(status) {}
+    int32_t Daruvaz(XUIWindow* owner) override
+    {
+        m_connected = *m_result == 0;
+        m_owner = m_connected ? owner : nullptr;
+        return *m_result;
+    }
+
+private:
+    int32_t* m_result;
+};
+
+// Lists the maker was asked for, in order; those it made are live.
+std::vector<int32_t> g_asked;
+int32_t g_live = 0;
+
+class CountedList : public XUIDataSource {
+public:
+    CountedList() : XUIDataSource("Counted") { ++g_live; }
+    ~CountedList() override { --g_live; }
+};
+
+XUIDataSource* MakeSomeLists(ViewerApp&, int32_t kind)
+{
+    g_asked.push_back(kind);
+    return kind == kStudentList || kind == kCalendarContext ? new CountedList() : nullptr;
+}
+
+class LoginStateTest : public ViewerTest {
+protected:
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        SetSchoolListMaker(nullptr);
+    }
+    std::string Connect(int32_t index, bool on)
+    {
+        app->Suite().m_scanners[index].m_connected.m_value = on;
+        char const* text = app->ConnectScanner(index, app);
+        return text != nullptr ? text : "<none>";
+    }
+};
+
+}  // namespace
+
+TEST_F(LoginStateTest, ScannersConnectByTheirPreferenceAndSayHowItWent)
+{
+    ASSERT_TRUE(StartApp());
+    int32_t status = 0;
+    auto* acg = new FakeScanner(Scanner::kACG, &status);
+    app->SetScanner(Scanner::kACG, acg);
+    app->SetScanner(Scanner::kGrabba, new FakeScanner(Scanner::kGrabba, &status));
+    app->SetScanner(Scanner::kSerialIO, new FakeScanner(Scanner::kSerialIO, &status));
+
+    status = -4;
+    EXPECT_EQ(Connect(Scanner::kACG, true), "Could not open reader device.");
+    status = -1;
+    EXPECT_EQ(Connect(Scanner::kACG, true), "Unknown error in ACG connection/read.");
+    status = 0;
+    EXPECT_EQ(Connect(Scanner::kACG, true), "Scanner is connected.  Move the scanner over a card to read it.");
+    EXPECT_TRUE(acg->IsConnected());
+    EXPECT_EQ(Connect(Scanner::kACG, false),
+              "Insert your scanner and check the 'Connected' check box above to activate it.");
+    EXPECT_FALSE(acg->IsConnected());
+
+    for (bool on : {true, false})
+        EXPECT_EQ(Connect(Scanner::kGrabba, on), "Grabba scanner is not available on Windows Mobile.");
+    status = -3;
+    EXPECT_EQ(Connect(Scanner::kSerialIO, true), "<none>");
+    EXPECT_EQ(Connect(Scanner::kSerialIO, false),
+              "The Serial IO scanner could not be detected.  Please activate Serial Magic and restart Quorvel.");
+    // An empty slot gives the preference's text.
+    app->SetScanner(Scanner::kACG, nullptr);
+    EXPECT_EQ(Connect(Scanner::kACG, true), "Scanner is connected.  Move the scanner over a card to read it.");
+    EXPECT_EQ(app->ConnectScanner(7, app), nullptr);
+    EXPECT_STREQ(ScannerName(2), "SerialIO Scanner");
+    EXPECT_EQ(ScannerName(3), nullptr);
+}
+
+TEST_F(LoginStateTest, SchoolDataIsMadeByKindAndFreedWithTheSchool)
+{
+    g_asked.clear();
+    SetSchoolListMaker(MakeSomeLists);
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    std::vector<int32_t> const order = {kAttendanceFilterList, kStudentList, kStaffList, kClassList,
+                                        kIncidentList,        kOutcomeList, kCalendarContext};
+    EXPECT_EQ(g_asked, order);
+    EXPECT_EQ(g_live, 2);
+    EXPECT_NE(app->SchoolData(kStudentList), nullptr);
+    EXPECT_EQ(app->SchoolData(kStaffList), nullptr);
+    std::unique_ptr<QVDBSchool> school(app->GetCurrentSchool());
+    ASSERT_TRUE(school);
+
+    app->Lock();
+    EXPECT_EQ(g_live, 0);
+    EXPECT_EQ(app->SchoolDB(), nullptr);
+    EXPECT_FALSE(app->SchoolTablesHeld());
+    EXPECT_EQ(app->GetCurrentSchool(), nullptr);
+    EXPECT_NE(Screen(), nullptr);
+}
