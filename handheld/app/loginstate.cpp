@@ -3,8 +3,11 @@
 
 #include "loginstate.h"
 
+#include "lookuplist.h"
+
 #include <memory>
 
+#include "lookuplist.h"
 #include "qvcdbdatabase.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
@@ -39,6 +42,27 @@ ScannerTexts const kScannerTexts[] = {
 };
 
 constexpr int32_t kScannerCount = 3;
+
+struct LookupRow {
+    char const* name;
+    char const* tag;
+    uint32_t stringShown;
+    char const* firstRow;
+    XDBCompareFunc compare;
+};
+
+LookupRow const kLookups[ViewerApp::kLookupCount] = {
+    {"Terms", "TERM", 2, nullptr, nullptr},
+    {"Days", "ROTD", 2, "All Days", nullptr},
+    {"Periods", "PERD", 2, nullptr, nullptr},
+    {"Bell Schedules", "BELL", 1, nullptr, nullptr},
+    {"Tumbles", "TUMB", 1, nullptr, nullptr},
+    {"Time Frames", "TIMF", 2, nullptr, nullptr},
+    {"Bins", "BINS", 2, nullptr, nullptr},
+    {"Attendance Codes", "ATTC", 1, nullptr, LookupList::CompareString1},
+    {"Attendance Reasons", "ATTR", 1, nullptr, LookupList::CompareString1},
+    {"Accounts", "FEAC", 2, nullptr, nullptr},
+};
 
 }  // namespace
 
@@ -134,8 +158,16 @@ void ViewerApp::OpenSchoolData(QVDBSchool const& school)
     // The attendance filter list comes between the attendance reasons and
     // the accounts, as the calendar context reads it.
     SchoolListMaker const maker = g_listMaker;
-    for (int32_t kind = 0; kind < kSchoolListKindCount; ++kind)
-        m_schoolData[kind] = maker != nullptr ? maker(*this, kind) : nullptr;
+    auto make = [this, maker](int32_t kind) { m_schoolData[kind] = maker != nullptr ? maker(*this, kind) : nullptr; };
+    for (int32_t n = 0; n < kLookupCount; ++n) {
+        if (n == kLookupCount - 1)
+            make(kAttendanceFilterList);
+        LookupRow const& row = kLookups[n];
+        XDBTable* table = m_schoolDB != nullptr ? m_schoolDB->GetTableByTag(row.tag) : nullptr;
+        m_lookups[n] = new LookupList(row.name, table, row.stringShown, row.firstRow, row.compare);
+    }
+    for (int32_t kind = kStudentList; kind < kSchoolListKindCount; ++kind)
+        make(kind);
 
     bool const fewPhotos = school.GetStudPhotoMaleCount() < 4 && school.GetStudPhotoFemaleCount() < 4 &&
                            school.GetStudPhotoUnknownCount() < 4;

@@ -2,6 +2,7 @@
 // data the list maker builds, and locking.
 
 #include "loginstate.h"
+#include "lookuplist.h"
 
 #include <string>
 #include <vector>
@@ -117,4 +118,38 @@ TEST_F(LoginStateTest, SchoolDataIsMadeByKindAndFreedWithTheSchool)
     EXPECT_FALSE(app->SchoolTablesHeld());
     EXPECT_EQ(app->GetCurrentSchool(), nullptr);
     EXPECT_NE(Screen(), nullptr);
+}
+
+namespace {
+
+std::vector<std::string> Shown(XUIDataSource* list)
+{
+    std::vector<std::string> rows;
+    if (list == nullptr)
+        return rows;
+    list->Update(nullptr);
+    XString text;
+    for (int32_t row = 0; row < list->RowCount(); ++row)
+        rows.push_back(list->GetCellText(row, 0, text).Get());
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(LoginStateTest, TheOpenSchoolsLookupsShowTheirStringsInOrder)
+{
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    auto* days = dynamic_cast<LookupList*>(app->Lookup(1));
+    ASSERT_NE(days, nullptr);
+    std::vector<std::string> const all = Shown(days);
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_EQ(all.front(), "All Days");
+    // Filter positions come from card data: one past the records is skipped.
+    days->SetIndexFilter({3, 1, 9});
+    EXPECT_EQ(Shown(days), (std::vector<std::string>{"All Days", all[4], all[2]}));
+    EXPECT_EQ(days->RecordAtRow(0), nullptr);
+    EXPECT_EQ(Shown(app->Lookup(7)), (std::vector<std::string>{"A", "E", "H", "T"}));
+    EXPECT_EQ(Shown(app->Lookup(8)), (std::vector<std::string>{"APT", "FAM", "ILL"}));
 }
