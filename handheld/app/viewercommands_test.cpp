@@ -55,6 +55,25 @@ TEST_F(ViewerCommandTest, HelpStartsTheViewerOnTheTopicOfTheShownPage)
     }
 }
 
+TEST_F(ViewerCommandTest, HelpTakesTheCurrentPagesTopicElseTheApplications)
+{
+    WriteHelpFile();
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    // No page shown: the application's topic, which is none.
+    WCEDriver::Menu(u"Help", u"Help...");
+    WCEDriver::RunUntilIdle();
+    auto* page = new DialogWindow(app, OpenScreen::kDialogId, 0);
+    page->SetHelpTopic("Sched_Page");
+    app->SetPage(page, true);
+    WCEDriver::RunUntilIdle();
+    WCEDriver::Menu(u"Help", u"Help...");
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"CreateProcess\tpeghelp.exe\t\\Windows\\Quorvel.htm",
+                                                  "CreateProcess\tpeghelp.exe\t\\Windows\\Quorvel.htm#Sched_Page"}));
+}
+
 TEST_F(ViewerCommandTest, HelpWithoutTheFileAlertsAndStartsNothing)
 {
     ASSERT_TRUE(StartApp());
