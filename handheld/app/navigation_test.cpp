@@ -189,13 +189,13 @@ TEST_F(NavigationTest, SchemesAndHostsChooseTheModule)
     EXPECT_EQ(app->GameNotice(), nullptr);
     EXPECT_TRUE(app->SchoolTablesHeld());
     ASSERT_NE(app->SchoolDB(), nullptr);
-    QVDBSchoolDatabase* const opened = app->SchoolDB();
     // A school the card lacks opens the first; the school named differs
     // from the one preferred, so everything reloads.
     app->Navigate(XURI("xui1://Quorvel/Names?School=Nowhere"));
     EXPECT_TRUE(app->ReloadAll());
     EXPECT_EQ(app->CurrentSchoolRow(), 0);
     EXPECT_STREQ(app->Suite().m_school.Get(), "Quorvel Demo");
+    QVDBSchoolDatabase* const opened = app->SchoolDB();
     // The open school in other letters stays open.
     app->Navigate(XURI("xui1://Quorvel/Names?School=QUORVEL%20DEMO"));
     EXPECT_EQ(app->SchoolDB(), opened);
