@@ -3,6 +3,8 @@
 
 #include "aboutlist.h"
 
+#include <algorithm>
+
 #include "qvvendor.h"
 #include "xappinfo.h"
 #include "xexception.h"
@@ -47,6 +49,27 @@ void AboutList::ShowAbout(XString const& cardBuilt)
     Add("Card Built", cardBuilt);
     Add("", XAppInfo::s_copyright);
     Add("", " ");
+    Rebuild();
+}
+
+void AboutList::ShowStatistics(PageLoadSummary const& stats)
+{
+    m_page = Page::kStatistics;
+    m_lines.clear();
+    Add("Performance", "", true);
+    Add("Page Loads", XString(int(stats.loads)));
+    XString perPage;
+    if (stats.loads > 0)
+        perPage.PrintF(32, "%.3f", double(stats.totalMilliseconds) / stats.loads / 1000.0);
+    Add("Per Page", perPage);
+    Add("History", "", true);
+    size_t const shown = std::min<size_t>(stats.newestFirst.size(), 10);
+    for (size_t i = 0; i < shown; ++i) {
+        PageLoadSummary::Load const& load = stats.newestFirst[i];
+        XString seconds;
+        seconds.PrintF(32, "%.3f", load.milliseconds / 1000.0);
+        Add((load.chapter + ":" + load.page).Get(), seconds);
+    }
     Rebuild();
 }
 

@@ -22,15 +22,31 @@ struct AboutLine {
     bool bold = false;
 };
 
+// The page loads the statistics page shows: their count and total time,
+// and the last ones (at most 10), newest first.
+struct PageLoadSummary {
+    struct Load {
+        XString chapter;
+        XString page;  // empty when the view had no page
+        uint32_t milliseconds = 0;
+    };
+    int32_t loads = 0;
+    uint32_t totalMilliseconds = 0;
+    std::vector<Load> newestFirst;
+};
+
 class AboutList : public XUIDataSource {
 public:
-    enum class Page { kAbout, kContact };
+    enum class Page { kAbout, kStatistics, kContact };
 
     AboutList();
 
     // Name and version, build, build time, the card's build time (empty
     // for none), the rights notice and a single space.
     void ShowAbout(XString const& cardBuilt);
+    // "Performance", "Page Loads", "Per Page" (seconds, three decimals;
+    // empty without loads), "History", then one line per recent load.
+    void ShowStatistics(PageLoadSummary const& stats);
     // The vendor's 21 contact lines; without a vendor a single empty line.
     void ShowContact(QVVendor const* vendor);
 

@@ -59,6 +59,29 @@ TEST_F(AboutListTest, AboutPageDescribesTheProgramAndTheCard)
     EXPECT_EQ(list.ColumnCount(), 6);
 }
 
+TEST_F(AboutListTest, StatisticsPageShowsTheRecentLoadsNewestFirst)
+{
+    AboutList list;
+    list.ShowStatistics(PageLoadSummary());
+    EXPECT_EQ(Values(list), (std::vector<std::string>{"", "0", "", ""}));
+    EXPECT_EQ(list.Lines()[0].title.Get(), std::string("Performance"));
+    EXPECT_EQ(list.Lines()[3].title.Get(), std::string("History"));
+
+    PageLoadSummary stats;
+    stats.loads = 12;
+    stats.totalMilliseconds = 1500;
+    for (int i = 0; i < 12; ++i)
+        stats.newestFirst.push_back({"Student", i == 0 ? "" : "Grades", uint32_t(150 - i)});
+    list.ShowStatistics(stats);
+    ASSERT_EQ(list.Lines().size(), 14u);
+    EXPECT_EQ(Values(list)[1], "12");
+    EXPECT_EQ(Values(list)[2], "0.125");
+    EXPECT_EQ(list.Lines()[4].title.Get(), std::string("Student:"));
+    EXPECT_EQ(Values(list)[4], "0.150");
+    EXPECT_EQ(list.Lines()[13].title.Get(), std::string("Student:Grades"));
+    EXPECT_EQ(Values(list)[13], "0.141");
+}
+
 TEST_F(AboutListTest, ContactPageFollowsTheVendorsFields)
 {
     AboutList list;
