@@ -132,10 +132,13 @@ XString AboutTime(XDateTime const& time)
 XString CardBuiltTime(XFileSpec const& folder)
 {
     for (char const* name : {"QVData-0000", "FILE.TBL"}) {
+        // Modified searches the folder itself: the packed reader, when it
+        // runs, serves only the packed files.
         XFileSpec file(folder);
         file.FileName(name);
-        if (file.Exists())
-            return AboutTime(file.Modified());
+        XDateTime const modified = file.Modified();
+        if (!modified.Date().IsNull())
+            return AboutTime(modified);
     }
     return "";
 }
@@ -147,8 +150,9 @@ std::unique_ptr<QVVendor> LoadCardVendor(XFileSpec const& folder, XString const&
     XVector list;
     std::unique_ptr<QVVendor> found;
     try {
-        if (file.Exists())
-            QVVendor::LoadFromFile(list, file);
+        // Read through the packed reader when it runs (the file is packed
+        // on the card), so no existence test of our own comes first.
+        QVVendor::LoadFromFile(list, file);
         // An empty list (no file, or not a vendor file) gives no vendor,
         // never the built-in ones.
         QVVendor const* vendor = QVVendor::FindByID(list, id);

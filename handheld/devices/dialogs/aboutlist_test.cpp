@@ -9,6 +9,7 @@
 #include "qvvendor.h"
 #include "wcetestdevice.h"
 #include "xappinfo.h"
+#include "xdatetime.h"
 #include "xvector.h"
 
 namespace {
@@ -126,7 +127,9 @@ TEST_F(AboutListTest, CardBuiltTimeReadsTheDatabaseFileElseTheTable)
     XFileSpec table(Folder());
     table.FileName("FILE.TBL");
     EXPECT_EQ(std::string(CardBuiltTime(Folder()).Get()), AboutTime(table.Modified()).Get());
-    EXPECT_FALSE(CardBuiltTime(Folder()).Get()[0] == '\0');
+    // A real time: this year's, in the About format.
+    std::string const year = XDateTime::Now().ToString("YYYY").Get();
+    EXPECT_NE(std::string(CardBuiltTime(Folder()).Get()).find(", " + year + " "), std::string::npos);
 }
 
 TEST_F(AboutListTest, CardVendorComesFromTheVendorFile)

@@ -2,12 +2,41 @@
 
 #include "devicecommands.h"
 
+#include "aboutdialog.h"
 #include "dialer.h"
 #include "dialerdialogs.h"
 #include "emaildialog.h"
 #include "mailer.h"
+#include "openscreen.h"
+#include "packedreader.h"
+#include "qvvendor.h"
 #include "suiteprefs.h"
 #include "viewerapp.h"
+#include "viewerappinfo.h"
+#include "xappinfo.h"
+
+namespace {
+
+// Runs the dialog of mode over the chosen card's database folder; logged
+// out, with the packed reader started on the selected card meanwhile.
+void RunAboutDialog(ViewerApp& app, int32_t mode, XString const& vendorId, PageLoadSummary const& stats)
+{
+    OpenScreen* const open = app.CardDB() == nullptr ? app.CurrentOpenScreen() : nullptr;
+    bool const reading = open != nullptr && open->PrepareSelectedVolume(true);
+    XFileSpec const folder = XAppInfo::s_appDataFolder;
+    std::unique_ptr<QVVendor> vendor;
+    XString cardBuilt;
+    if (mode == AboutDialog::kContactMode)
+        vendor = LoadCardVendor(folder, vendorId);
+    else
+        cardBuilt = CardBuiltTime(folder);
+    AboutDialog dialog(&app, mode, std::move(vendor), cardBuilt, stats);
+    dialog.Run();
+    if (reading)
+        PackedReader::Stop();
+}
+
+}  // namespace
 
 void ShowDialerSetup(ViewerApp& app)
 {
@@ -34,4 +63,14 @@ bool EmailContact(XUIWindow* owner, SuitePrefs& suite, XString const& to, XStrin
     if (!dialog.Run(address, subject, body))
         return false;
     return Mailer::Send(suite.m_emailAccount, address, "", subject, body, "", result);
+}
+
+void ShowAbout(ViewerApp& app, PageLoadSummary const& stats)
+{
+    RunAboutDialog(app, AboutDialog::kAboutMode, "", stats);
+}
+
+void ShowContactUs(ViewerApp& app, XString const& vendorId)
+{
+    RunAboutDialog(app, AboutDialog::kContactMode, vendorId, PageLoadSummary());
 }

@@ -6,6 +6,7 @@
 
 #include "xstring.h"
 
+struct PageLoadSummary;
 class SuitePrefs;
 class ViewerApp;
 class XUIWindow;
@@ -22,3 +23,10 @@ char const* DialContact(XUIWindow* owner, SuitePrefs& suite, XString const& numb
 // "Email Account" account. False when the user cancelled or the sending
 // failed; result holds the mailer's text (empty when cancelled).
 bool EmailContact(XUIWindow* owner, SuitePrefs& suite, XString const& to, XString& result);
+
+// "About..." and "Contact Us...": the About and Contact dialog over the card
+// database folder of the chosen card. Logged out, the packed reader runs on
+// the Open screen's selected card while the dialog is open. stats: the page
+// loads so far; vendorId: the current school's vendor.
+void ShowAbout(ViewerApp& app, PageLoadSummary const& stats);
+void ShowContactUs(ViewerApp& app, XString const& vendorId);

@@ -1,0 +1,69 @@
+// About and Contact Us over the sample card while logged out: the card's
+// build time and its vendor come through the packed reader, which stops
+// again afterwards; without a card both still open.
+
+#include <filesystem>
+#include <string>
+
+#include "aboutdialog.h"
+#include "devicecommands.h"
+#include "viewertestsupport.h"
+#include "xdatetime.h"
+
+namespace {
+
+class CardCommandsTest : public ViewerTest {
+protected:
+    // Runs command; at the dialog's first idle moment records its lines
+    // and ends it.
+    template <typename Command>
+    void Shown(Command command)
+    {
+        ASSERT_TRUE(AddAboutDialogResources());
+        std::vector<AboutLine> lines;
+        WCEDriver::WhenIdle([&] {
+            auto* dialog = dynamic_cast<AboutDialog*>(XUIWindow::FromHandle(FindWindow(nullptr, caption)));
+            ASSERT_NE(dialog, nullptr);
+            lines = dialog->List().Lines();
+            picture = dialog->Picture();
+            EXPECT_TRUE(dialog->EndDialog(1));
+        });
+        command();
+        shown = lines;
+    }
+    char16_t const* caption = u"About Quorvel";
+    std::vector<AboutLine> shown;
+    int32_t picture = -1;
+};
+
+TEST_F(CardCommandsTest, LoggedOutTheCardsTimeAndVendorAreRead)
+{
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    Shown([&] { ShowAbout(*app, PageLoadSummary()); });
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0].value.Get(), std::string("Quorvel 7.6.4"));
+    EXPECT_EQ(shown[1].value.Get(), std::string("7.6.4.1"));
+    EXPECT_EQ(shown[3].title.Get(), std::string("Card Built"));
+    EXPECT_NE(std::string(shown[3].value.Get()), "");  // FILE.TBL's time
+    EXPECT_EQ(picture, 187);
+
+    caption = u"Contact Us";
+    Shown([&] { ShowContactUs(*app, "HSL"); });
+    EXPECT_EQ(shown.size(), 21u);
+    EXPECT_EQ(picture, 503);
+}
+
+TEST_F(CardCommandsTest, WithoutACardBothStillOpen)
+{
+    ASSERT_TRUE(StartApp());
+    Shown([&] { ShowAbout(*app, PageLoadSummary()); });
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[3].value.Get(), std::string(""));
+    caption = u"Contact Us";
+    Shown([&] { ShowContactUs(*app, "HSL"); });
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(picture, 0);
+}
+
+}  // namespace
