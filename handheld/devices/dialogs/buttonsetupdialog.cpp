@@ -102,6 +102,7 @@ void ButtonSetupDialog::OnCreate()
 {
     m_grid = new BindingGrid(this, kGridId, kVBarId, kHBarId);
     m_grid->SetDataSource(&m_list);
+    m_grid->SetCurrentCell(0, 0, false);
     m_popup = new XUIPopupText(this, kPopupId);
     m_ok = new XUIButton(this, kOKId, XUIButton::HiddenOnSmartphone);
     SetHardwareKeys(kAllAppKeys);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "aboutdialog.h"
+#include "buttonsetupdialog.h"
 #include "devicecommands.h"
 #include "viewertestsupport.h"
 #include "xdatetime.h"
@@ -64,6 +65,31 @@ TEST_F(CardCommandsTest, WithoutACardBothStillOpen)
     Shown([&] { ShowContactUs(*app, "HSL"); });
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(picture, 0);
+}
+
+TEST_F(CardCommandsTest, ButtonSetupSavesTheBindingsAndGrabsTheirKeys)
+{
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(AddButtonSetupDialogResources());
+    auto run = [&](int32_t key) {
+        WCEDriver::WhenIdle([key] {
+            HWND const dlg = FindWindow(nullptr, u"Button Setup");
+            ASSERT_NE(dlg, nullptr);
+            if (key != 0) {  // row 0 is current at the start
+                SendMessage(dlg, WM_HOTKEY, WPARAM(key), MAKELPARAM(0, key));
+                SendMessage(dlg, WM_HOTKEY, WPARAM(key), MAKELPARAM(MOD_KEYUP, key));
+            }
+            SendMessage(GetDlgItem(dlg, ButtonSetupDialog::kOKId), BM_CLICK, 0, 0);
+        });
+        ShowButtonSetup(*app);
+    };
+    run(194);
+    EXPECT_EQ(app->KeyMask(), 0x2u);
+    ViewerPrefs saved;
+    saved.LoadSave(false);
+    EXPECT_EQ(saved.m_recordKeys[0].m_binding.command, XUIKeyEvent::kAppKey);
+    EXPECT_EQ(saved.m_recordKeys[0].m_binding.value, 194u);
+    EXPECT_EQ(saved.m_recordKeys[1].m_binding.command, XUIKeyEvent::kNone);
 }
 
 }  // namespace

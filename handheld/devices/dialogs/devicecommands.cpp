@@ -3,6 +3,7 @@
 #include "devicecommands.h"
 
 #include "aboutdialog.h"
+#include "buttonsetupdialog.h"
 #include "dialer.h"
 #include "dialerdialogs.h"
 #include "emaildialog.h"
@@ -14,6 +15,7 @@
 #include "viewerapp.h"
 #include "viewerappinfo.h"
 #include "xappinfo.h"
+#include "xexception.h"
 
 namespace {
 
@@ -37,6 +39,24 @@ void RunAboutDialog(ViewerApp& app, int32_t mode, XString const& vendorId, PageL
 }
 
 }  // namespace
+
+void ShowButtonSetup(ViewerApp& app)
+{
+    static char const* const kNames[] = {"Previous Record", "Next Record"};
+    static char const* const kDescriptions[] = {
+        "When on a record detail screen, pressing this button will move to the previous record in the list.",
+        "When on a record detail screen, pressing this button will move to the next record in the list."};
+    ViewerPrefs& viewer = app.Viewer();
+    XUIKeyEvent* const bindings[] = {&viewer.m_recordKeys[0].m_binding, &viewer.m_recordKeys[1].m_binding};
+    ButtonSetupDialog dialog(&app, kNames, kDescriptions, 2, bindings);
+    dialog.Run();
+    app.SetHardwareKeys(XUIKeyEvent::AppKeyBit(*bindings[0]) | XUIKeyEvent::AppKeyBit(*bindings[1]));
+    try {
+        viewer.LoadSave(true);
+    } catch (XException const&) {
+        // The bindings stay in memory for this run.
+    }
+}
 
 void ShowDialerSetup(ViewerApp& app)
 {

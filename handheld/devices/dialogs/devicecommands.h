@@ -11,6 +11,11 @@ class SuitePrefs;
 class ViewerApp;
 class XUIWindow;
 
+// "Button Setup...": binds application keys to "Previous Record" and "Next
+// Record"; afterwards the main window grabs the keys bound and the viewer
+// set is saved.
+void ShowButtonSetup(ViewerApp& app);
+
 // "Dialer Setup...": the dialling rules of the application's suite set.
 void ShowDialerSetup(ViewerApp& app);
 
