@@ -9,6 +9,7 @@
 
 #include "openscreen.h"
 #include "prefsdialog.h"
+#include "viewercommands.h"
 #include "wcecombobox.h"
 #include "wcecontrols.h"
 #include "wceresource.h"
@@ -44,6 +45,7 @@ bool AddViewerResources()
 {
     bool added = WCEAddDialogTemplate(OpenScreenTemplate()) != FALSE;
     added = AddPrefsDialogResources() && added;
+    AddViewerMenuBar();
     // The bitmaps: every "<id>.png" of the project's picture folder.
     std::error_code error;
     for (auto const& entry : std::filesystem::directory_iterator(QUORVEL_IMAGE_DIR, error)) {

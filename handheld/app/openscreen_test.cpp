@@ -16,7 +16,8 @@ TEST_F(ViewerTest, OpenScreenLaysOutItsControls)
     EXPECT_EQ(app->IdleDeadline(), 0xFFFFFFFFu);
     EXPECT_EQ(Screen()->HelpTopic(), XString("Open_Screen"));
     // One database: no "Database:" row; the edit masked and focused; the
-    // banner (80 x 24 here) centred at the top.
+    // banner (80 x 24 here) centred at the top; the keypad ends above the
+    // main window's menu bar.
     std::vector<std::string> const lines = {
         "STATIC 1006 \"\" 80,0,160,24",
         "STATIC 1003 \"Enter your password:\" 5,28,235,48",
@@ -24,10 +25,10 @@ TEST_F(ViewerTest, OpenScreenLaysOutItsControls)
         "BUTTON 1008 \"\" 165,48,185,68",
         "BUTTON 1005 \"Show\" 139,72,185,92",
         "BUTTON 1000 \"Open\" 189,48,235,92",
-        "BUTTON 1061 \"1\" 5,96,47,203",
-        "BUTTON 1064 \"4\" 143,96,185,203",
-        "BUTTON 1065 \"5\" 189,96,235,203",
-        "BUTTON 1070 \"0\" 189,207,235,314",
+        "BUTTON 1061 \"1\" 5,96,47,190",
+        "BUTTON 1064 \"4\" 143,96,185,190",
+        "BUTTON 1065 \"5\" 189,96,235,190",
+        "BUTTON 1070 \"0\" 189,194,235,288",
     };
     for (std::string const& line : lines)
         EXPECT_EQ(TreeLine(std::stoi(line.substr(line.find(' ') + 1))), line);

@@ -8,6 +8,7 @@
 #include "appresources.h"
 #include "viewerapp.h"
 #include "viewerappinfo.h"
+#include "viewercommands.h"
 #include "wcedevice.h"
 #include "wcekernel.h"
 #include "xexception.h"
@@ -45,6 +46,7 @@ GlobalObject const kGlobalObjects[] = {
          XUISecondaryNotice() = "";
      }},
     {"resource tables", [](HINSTANCE) { AddViewerResources(); }},
+    {"help function of the dialog windows", [](HINSTANCE) { DialogWindow::SetHelpFunction(ShowHelp); }},
 };
 
 int ExitCode(XException const& error)

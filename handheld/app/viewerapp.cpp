@@ -10,6 +10,7 @@
 #include "packedreader.h"
 #include "qvcdbdatabase.h"
 #include "qvdeviceinfo.h"
+#include "scanner.h"
 #include "viewerappinfo.h"
 #include "wcedatepicker.h"
 #include "wcekernel.h"
@@ -27,7 +28,8 @@ constexpr WPARAM kSizeMaximized = 2;
 
 ViewerApp* g_app = nullptr;
 
-// Saves a preference set; a failing registry is no reason to end anything.
+}  // namespace
+
 void SaveQuietly(RegistryPrefs& prefs) noexcept
 {
     try {
@@ -35,8 +37,6 @@ void SaveQuietly(RegistryPrefs& prefs) noexcept
     } catch (...) {
     }
 }
-
-}  // namespace
 
 void ViewerImageLists::Load()
 {
@@ -76,6 +76,7 @@ ViewerApp::ViewerApp()
     m_engine = new XRijndaelEngine();
     m_images.Load();
     m_viewerPrefs.LoadSave(false);
+    ApplyRecordKeys();
 }
 
 ViewerApp::~ViewerApp()
@@ -243,6 +244,14 @@ bool ViewerApp::OnCommand(UINT message, WPARAM wParam, LPARAM lParam)
         OnCardEvent(message);
         return true;
     }
+    if (message == XUIM_SCAN) {
+        if (ScanMessage const* scan = ScanMessageData(wParam, lParam))
+            OnScan(*scan);
+        ScanFreeMessageData(message, wParam, lParam);
+        return true;
+    }
+    if (message == WM_COMMAND && OnMenuCommand(LOWORD(wParam)))
+        return true;
     return AppWindow::OnCommand(message, wParam, lParam);
 }
 

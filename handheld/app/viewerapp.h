@@ -16,6 +16,8 @@
 
 class OpenScreen;
 class QVCDBDatabase;
+class RegistryPrefs;
+struct ScanMessage;
 class XException;
 class XRijndaelEngine;
 
@@ -73,6 +75,16 @@ public:
     bool OnClose() override;
     bool OnCommand(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Menu bar 102's commands (false: not one of them), the Preferences
+    // dialog, the hardware keys of the record bindings, and the scans
+    // (viewercommands.cpp).
+    bool OnMenuCommand(UINT command);
+    void ShowPreferences();
+    void ApplyRecordKeys();
+    // Announces the scan by a release of key 252, then looks a read code up.
+    void OnScan(ScanMessage const& scan);
+    bool LookupScannedID(XString const& code);
+
     static ViewerApp* Instance();
 
     bool OpenScreenShown() const { return m_openScreenShown; }
@@ -106,6 +118,10 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The owner of the dialogs the commands open: the current view, else
+    // the application object.
+    DialogWindow& CommandOwner();
+
     bool m_openScreenShown = false;
     bool m_reloadAll = true;
     XRijndaelEngine* m_engine = nullptr;
@@ -135,3 +151,5 @@ private:
 // Writes the exception into DeviceInfo.xml in the folder "Palm" of the card
 // volume last chosen, when that volume is present. Never throws.
 void RecordErrorOnCard(XException const& error);
+// Saves a preference set; a failing registry is no reason to end anything.
+void SaveQuietly(RegistryPrefs& prefs) noexcept;

@@ -1,0 +1,143 @@
+// Menu bar 102, the commands it posts to the application object, the help
+// viewer, the hardware keys of the record bindings and the scans.
+
+#include "viewercommands.h"
+
+#include <string>
+
+#include "alert.h"
+#include "prefsdialog.h"
+#include "scanner.h"
+#include "viewerapp.h"
+#include "wcefiles.h"
+#include "wceprocess.h"
+#include "wceshell.h"
+#include "xappinfo.h"
+#include "xstring.h"
+#include "xsystem.h"
+#include "xuikeyevent.h"
+
+namespace {
+
+// The virtual key whose release every scan announces.
+constexpr BYTE kScanKey = 252;
+
+std::u16string Wide(XString const& text)
+{
+    // Code page 1252: one UTF-16 unit per byte.
+    std::u16string wide(text.Length() + 1, u'\0');
+    XStrToWChar(&wide[0], text.Get(), uint32_t(wide.size()));
+    wide.resize(text.Length());
+    return wide;
+}
+
+}  // namespace
+
+void AddViewerMenuBar()
+{
+    WCEMenuItem const separator{0, nullptr};
+    WCEAddMenuBar({UINT(ViewerApp::kMenuBarId),
+                   {{0,
+                     u"Edit",
+                     0,
+                     {{kCommandSearch, u"Search..."},
+                      {kCommandNameGame, u"Name Game..."},
+                      separator,
+                      {kCommandOpen, u"Open..."},
+                      separator,
+                      {kCommandPreferences, u"Preferences..."},
+                      {kCommandButtonSetup, u"Button Setup..."},
+                      {kCommandDialerSetup, u"Dialer Setup..."},
+                      {kCommandScannerSetup, u"Scanner Setup..."}}},
+                    {0,
+                     u"Help",
+                     0,
+                     {{kCommandHelp, u"Help..."},
+                      {kCommandOverview, u"Overview..."},
+                      separator,
+                      {kCommandContactUs, u"Contact Us..."},
+                      {kCommandAbout, u"About..."}}}}});
+}
+
+void ShowHelp(DialogWindow&, XString const& topic)
+{
+    XString file("\\Windows\\");
+    file += XAppInfo::s_shortName;
+    file += ".htm";
+    std::u16string const path = Wide(file);
+    if (GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        Alert(ViewerApp::Instance()).ShowText("Help is not installed on this device.", Alert::kInformation);
+        return;
+    }
+    std::u16string commandLine = path;
+    if (topic.Length() != 0)
+        commandLine += u"#" + Wide(topic);
+    PROCESS_INFORMATION process{};
+    CreateProcess(XSystem::IsSmartphone() ? u"iexplore.exe" : u"peghelp.exe", commandLine.c_str(), nullptr, nullptr,
+                  FALSE, 0, nullptr, nullptr, nullptr, &process);
+}
+
+// --- The application object's commands ---
+
+DialogWindow& ViewerApp::CommandOwner()
+{
+    DialogWindow* view = CurrentView();
+    return view != nullptr ? *view : *this;
+}
+
+bool ViewerApp::OnMenuCommand(UINT command)
+{
+    switch (command) {
+    case kCommandOpen:
+        Lock();
+        return true;
+    case kCommandPreferences:
+        ShowPreferences();
+        return true;
+    case kCommandHelp: {
+        DialogWindow& owner = CommandOwner();
+        ShowHelp(owner, owner.HelpTopic().Length() != 0 ? owner.HelpTopic() : HelpTopic());
+        return true;
+    }
+    case kCommandOverview:
+        ShowHelp(CommandOwner(), XString("Overview"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ViewerApp::ShowPreferences()
+{
+    PrefsDialog dialog(&CommandOwner(), m_suitePrefs, m_viewerPrefs);
+    dialog.DoModal();
+    SaveQuietly(m_viewerPrefs);
+    SaveQuietly(m_suitePrefs);
+}
+
+void ViewerApp::ApplyRecordKeys()
+{
+    uint32_t const mask = XUIKeyEvent::AppKeyBit(m_viewerPrefs.m_recordKeys[ViewerPrefs::kPrevRecord].m_binding) |
+                          XUIKeyEvent::AppKeyBit(m_viewerPrefs.m_recordKeys[ViewerPrefs::kNextRecord].m_binding);
+    SetHardwareKeys(mask);
+}
+
+// --- Scans ---
+
+void ViewerApp::OnScan(ScanMessage const& scan)
+{
+    keybd_event(kScanKey, 0, KEYEVENTF_KEYUP, 0);
+    if (scan.status == 0)
+        LookupScannedID(XString(scan.text != nullptr ? scan.text : ""));
+}
+
+bool ViewerApp::LookupScannedID(XString const& code)
+{
+    // The scanners stay connected across a lock: a code read while no
+    // school is open (the Open screen is shown) is dropped, no list touched.
+    if (m_cardDB == nullptr || code.Length() == 0)
+        return false;
+    // The staff and student lists are searched once the school's record
+    // lists and page navigation are in place.
+    return false;
+}

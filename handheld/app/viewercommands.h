@@ -1,0 +1,35 @@
+#pragma once
+// The viewer's commands: menu bar 102 (an "Edit" and a "Help" popup on the
+// main window) and the help viewer, which opens the program's help file at
+// a topic's anchor in a process of its own.
+
+#include <cstdint>
+
+#include "wcetypes.h"
+
+class DialogWindow;
+class XString;
+
+// The commands of menu bar 102.
+enum ViewerCommand : UINT {
+    kCommandSearch = 32790,
+    kCommandNameGame = 32791,
+    kCommandOpen = 32778,
+    kCommandPreferences = 32774,
+    kCommandButtonSetup = 32786,
+    kCommandDialerSetup = 32780,
+    kCommandScannerSetup = 32777,
+    kCommandHelp = 32782,
+    kCommandOverview = 32784,
+    kCommandContactUs = 32772,
+    kCommandAbout = 32773
+};
+
+// Adds menu bar 102 to the program's resources.
+void AddViewerMenuBar();
+
+// Starts the help viewer ("iexplore.exe" on a Smartphone, "peghelp.exe"
+// elsewhere) on "\Windows\<short name>.htm", followed by "#" and the topic
+// when there is one; without the file, an alert says help is missing. The
+// window is the one asking (the help function of every dialog window).
+void ShowHelp(DialogWindow& window, XString const& topic);
