@@ -47,10 +47,11 @@ void ShowButtonSetup(ViewerApp& app)
         "When on a record detail screen, pressing this button will move to the previous record in the list.",
         "When on a record detail screen, pressing this button will move to the next record in the list."};
     ViewerPrefs& viewer = app.Viewer();
-    XUIKeyEvent* const bindings[] = {&viewer.m_recordKeys[0].m_binding, &viewer.m_recordKeys[1].m_binding};
+    XUIKeyEvent* const bindings[] = {&viewer.m_recordKeys[ViewerPrefs::kPrevRecord].m_binding,
+                                     &viewer.m_recordKeys[ViewerPrefs::kNextRecord].m_binding};
     ButtonSetupDialog dialog(&app, kNames, kDescriptions, 2, bindings);
     dialog.Run();
-    app.SetHardwareKeys(XUIKeyEvent::AppKeyBit(*bindings[0]) | XUIKeyEvent::AppKeyBit(*bindings[1]));
+    app.ApplyRecordKeys();
     try {
         viewer.LoadSave(true);
     } catch (XException const&) {
