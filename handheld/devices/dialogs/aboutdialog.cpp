@@ -118,21 +118,11 @@ void AboutDialog::SetBounds(XUIRect const& bounds)
     DialogWindow::SetBounds(bounds);
     if (m_ok == nullptr)
         return;
-    XUIRect area;
-    GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
-    int32_t top = area.top;
-    if (m_picture != 0) {
-        int32_t const height = m_pictureView->Image().Size().y;
-        m_pictureView->SetBounds(XUIRect(area.left, top, area.right, top + height));
-        top += height + XUIControlSpacing;
-    } else {
-        m_pictureView->SetBounds(XUIRect(area.left, top, area.right, top));
-    }
-    int32_t bottom = area.bottom;
-    if (IsWindowVisible(m_ok->Handle()))
-        bottom = LayOutButtons(area, m_ok, nullptr) - XUIControlSpacing;
-    m_lines->SetBounds(XUIRect(area.left, top, area.right, bottom > top ? bottom : top));
+    XUIRect const area = DialogArea(*this);
+    int32_t const height = m_picture != 0 ? m_pictureView->Image().Size().y : 0;
+    FillDown(m_pictureView, area, area.top, area.top + height);
+    int32_t const top = area.top + (height > 0 ? height + XUIControlSpacing : 0);
+    FillDown(m_lines, area, top, LayOutShownButtons(area, m_ok, nullptr));
 }
 
 bool AddAboutDialogResources()

@@ -166,13 +166,8 @@ void ButtonSetupDialog::SetBounds(XUIRect const& bounds)
     DialogWindow::SetBounds(bounds);
     if (m_ok == nullptr)
         return;
-    XUIRect area;
-    GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
-    int32_t bottom = area.bottom;
-    if (IsWindowVisible(m_ok->Handle()))
-        bottom = LayOutButtons(area, m_ok, nullptr) - XUIControlSpacing;
-    m_grid->SetBounds(XUIRect(area.left, area.top, area.right, bottom > area.top ? bottom : area.top));
+    XUIRect const area = DialogArea(*this);
+    FillDown(m_grid, area, area.top, LayOutShownButtons(area, m_ok, nullptr));
 }
 
 bool AddButtonSetupDialogResources()

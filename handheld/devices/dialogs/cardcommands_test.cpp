@@ -8,6 +8,7 @@
 #include "aboutdialog.h"
 #include "buttonsetupdialog.h"
 #include "devicecommands.h"
+#include "packedreader.h"
 #include "viewertestsupport.h"
 #include "xdatetime.h"
 
@@ -53,6 +54,7 @@ TEST_F(CardCommandsTest, LoggedOutTheCardsTimeAndVendorAreRead)
     Shown([&] { ShowContactUs(*app, "HSL"); });
     EXPECT_EQ(shown.size(), 21u);
     EXPECT_EQ(picture, 503);
+    EXPECT_EQ(PackedReader::Installed(), nullptr);  // stopped again
 }
 
 TEST_F(CardCommandsTest, WithoutACardBothStillOpen)

@@ -114,9 +114,7 @@ void DialerSetupDialog::SetBounds(XUIRect const& bounds)
     DialogWindow::SetBounds(bounds);
     if (m_ok == nullptr)
         return;
-    XUIRect area;
-    GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+    XUIRect const area = DialogArea(*this);
     XUIWindow* const edits[] = {m_edits[0], m_edits[1], m_edits[2], m_edits[3]};
     int32_t top = LayOutRows(area, area.top, m_labels, edits, 4);
     XUILabel* const none[] = {nullptr};
@@ -194,9 +192,7 @@ void DialerDialog::SetBounds(XUIRect const& bounds)
     DialogWindow::SetBounds(bounds);
     if (m_ok == nullptr)
         return;
-    XUIRect area;
-    GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+    XUIRect const area = DialogArea(*this);
     XUILabel* const labels[] = {nullptr, nullptr};
     XUIWindow* const rows[] = {m_label, m_number};
     int32_t const top = LayOutRows(area, area.top, labels, rows, 2);

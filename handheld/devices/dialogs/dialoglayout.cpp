@@ -2,6 +2,8 @@
 
 #include "dialoglayout.h"
 
+#include "dialogwindow.h"
+
 #include <algorithm>
 
 #include "wceresource.h"
@@ -51,4 +53,24 @@ int32_t LayOutButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel)
         ok->SetBounds(XUIRect(middle, top, area.right, area.bottom));
     }
     return top;
+}
+
+XUIRect DialogArea(DialogWindow const& dialog)
+{
+    XUIRect area;
+    dialog.GetClientRect(area);
+    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+    return area;
+}
+
+int32_t LayOutShownButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel)
+{
+    if (!IsWindowVisible(ok->Handle()))
+        return area.bottom;
+    return LayOutButtons(area, ok, cancel) - XUIControlSpacing;
+}
+
+void FillDown(XUIWindow* window, XUIRect const& area, int32_t top, int32_t bottom)
+{
+    window->SetBounds(XUIRect(area.left, top, area.right, std::max(top, bottom)));
 }

@@ -6,6 +6,7 @@
 
 #include "xuirect.h"
 
+class DialogWindow;
 class XUIWindow;
 class XUILabel;
 
@@ -24,3 +25,13 @@ int32_t LayOutRows(XUIRect const& area, int32_t top, XUILabel* const* labels, XU
 // Places the OK (and Cancel, when given) buttons along the area's bottom;
 // answers the top of the button row.
 int32_t LayOutButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel);
+
+// The dialog's client area less the dialog margin.
+XUIRect DialogArea(DialogWindow const& dialog);
+
+// Places the buttons along the area's bottom when ok is shown; answers the
+// bottom of the room left above them (the area's bottom when hidden).
+int32_t LayOutShownButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel);
+
+// window fills the area's width from top down to bottom (no higher than 0).
+void FillDown(XUIWindow* window, XUIRect const& area, int32_t top, int32_t bottom);

@@ -92,15 +92,10 @@ void EmailDialog::SetBounds(XUIRect const& bounds)
     DialogWindow::SetBounds(bounds);
     if (m_ok == nullptr)
         return;
-    XUIRect area;
-    GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+    XUIRect const area = DialogArea(*this);
     XUIWindow* const rows[] = {m_account, m_toEdit, m_subjectEdit};
     int32_t const top = LayOutRows(area, area.top, m_labels, rows, 3);
-    int32_t bottom = area.bottom;
-    if (IsWindowVisible(m_ok->Handle()))
-        bottom = LayOutButtons(area, m_ok, m_cancel) - XUIControlSpacing;
-    m_bodyEdit->SetBounds(XUIRect(area.left, top, area.right, bottom > top ? bottom : top));
+    FillDown(m_bodyEdit, area, top, LayOutShownButtons(area, m_ok, m_cancel));
 }
 
 bool AddEmailDialogResources()
