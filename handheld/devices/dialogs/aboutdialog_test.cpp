@@ -9,6 +9,7 @@
 #include "qvvendor.h"
 #include "xappinfo.h"
 #include "xuiimageview.h"
+#include "xuiscrollingdrawarea.h"
 #include "xuitestsupport.h"
 #include "xvector.h"
 
@@ -59,6 +60,12 @@ TEST_F(AboutDialogTest, AboutModeTurnsToTheStatisticsAndBackOnATap)
         EXPECT_EQ(Caption(dlg), u"About Quorvel");
         EXPECT_EQ(d.Picture(), 187);
         EXPECT_EQ(d.List().CurrentPage(), AboutList::Page::kAbout);
+        // A line without a title shows its value alone.
+        auto* area = dynamic_cast<XUIScrollingDrawArea*>(XUIWindow::FromHandle(GetDlgItem(dlg, AboutDialog::kLinesId)));
+        ASSERT_NE(area, nullptr);
+        area->Layout();
+        ASSERT_GT(area->LineCount(), 0);
+        EXPECT_EQ(std::string(area->Line(0)->text.Get()).rfind("Quorvel", 0), 0u) << area->Line(0)->text.Get();
         TapPicture(dlg);
         EXPECT_EQ(d.List().CurrentPage(), AboutList::Page::kStatistics);
         EXPECT_EQ(d.List().Lines()[2].value.Get(), std::string("0.125"));

@@ -111,7 +111,11 @@ void AboutList::Rebuild()
         uint32_t flags = line.bold ? uint32_t(XUIColumn::kBold) : 0;
         if (line.title.Length() > 0)
             flags |= kLabelStrip;
-        new XUIColumn(this, line.title, 0, flags);
+        // A line without a title has no field name, so no "Name: " prefix.
+        if (line.title.Length() > 0)
+            new XUIColumn(this, line.title, 0, flags);
+        else
+            new XUIColumn(this, 0, flags);
     }
     Reset();
 }
