@@ -28,9 +28,9 @@ XString Joined(XString const& first, XString const& second)
 
 }  // namespace
 
-AboutList::AboutList() : XUIDataSource("") {}
+LineList::LineList() : XUIDataSource("") {}
 
-void AboutList::Add(char const* title, XString const& value, bool bold)
+void LineList::Add(char const* title, XString const& value, bool bold)
 {
     AboutLine line;
     line.title = title;
@@ -104,7 +104,7 @@ void AboutList::ShowContact(QVVendor const* vendor)
     Rebuild();
 }
 
-void AboutList::Rebuild()
+void LineList::Rebuild()
 {
     DeleteColumns();
     for (AboutLine const& line : m_lines) {
@@ -120,7 +120,7 @@ void AboutList::Rebuild()
     Reset();
 }
 
-void AboutList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells)
+void LineList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells)
 {
     XUIDataSource::GetRow(row, n, columns, cells);
     for (int32_t k = 0; k < n; ++k)

@@ -35,11 +35,28 @@ struct PageLoadSummary {
     std::vector<Load> newestFirst;
 };
 
-class AboutList : public XUIDataSource {
+// A record of titled lines shown by a scrolling draw area: one column of a
+// single row per line, a titled line's title in the label strip.
+class LineList : public XUIDataSource {
+public:
+    LineList();
+
+    std::vector<AboutLine> const& Lines() const { return m_lines; }
+
+    int32_t RowCount() override { return 1; }
+    void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
+
+protected:
+    void Add(char const* title, XString const& value, bool bold = false);
+    // One column per line, then a reload.
+    void Rebuild();
+
+    std::vector<AboutLine> m_lines;
+};
+
+class AboutList : public LineList {
 public:
     enum class Page { kAbout, kStatistics, kContact };
-
-    AboutList();
 
     // Name and version, build, build time, the card's build time (empty
     // for none), the rights notice and a single space.
@@ -51,18 +68,9 @@ public:
     void ShowContact(QVVendor const* vendor);
 
     Page CurrentPage() const { return m_page; }
-    std::vector<AboutLine> const& Lines() const { return m_lines; }
-
-    int32_t RowCount() override { return 1; }
-    void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
 
 private:
-    void Add(char const* title, XString const& value, bool bold = false);
-    // One column per line, then a reload.
-    void Rebuild();
-
     Page m_page = Page::kAbout;
-    std::vector<AboutLine> m_lines;
 };
 
 // "MMM DD, YYYY HH:NN AA", the format of the About page's times.
