@@ -198,6 +198,16 @@ def banner():
     return p
 
 
+def logo(colour):
+    # A vendor's logo: a framed band with a mark at its left.
+    p = Picture(96, 32)
+    p.rect(0, 0, 96, 32, colour)
+    p.rect(4, 4, 92, 28, WHITE)
+    p.disk(16, 16, 8, colour)
+    p.rect(30, 12, 86, 20, colour)
+    return p
+
+
 def pictures():
     sets = [
         # (normal, pressed, focused, disabled ids), symbol
@@ -208,7 +218,7 @@ def pictures():
         ((233, 234, 235, 0), person),           # viewer module
         ((203, 205, 204, 0), face),             # name-game module
     ]
-    result = {187: banner()}
+    result = {187: banner(), 503: logo(BLUE), 505: logo(GREEN), 507: logo(ORANGE)}
     for ids, symbol in sets:
         for state, picture_id in enumerate(ids):
             if picture_id:

@@ -1,0 +1,97 @@
+// The commands that open the device dialogs and act on their answers.
+
+#include "devicecommands.h"
+
+#include "aboutdialog.h"
+#include "buttonsetupdialog.h"
+#include "dialer.h"
+#include "dialerdialogs.h"
+#include "emaildialog.h"
+#include "mailer.h"
+#include "openscreen.h"
+#include "packedreader.h"
+#include "qvvendor.h"
+#include "suiteprefs.h"
+#include "viewerapp.h"
+#include "viewerappinfo.h"
+#include "xappinfo.h"
+#include "xexception.h"
+
+namespace {
+
+// Runs the dialog of mode over the chosen card's database folder; logged
+// out, with the packed reader started on the selected card meanwhile.
+void RunAboutDialog(ViewerApp& app, int32_t mode, XString const& vendorId, PageLoadSummary const& stats)
+{
+    OpenScreen* const open = app.CardDB() == nullptr ? app.CurrentOpenScreen() : nullptr;
+    bool const reading = open != nullptr && open->PrepareSelectedVolume(true);
+    XFileSpec const folder = XAppInfo::s_appDataFolder;
+    std::unique_ptr<QVVendor> vendor;
+    XString cardBuilt;
+    if (mode == AboutDialog::kContactMode)
+        vendor = LoadCardVendor(folder, vendorId);
+    else
+        cardBuilt = CardBuiltTime(folder);
+    AboutDialog dialog(&app, mode, std::move(vendor), cardBuilt, stats);
+    dialog.Run();
+    if (reading)
+        PackedReader::Stop();
+}
+
+}  // namespace
+
+void ShowButtonSetup(ViewerApp& app)
+{
+    static char const* const kNames[] = {"Previous Record", "Next Record"};
+    static char const* const kDescriptions[] = {
+        "When on a record detail screen, pressing this button will move to the previous record in the list.",
+        "When on a record detail screen, pressing this button will move to the next record in the list."};
+    ViewerPrefs& viewer = app.Viewer();
+    XUIKeyEvent* const bindings[] = {&viewer.m_recordKeys[ViewerPrefs::kPrevRecord].m_binding,
+                                     &viewer.m_recordKeys[ViewerPrefs::kNextRecord].m_binding};
+    ButtonSetupDialog dialog(&app, kNames, kDescriptions, 2, bindings);
+    dialog.Run();
+    app.ApplyRecordKeys();
+    try {
+        viewer.LoadSave(true);
+    } catch (XException const&) {
+        // The bindings stay in memory for this run.
+    }
+}
+
+void ShowDialerSetup(ViewerApp& app)
+{
+    DialerSetupDialog dialog(&app, app.Suite());
+    dialog.Run("");
+}
+
+char const* DialContact(XUIWindow* owner, SuitePrefs& suite, XString const& number, XString const& name)
+{
+    XString dialled = number;
+    DialerDialog dialog(owner, suite);
+    if (!dialog.Run(dialled, name))
+        return nullptr;
+    return Dialer::MakeCall(dialled, name);
+}
+
+bool EmailContact(XUIWindow* owner, SuitePrefs& suite, XString const& to, XString& result)
+{
+    result = "";
+    XString address = to;
+    XString subject;
+    XString body;
+    EmailDialog dialog(owner, suite);
+    if (!dialog.Run(address, subject, body))
+        return false;
+    return Mailer::Send(suite.m_emailAccount, address, "", subject, body, "", result);
+}
+
+void ShowAbout(ViewerApp& app, PageLoadSummary const& stats)
+{
+    RunAboutDialog(app, AboutDialog::kAboutMode, "", stats);
+}
+
+void ShowContactUs(ViewerApp& app, XString const& vendorId)
+{
+    RunAboutDialog(app, AboutDialog::kContactMode, vendorId, PageLoadSummary());
+}
