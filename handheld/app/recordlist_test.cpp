@@ -7,49 +7,23 @@
 
 #include <memory>
 
-#include "packedreader.h"
-#include "qvcdbdatabase.h"
 #include "qvdblocker.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbperson.h"
 #include "qvdbstudent.h"
-#include "wcetestdevice.h"
+#include "samplecardschooltest.h"
 #include "xdbindex.h"
 #include "xdbownedstring.h"
-#include "xrijndaelengine.h"
 
 namespace {
 
-char const* const kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
-
-class RecordListTest : public WCETestDevice {
+class RecordListTest : public SampleCardSchoolTest {
 protected:
-    void SetUp() override
-    {
-        WCEDeviceOptions options;
-        options.fakeClock = true;
-        Start(options);
-        WCEDevice::InsertCard("Storage Card", SAMPLE_CARD_DIR "/card", true);
-        PackedReader::Start(XFileSpec(kDeviceDatabase));
-        district = std::make_unique<QVCDBDatabase>(XFileSpec(kDeviceDatabase), 1, &engine);
-        district->PutSwapWords(district->TestForNonNativeEndian());
-        ASSERT_TRUE(district->CheckPassword(XString("sample")));
-        district->SetPassword(XString("sample"));
-        record.reset(district->GetSchoolRecord(0));
-        ASSERT_TRUE(record);
-        school.reset(district->LoadSchoolDBByRecord(record.get()));
-        ASSERT_TRUE(school);
-    }
-
     void TearDown() override
     {
         list.reset();
-        school.reset();
-        record.reset();
-        district.reset();
-        PackedReader::Stop();
-        WCETestDevice::TearDown();
+        SampleCardSchoolTest::TearDown();
     }
 
     // A list over table sorted by one field.
@@ -63,10 +37,6 @@ protected:
         list->Update(nullptr);
     }
 
-    XRijndaelEngine engine;
-    std::unique_ptr<QVCDBDatabase> district;
-    std::unique_ptr<QVDBSchool> record;
-    std::unique_ptr<QVDBSchoolDatabase> school;
     std::unique_ptr<RecordList> list;
 };
 

@@ -7,53 +7,14 @@
 #include <string>
 
 #include "gamecardstudents.h"
-#include "packedreader.h"
-#include "qvcdbdatabase.h"
-#include "qvdbschool.h"
-#include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
+#include "samplecardschooltest.h"
 #include "viewerprefs.h"
-#include "wcetestdevice.h"
 #include "xpersonnameparser.h"
-#include "xrijndaelengine.h"
 
 namespace {
 
-char const* const kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
-
-class GameCardTest : public WCETestDevice {
-protected:
-    void SetUp() override
-    {
-        WCEDeviceOptions options;
-        options.fakeClock = true;
-        Start(options);
-        WCEDevice::InsertCard("Storage Card", SAMPLE_CARD_DIR "/card", true);
-        PackedReader::Start(XFileSpec(kDeviceDatabase));
-        district = std::make_unique<QVCDBDatabase>(XFileSpec(kDeviceDatabase), 1, &engine);
-        district->PutSwapWords(district->TestForNonNativeEndian());
-        ASSERT_TRUE(district->CheckPassword(XString("sample")));
-        district->SetPassword(XString("sample"));
-        record.reset(district->GetSchoolRecord(0));
-        ASSERT_TRUE(record);
-        school.reset(district->LoadSchoolDBByRecord(record.get()));
-        ASSERT_TRUE(school);
-    }
-
-    void TearDown() override
-    {
-        school.reset();
-        record.reset();
-        district.reset();
-        PackedReader::Stop();
-        WCETestDevice::TearDown();
-    }
-
-    XRijndaelEngine engine;
-    std::unique_ptr<QVCDBDatabase> district;
-    std::unique_ptr<QVDBSchool> record;
-    std::unique_ptr<QVDBSchoolDatabase> school;
-};
+using GameCardTest = SampleCardSchoolTest;
 
 TEST_F(GameCardTest, DrawsFourVisibleStudentsWithPhotosOfOneSex)
 {
