@@ -1,0 +1,27 @@
+#include "schoollists.h"
+
+#include "loginstate.h"
+
+namespace {
+
+using ListFactory = XUIDataSource* (*)(ViewerApp& app);
+
+// One row per SchoolListKind, in its order; null where no list is made.
+ListFactory const kListFactories[kSchoolListKindCount] = {
+    nullptr,  // kAttendanceFilterList
+    nullptr,  // kStudentList
+    nullptr,  // kStaffList
+    nullptr,  // kClassList
+    nullptr,  // kIncidentList
+    nullptr,  // kOutcomeList
+    nullptr,  // kCalendarContext
+};
+
+}  // namespace
+
+XUIDataSource* MakeSchoolList(ViewerApp& app, int32_t kind)
+{
+    if (kind < 0 || kind >= kSchoolListKindCount || kListFactories[kind] == nullptr)
+        return nullptr;
+    return kListFactories[kind](app);
+}
