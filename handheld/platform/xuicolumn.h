@@ -116,6 +116,11 @@ public:
     void SetHeaderImage(XUIImage* image) { m_headerImage = image; }
     XUIColors const* Colors() const { return m_colors; }
     void SetColors(XUIColors const* colors) { m_colors = colors; }
+    // The owner's own word for what the column shows (a list's column id, a
+    // pane's column kind); rows and popups dispatch on it, so it stays the
+    // same whichever other columns exist. 0 unless set.
+    int32_t Kind() const { return m_kind; }
+    void SetKind(int32_t kind) { m_kind = kind; }
 
 private:
     void Init(char const* title, bool withField);
@@ -132,5 +137,6 @@ private:
     int32_t m_index = 0;
     XUIImage* m_headerImage = nullptr;
     XUIColors const* m_colors;
+    int32_t m_kind = 0;
     XUIColumnFieldSource m_fields;
 };
