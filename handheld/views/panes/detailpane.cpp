@@ -130,9 +130,22 @@ int32_t DetailPane::AddField(int32_t& counter, char const* label, uint32_t flags
     field->text = value;
     field->linkIndex = linkIndex;
     field->linkKind = kind;
+    return AppendField(counter, new XUIColumn(this, XUISafeStr(label), 0, flags), field);
+}
+
+int32_t DetailPane::AddChoiceField(int32_t& counter, uint32_t flags, char const* value)
+{
+    if (value == nullptr || value[0] == '\0')
+        return -1;
+    auto* field = new DetailField;
+    field->text = value;
+    return AppendField(counter, new XUIColumn(this, 0, flags), field);
+}
+
+int32_t DetailPane::AppendField(int32_t& counter, XUIColumn* column, DetailField* field)
+{
     m_fields.Append(static_cast<XUIObject*>(field));
-    auto* column = new XUIColumn(this, XUISafeStr(label), 0, flags);  // appends itself
-    column->SetStyle(kind);
+    column->SetStyle(field->linkKind);
     column->SetKind(counter++);
     return int32_t(m_fields.Count()) - 1;
 }
@@ -163,27 +176,26 @@ void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* de
 {
     if (values == nullptr || definitions == nullptr)
         return;
-    DetailTableRead valuesRead(values);
-    DetailTableRead definitionsRead(definitions);
     if (values->GetIndexCount() == 0)
         return;
+    DetailTableRead valuesRead(values, values->GetIndex(0));
+    DetailTableRead definitionsRead(definitions);
     XVector kept(5, order);  // owned XDBCustomFields
     XDBCustomField probe(values->GetDatabase());
     probe.PutOwnerIdx(owner);
     try {
-        ForEachVisible(values->GetIndex(0), probe, XDBRecord::CompareOwner, [&](XDBRecord& record) {
-            auto& value = static_cast<XDBCustomField&>(record);
+        ForEachVisible(values->GetIndex(0), probe, XDBRecord::CompareOwner, [&](std::unique_ptr<XDBRecord>& record) {
+            auto& value = static_cast<XDBCustomField&>(*record);
             if (value.GetValue()[0] == '\0' || value.GetFieldDefIdx() >= definitions->Count())
                 return;
             std::unique_ptr<XDBRecord> found(definitions->Get(value.GetFieldDefIdx()));
             auto const* definition = static_cast<XDBCustomFieldDef const*>(found.get());
             if (definition == nullptr || !definition->IsVisible() || definition->GetFieldType() != fieldType)
                 return;
-            XDBRecord* copy = values->Get(value.GetRecordIdx());
             if (order != nullptr)
-                kept.Add(copy);
+                kept.Add(record.release());
             else
-                kept.Append(copy);
+                kept.Append(record.release());
         });
         for (uint32_t i = 0; i < kept.Count(); ++i) {
             auto const* value = static_cast<XDBCustomField const*>(kept.Get(i));
@@ -219,6 +231,11 @@ void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* de
         throw;
     }
     XDBRecord::DeleteRecordArray(kept);
+}
+
+XDBRecord* DetailPane::RecordAt(XDBTable* table, uint32_t n)
+{
+    return n < table->Count() ? table->Get(n) : nullptr;
 }
 
 XDBRecord* DetailPane::VisibleListRecord(RecordList* list, uint32_t n)
@@ -278,6 +295,18 @@ bool DetailPane::LinkedText(LinkKind kind, uint32_t index, XString& text) const
     default:
         return false;
     }
+}
+
+int32_t DetailPane::AddPersonField(int32_t& counter, char const* label, LinkKind kind, uint32_t index,
+                                   char const* stored)
+{
+    std::unique_ptr<XDBRecord> found(
+        VisibleListRecord(kind == kLinkStudent ? m_sources.students : m_sources.staff, index));
+    if (!found)
+        return AddField(counter, label, kFieldFlags, stored);
+    auto const& person = static_cast<QVDBPerson const&>(*found);
+    return AddField(counter, label, kFieldFlags, ShortName(person.GetLastName(), person.GetFirstName()).Get(), index,
+                    kind);
 }
 
 XString DetailPane::ShortName(char const* last, char const* first) const

@@ -103,6 +103,9 @@ public:
     virtual DetailField const* FieldAt(int32_t position) const;
     int32_t FieldCount() const { return int32_t(m_fields.Count()); }
 
+    // Shows record (owned by the caller; null: nothing); the subclass
+    // decides the person flag. Reads no table.
+    virtual void Bind(XDBRecord* record) = 0;
     XDBRecord* Record() const { return m_record; }
     // Set while the bound record is a student, staff member or contact.
     bool IsPerson() const { return m_person; }
@@ -113,6 +116,9 @@ public:
     // position, or -1.
     int32_t AddField(int32_t& counter, char const* label, uint32_t flags, char const* value,
                      uint32_t linkIndex = XDBTable::kNoRecord, LinkKind kind = kLinkNone);
+    // AddField with a column that has no field of its own: the caller adds
+    // the column's fields (the choices its label offers).
+    int32_t AddChoiceField(int32_t& counter, uint32_t flags, char const* value);
     // The date and time (raw words, 0xFFFFFFFF absent) in the long format;
     // -1 when both are absent.
     int32_t AddDateTimeField(int32_t& counter, char const* label, uint32_t flags, uint32_t date, uint32_t time);
@@ -127,6 +133,16 @@ public:
     void BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* definitions, uint32_t owner,
                         uint32_t fieldType, XDBCompareFunc order = nullptr);
 
+    // A field naming the student (kLinkStudent) or staff member (kLinkStaff)
+    // at index in the short format, linked to it; when that person is not
+    // in its list, the stored text without a link.
+    int32_t AddPersonField(int32_t& counter, char const* label, LinkKind kind, uint32_t index, char const* stored);
+
+    // The Name of record n of table (opened around the read), "" when
+    // there is none.
+    template <class Rec>
+    static XString NameAt(XDBTable* table, uint32_t n);
+
     // A person's name from last and first name in the short or long format.
     XString ShortName(char const* last, char const* first) const;
     XString LongName(char const* last, char const* first) const;
@@ -140,16 +156,27 @@ protected:
     XUIColumn* FieldColumn(int32_t position) const { return Column(position); }
 
     // Calls f(record) for each visible record that index finds equal to
-    // probe under compare, in index order; f takes ownership of nothing
-    // (the record is deleted after the call).
+    // probe under compare, in index order, with index as the table's read
+    // index meanwhile. record is a std::unique_ptr<XDBRecord>&: f may take
+    // the record over; what it leaves is deleted after the call.
     template <typename F>
     static void ForEachVisible(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f);
+    // The same for the records of table owned by owner, through the
+    // table's first index (whose first key is the owner).
+    template <typename F>
+    static void ForEachOwned(XDBTable* table, uint32_t owner, F f);
+    // Record n of an open table, or null when n is none or past its end
+    // (the caller deletes it).
+    static XDBRecord* RecordAt(XDBTable* table, uint32_t n);
     // The visible record number n of the list's table, or null (the caller
     // deletes it). Loads the list first (nothing when it needs no load).
     static XDBRecord* VisibleListRecord(RecordList* list, uint32_t n);
 
 private:
     void DeleteFields();
+    // Appends field with its column (created by the caller, last in the
+    // source); the column takes counter's value and counter moves on.
+    int32_t AppendField(int32_t& counter, XUIColumn* column, DetailField* field);
     // The text of a custom value linked to a record of kind: the record's
     // name; false when the record is not found.
     bool LinkedText(LinkKind kind, uint32_t index, XString& text) const;
@@ -164,7 +191,11 @@ private:
 // on every path (the table's own state is restored).
 class DetailTableRead {
 public:
-    explicit DetailTableRead(XDBTable* table) : m_table(table) { m_table->SafeOpenRead(m_info); }
+    // readIndex: the one index a read-only open searches (none: none).
+    explicit DetailTableRead(XDBTable* table, XDBIndex* readIndex = nullptr) : m_table(table)
+    {
+        m_table->SafeOpenRead(m_info, readIndex);
+    }
     ~DetailTableRead() { m_table->SafeClose(m_info); }
     DetailTableRead(DetailTableRead const&) = delete;
     DetailTableRead& operator=(DetailTableRead const&) = delete;
@@ -174,11 +205,30 @@ private:
     XDBTableSafeOpenInfo m_info{};
 };
 
+template <class Rec>
+XString DetailPane::NameAt(XDBTable* table, uint32_t n)
+{
+    DetailTableRead read(table);
+    std::unique_ptr<XDBRecord> record(RecordAt(table, n));
+    return record ? XString(static_cast<Rec const&>(*record).GetName()) : XString();
+}
+
+template <typename F>
+void DetailPane::ForEachOwned(XDBTable* table, uint32_t owner, F f)
+{
+    if (table->GetIndexCount() == 0)
+        return;
+    XDBRecord probe(nullptr);
+    probe.PutOwnerIdx(owner);
+    ForEachVisible(table->GetIndex(0), probe, XDBRecord::CompareOwner, f);
+}
+
 template <typename F>
 void DetailPane::ForEachVisible(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f)
 {
+    DetailTableRead read(index->GetTable(), index);
     XDBIndexSearch search(index);
     for (std::unique_ptr<XDBRecord> record(search.FindFirstVisibleCustom(&probe, compare)); record;
          record.reset(search.FindNextVisibleCustom(&probe, compare)))
-        f(*record);
+        f(record);
 }

@@ -1,0 +1,203 @@
+#include "incidentdetailpane.h"
+
+#include <memory>
+
+#include "qvdbcndin.h"
+#include "qvdbcndtype.h"
+#include "qvdbperson.h"
+#include "qvdbroom.h"
+#include "qvdbschooldatabase.h"
+#include "xdbcustomfield.h"
+#include "xdbcustomfielddef.h"
+#include "xdbownedrecord.h"
+
+namespace {
+
+char const* const kRoleLabels[] = {"Perpetrator", "Victim", "Witness"};
+
+// The codes an incident takes from its types when its own is empty.
+struct TypeCode {
+    char const* label;
+    char const* (QVDBCndIn::*incident)() const;
+    char const* (QVDBCndType::*type)() const;
+};
+TypeCode const kTypeCodes[] = {
+    {"State ID", &QVDBCndIn::GetStateID, &QVDBCndType::GetStateID},
+    {"Category", &QVDBCndIn::GetCategory, &QVDBCndType::GetCategory},
+    {"Weapon Code", &QVDBCndIn::GetWeaponCode, &QVDBCndType::GetWeaponCode},
+    {"Violence Code", &QVDBCndIn::GetViolenceCode, &QVDBCndType::GetViolenceCode},
+};
+constexpr size_t kTypeCodeCount = sizeof(kTypeCodes) / sizeof(kTypeCodes[0]);
+
+// The flags an incident or any of its types may carry, in display order.
+struct IncidentFlag {
+    char const* text;
+    bool (QVDBCndIn::*incident)() const;
+    bool (QVDBCndType::*type)() const;
+};
+IncidentFlag const kFlags[] = {
+    {"Alcohol Related", &QVDBCndIn::GetAlcoholRelated, &QVDBCndType::GetAlcoholRelated},
+    {"Drug Related", &QVDBCndIn::GetDrugRelated, &QVDBCndType::GetDrugRelated},
+    {"Fight Related", &QVDBCndIn::GetFightRelated, &QVDBCndType::GetFightRelated},
+    {"Gang Related", &QVDBCndIn::GetGangRelated, &QVDBCndType::GetGangRelated},
+    {"Hate Crime", &QVDBCndIn::GetHateCrime, &QVDBCndType::GetHateCrime},
+};
+constexpr size_t kFlagCount = sizeof(kFlags) / sizeof(kFlags[0]);
+
+// One service called to an incident: its note, call time and four texts.
+struct Service {
+    char const* called;
+    bool (QVDBCndIn::*isCalled)() const;
+    XDate (QVDBCndIn::*date)() const;
+    XTime (QVDBCndIn::*time)() const;
+    char const* labels[4];
+    char const* (QVDBCndIn::*texts[4])() const;
+};
+Service const kServices[] = {
+    {"Police Called",
+     &QVDBCndIn::GetPoliceCalled,
+     &QVDBCndIn::GetPoliceDate,
+     &QVDBCndIn::GetPoliceTime,
+     {"Officer Name", "Badge Number", "Police Station", "Police Report"},
+     {&QVDBCndIn::GetPoliceName, &QVDBCndIn::GetPoliceID, &QVDBCndIn::GetPoliceStation, &QVDBCndIn::GetPoliceReport}},
+    {"Fire Dept Called",
+     &QVDBCndIn::GetFireCalled,
+     &QVDBCndIn::GetFireDate,
+     &QVDBCndIn::GetFireTime,
+     {"Fire Contact", "Fire ID", "Fire Station", "Fire Report"},
+     {&QVDBCndIn::GetFireName, &QVDBCndIn::GetFireID, &QVDBCndIn::GetFireStation, &QVDBCndIn::GetFireReport}},
+    {"Ambulance Called",
+     &QVDBCndIn::GetAmbCalled,
+     &QVDBCndIn::GetAmbDate,
+     &QVDBCndIn::GetAmbTime,
+     {"Ambulance Contact", "Ambulance ID", "Hospital", "Medical Report"},
+     {&QVDBCndIn::GetAmbName, &QVDBCndIn::GetAmbID, &QVDBCndIn::GetAmbStation, &QVDBCndIn::GetAmbReport}},
+};
+
+void AppendLine(XString& text, char const* separator, char const* value)
+{
+    if (text.Length() != 0)
+        text += separator;
+    text += value;
+}
+
+}  // namespace
+
+IncidentDetailPane::IncidentDetailPane(QVDBSchoolDatabase* school, DetailSources const& sources)
+    : DetailPane("ID", sources), m_school(school)
+{
+}
+
+void IncidentDetailPane::Bind(XDBRecord* record)
+{
+    BindRecord(record, false);
+}
+
+void IncidentDetailPane::Reset()
+{
+    DetailPane::Reset();
+    for (int32_t role = 0; role < kRoleCount; ++role) {
+        m_students[role].clear();
+        m_roleFields[role] = -1;
+    }
+}
+
+uint32_t IncidentDetailPane::LinkIndexOf(int32_t line, int32_t field, LinkKind kind)
+{
+    for (int32_t role = 0; role < kRoleCount; ++role) {
+        if (kind != kLinkStudent || field < 0 || field != m_roleFields[role])
+            continue;
+        std::vector<uint32_t> const& students = m_students[role];
+        return line >= 0 && size_t(line) < students.size() ? students[size_t(line)] : uint32_t(XDBTable::kNoRecord);
+    }
+    return DetailPane::LinkIndexOf(line, field, kind);
+}
+
+void IncidentDetailPane::AddRoleField(int32_t& counter, int32_t role, XString const& names, char const* stored)
+{
+    std::vector<uint32_t> const& students = m_students[role];
+    if (students.empty())
+        AddField(counter, kRoleLabels[role], kFieldFlags, stored);
+    else
+        m_roleFields[role] =
+            AddField(counter, kRoleLabels[role], kFieldFlags, names.Get(), students.front(), kLinkStudent);
+}
+
+void IncidentDetailPane::BuildFields(int32_t& counter)
+{
+    auto const& incident = static_cast<QVDBCndIn const&>(*Record());
+    uint32_t const incidentIdx = incident.GetRecordIdx();
+
+    // The types: their names, flags and codes.
+    XString typeNames;
+    bool flags[kFlagCount];
+    for (size_t f = 0; f < kFlagCount; ++f)
+        flags[f] = (incident.*kFlags[f].incident)();
+    XString codes[kTypeCodeCount];
+    {
+        DetailTableRead typesRead(m_school->m_CDIN_TYPE);
+        ForEachOwned(m_school->m_CDIN_TYLK, incidentIdx, [&](std::unique_ptr<XDBRecord>& link) {
+            std::unique_ptr<XDBRecord> found(RecordAt(
+                m_school->m_CDIN_TYPE, static_cast<XDBOwnedRecord const&>(*link).GetLinkedRecordIdx()));
+            if (!found)
+                return;
+            auto const& type = static_cast<QVDBCndType const&>(*found);
+            if (type.GetName()[0] != '\0')
+                AppendLine(typeNames, "\n", type.GetName());
+            for (size_t f = 0; f < kFlagCount; ++f)
+                flags[f] = flags[f] || (type.*kFlags[f].type)();
+            for (size_t c = 0; c < kTypeCodeCount; ++c) {
+                char const* value = (type.*kTypeCodes[c].type)();
+                if (value[0] != '\0')
+                    AppendLine(codes[c], ", ", value);
+            }
+        });
+    }
+
+    // The students of each role that the student list holds.
+    XDBTable* const roleTables[kRoleCount] = {m_school->m_CDIN_PERP, m_school->m_CDIN_VICT, m_school->m_CDIN_WITN};
+    XString roleNames[kRoleCount];
+    for (int32_t role = 0; role < kRoleCount; ++role) {
+        ForEachOwned(roleTables[role], incidentIdx, [&](std::unique_ptr<XDBRecord>& link) {
+            uint32_t const student = static_cast<XDBOwnedRecord const&>(*link).GetLinkedRecordIdx();
+            std::unique_ptr<XDBRecord> found(VisibleListRecord(Sources().students, student));
+            if (!found)
+                return;
+            auto const& person = static_cast<QVDBPerson const&>(*found);
+            AppendLine(roleNames[role], "\n", ShortName(person.GetLastName(), person.GetFirstName()).Get());
+            m_students[role].push_back(student);
+        });
+    }
+
+    AddField(counter, "Action", kFieldFlags, typeNames.Length() != 0 ? typeNames.Get() : "[No Name]");
+    AddRoleField(counter, kPerpetrator, roleNames[kPerpetrator], incident.GetPerpName());
+    AddRoleField(counter, kVictim, roleNames[kVictim], incident.GetVictimName());
+    AddRoleField(counter, kWitness, roleNames[kWitness], incident.GetWitnessName());
+    if (incident.GetRoomIdx() != XDBTable::kNoRecord)
+        AddField(counter, "Room", kFieldFlags, NameAt<QVDBRoom>(m_school->m_ROOM, incident.GetRoomIdx()).Get());
+    AddField(counter, "Context", kFieldFlags, incident.GetContext());
+    AddDateTimeField(counter, "When", kFieldFlags, incident.GetDate().Raw(), incident.GetTime().Raw());
+    AddPersonField(counter, "Referrer", kLinkStaff, incident.GetReferrerIdx(), incident.GetReferrerName());
+    AddDateTimeField(counter, "Referral Time", kFieldFlags, incident.GetReferralDate().Raw(),
+                     incident.GetReferralTime().Raw());
+    AddPersonField(counter, "Referee", kLinkStaff, incident.GetRefereeIdx(), incident.GetRefereeName());
+    for (size_t c = 0; c < kTypeCodeCount; ++c) {
+        char const* own = (incident.*kTypeCodes[c].incident)();
+        AddField(counter, kTypeCodes[c].label, kFieldFlags, own[0] != '\0' ? own : codes[c].Get());
+    }
+    AddField(counter, "Damages", kFieldFlags, incident.GetDamages());
+    XString flagLines;
+    for (size_t f = 0; f < kFlagCount; ++f)
+        if (flags[f])
+            AppendLine(flagLines, "\n", kFlags[f].text);
+    AddField(counter, "Flags", kFieldFlags, flagLines.Get());
+    for (Service const& service : kServices) {
+        if ((incident.*service.isCalled)())
+            AddField(counter, "", kFieldFlags, service.called);
+        AddDateTimeField(counter, "Call Time", kFieldFlags, (incident.*service.date)().Raw(),
+                         (incident.*service.time)().Raw());
+        for (int i = 0; i < 4; ++i)
+            AddField(counter, service.labels[i], kFieldFlags, (incident.*service.texts[i])());
+    }
+    BuildFieldList(counter, m_school->m_CDIN_CUST, m_school->m_CIDF, incidentIdx, 0);
+}
