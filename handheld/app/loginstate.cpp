@@ -214,6 +214,8 @@ void ViewerApp::SetScanner(int32_t index, Scanner* scanner)
 {
     if (index < 0 || index >= kScannerCount)
         return;
+    if (m_scannerSlots[index] != nullptr && m_scannerSlots[index]->IsConnected())
+        m_scannerSlots[index]->Disconnect();
     delete m_scannerSlots[index];
     m_scannerSlots[index] = scanner;
 }

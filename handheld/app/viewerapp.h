@@ -141,10 +141,19 @@ public:
     // (viewercommands.cpp).
     bool OnMenuCommand(UINT command);
     void ShowPreferences();
+    // "Search..." and "Name Game...": the module's start chapter, with that
+    // module current.
+    void OpenModuleStart(int32_t module, char const* chapter);
     void ApplyRecordKeys();
     // Announces the scan by a release of key 252, then looks a read code up.
     void OnScan(ScanMessage const& scan);
     bool LookupScannedID(XString const& code);
+    // The three front ends, ACG, Grabba and SerialIO, into their slots.
+    void FillScannerTable();
+    // WM_TIMER to the ACG front end; WM_COPYDATA, while a school's page is
+    // shown, to the SerialIO one. True when one used the message (answer
+    // then holds the window procedure's result).
+    bool OnScannerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 
     static ViewerApp* Instance();
 

@@ -7,7 +7,10 @@
 
 #include "alert.h"
 #include "prefsdialog.h"
+#include "acgscanner.h"
+#include "grabbascanner.h"
 #include "scanner.h"
+#include "serialioscanner.h"
 #include "viewerapp.h"
 #include "wcefiles.h"
 #include "wceprocess.h"
@@ -16,11 +19,26 @@
 #include "xstring.h"
 #include "xsystem.h"
 #include "xuikeyevent.h"
+#include "xuri.h"
 
 namespace {
 
 // The virtual key whose release every scan announces.
 constexpr BYTE kScanKey = 252;
+
+// Installed by the program; plain pointers, so nothing runs before main.
+DeviceCommand g_deviceCommands[kDeviceCommandSlotCount];
+
+// The menu commands that run an installed device command.
+struct DeviceCommandRow {
+    UINT command;
+    int32_t slot;
+};
+DeviceCommandRow const kDeviceCommandRows[] = {
+    {kCommandButtonSetup, kButtonSetupSlot}, {kCommandDialerSetup, kDialerSetupSlot},
+    {kCommandScannerSetup, kScannerSetupSlot}, {kCommandContactUs, kContactUsSlot},
+    {kCommandAbout, kAboutSlot},
+};
 
 std::u16string Wide(XString const& text)
 {
@@ -32,6 +50,12 @@ std::u16string Wide(XString const& text)
 }
 
 }  // namespace
+
+void SetDeviceCommand(int32_t slot, DeviceCommand command)
+{
+    if (slot >= 0 && slot < kDeviceCommandSlotCount)
+        g_deviceCommands[slot] = command;
+}
 
 void AddViewerMenuBar()
 {
@@ -87,7 +111,20 @@ DialogWindow& ViewerApp::CommandOwner()
 
 bool ViewerApp::OnMenuCommand(UINT command)
 {
+    for (DeviceCommandRow const& row : kDeviceCommandRows) {
+        if (row.command == command) {
+            if (g_deviceCommands[row.slot] != nullptr)
+                g_deviceCommands[row.slot](*this);
+            return true;
+        }
+    }
     switch (command) {
+    case kCommandSearch:
+        OpenModuleStart(kViewerModule, "Search");
+        return true;
+    case kCommandNameGame:
+        OpenModuleStart(kGameModule, "Statistics");
+        return true;
     case kCommandOpen:
         Lock();
         return true;
@@ -113,6 +150,28 @@ void ViewerApp::ShowPreferences()
     dialog.DoModal();
     SaveQuietly(m_viewerPrefs);
     SaveQuietly(m_suitePrefs);
+    // The page is shown again with the new settings; logged out, the Open
+    // screen stays as it is (the user's choice of card kept).
+    if (m_cardDB != nullptr && m_suitePrefs.HasCurrentURI()) {
+        XURI address;
+        m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+        Navigate(address);
+    }
+}
+
+void ViewerApp::OpenModuleStart(int32_t module, char const* chapter)
+{
+    // Navigation makes the address's module the current one.
+    XURI address;
+    address.scheme = "xui1";
+    address.host = Module(module).name;
+    address.SetSegment(0, chapter);
+    // Logged out, the login goes there; the Open screen stays as it is.
+    if (m_cardDB == nullptr) {
+        m_suitePrefs.PushURI(address);
+        return;
+    }
+    GoTo(address);
 }
 
 void ViewerApp::ApplyRecordKeys()
@@ -123,6 +182,34 @@ void ViewerApp::ApplyRecordKeys()
 }
 
 // --- Scans ---
+
+void ViewerApp::FillScannerTable()
+{
+    SetScanner(Scanner::kACG, new ACGScanner());
+    SetScanner(Scanner::kGrabba, new GrabbaScanner());
+    SetScanner(Scanner::kSerialIO, new SerialIOScanner());
+}
+
+bool ViewerApp::OnScannerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer)
+{
+    if (message == WM_COPYDATA) {
+        auto* serialIO = dynamic_cast<SerialIOScanner*>(GetScanner(Scanner::kSerialIO));
+        if (serialIO == nullptr || m_cardDB == nullptr || CurrentChapterView() == nullptr)
+            return false;
+        if (!serialIO->OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<COPYDATASTRUCT const*>(lParam)))
+            return false;
+        answer = TRUE;
+        return true;
+    }
+    if (message == WM_TIMER) {
+        auto* acg = dynamic_cast<ACGScanner*>(GetScanner(Scanner::kACG));
+        ScannerPrefs const& prefs = m_suitePrefs.m_scanners[SuitePrefs::kACG];
+        answer = 0;
+        return acg != nullptr &&
+               acg->OnTimer(UINT_PTR(wParam), lParam, uint32_t(prefs.m_offset.m_value), uint32_t(prefs.m_length.m_value));
+    }
+    return false;
+}
 
 void ViewerApp::OnScan(ScanMessage const& scan)
 {

@@ -3,14 +3,18 @@
 
 #include <cstring>
 
+#include "chapterview.h"
+#include "navigation.h"
 #include "prefsdialog.h"
 #include "scanner.h"
+#include "serialioscanner.h"
 #include "viewercommands.h"
 #include "viewertestsupport.h"
 #include "wceprocess.h"
 #include "wceshell.h"
 #include "xmemory.h"
 #include "xuikeyevent.h"
+#include "xuri.h"
 
 namespace {
 
@@ -23,10 +27,60 @@ LRESULT CALLBACK KeyProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     return DefWindowProc(window, message, wParam, lParam);
 }
 
+// The slots each device command reached, in order.
+std::vector<int32_t> g_slotsRun;
+template <int32_t Slot>
+void RecordSlot(ViewerApp& app)
+{
+    EXPECT_EQ(&app, ViewerApp::Instance());
+    g_slotsRun.push_back(Slot);
+}
+
+// A page that counts its restores.
+class CountingView : public ChapterView {
+public:
+    explicit CountingView(ViewerApp* app) : ChapterView(app, kHomeDialogId, kHomeDefaultControl, "Home", "Home", "") {}
+    void RestoreState(XURI const& address) override { restored.push_back(address.ToString().Get()); }
+    std::vector<std::string> restored;
+};
+
+ChapterView* MakeCountingView(ViewerApp* app)
+{
+    return new CountingView(app);
+}
+
+// A stand-in SerialMagic window that accepts every registration.
+LRESULT CALLBACK SerialMagicProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == SerialIOScanner::kRegisterMessage || message == SerialIOScanner::kUnregisterMessage)
+        return 0;
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 class ViewerCommandTest : public ViewerTest {
 protected:
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        for (int32_t slot = 0; slot < kDeviceCommandSlotCount; ++slot)
+            SetDeviceCommand(slot, nullptr);
+        SetViewCreator(kHomeView, nullptr);
+    }
+    void LogIn()
+    {
+        WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+        ASSERT_TRUE(StartApp());
+        ASSERT_TRUE(Login("sample"));
+        WCEDriver::RunUntilIdle();
+    }
+    std::string CurrentEntry() const
+    {
+        XURI address;
+        app->Suite().ReadURI(app->Suite().m_curURINth.m_value, address);
+        return address.ToString().Get();
+    }
     void WriteHelpFile() { WriteHostFile(WCEDevice::Root() + "/files/Windows/Quorvel.htm", "<html></html>"); }
     static std::vector<std::string> Starts() { return WCEDevice::ProcessJournal(); }
 };
@@ -196,4 +250,107 @@ TEST_F(ViewerCommandTest, AScanReleasesKey252AndWithNoSchoolOpenLooksNothingUp)
     EXPECT_NE(Screen(), nullptr);
     EXPECT_TRUE(MessageBoxes().empty());
     DestroyWindow(probe);
+}
+
+TEST_F(ViewerCommandTest, SearchAndNameGameGoToTheirModulesStart)
+{
+    LogIn();
+    WCEDriver::Menu(u"Edit", u"Name Game...");
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(CurrentEntry(), "xui1://Vismora/Statistics");
+    EXPECT_STREQ(app->CurrentModule().name, "Vismora");
+    ASSERT_NE(app->CurrentChapterView(), nullptr);
+    EXPECT_STREQ(app->CurrentChapterView()->ChapterName().Get(), "Statistics");
+    WCEDriver::Menu(u"Edit", u"Search...");
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(CurrentEntry(), "xui1://Quorvel/Search");
+    EXPECT_STREQ(app->CurrentModule().name, "Quorvel");
+    EXPECT_EQ(app->Suite().m_curURINth.m_value, 2);
+
+    // Logged out the Open screen stays; the next login goes to the address.
+    WCEDriver::Menu(u"Edit", u"Open...");
+    WCEDriver::RunUntilIdle();
+    OpenScreen* const screen = Screen();
+    ASSERT_NE(screen, nullptr);
+    WCEDriver::Menu(u"Edit", u"Name Game...");
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(Screen(), screen);
+    ASSERT_TRUE(Login("sample"));
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(CurrentEntry(), "xui1://Vismora/Statistics");
+    EXPECT_STREQ(app->CurrentChapterView()->ChapterName().Get(), "Statistics");
+}
+
+TEST_F(ViewerCommandTest, DeviceCommandsRunTheirInstalledSlots)
+{
+    ASSERT_TRUE(StartApp());
+    // Empty slots: the items do nothing.
+    WCEDriver::Menu(u"Edit", u"Button Setup...");
+    WCEDriver::RunUntilIdle();
+    SetDeviceCommand(kButtonSetupSlot, RecordSlot<kButtonSetupSlot>);
+    SetDeviceCommand(kDialerSetupSlot, RecordSlot<kDialerSetupSlot>);
+    SetDeviceCommand(kScannerSetupSlot, RecordSlot<kScannerSetupSlot>);
+    SetDeviceCommand(kContactUsSlot, RecordSlot<kContactUsSlot>);
+    SetDeviceCommand(kAboutSlot, RecordSlot<kAboutSlot>);
+    SetDeviceCommand(kDeviceCommandSlotCount, RecordSlot<kDeviceCommandSlotCount>);  // ignored
+    g_slotsRun.clear();
+    for (char16_t const* item : {u"Button Setup...", u"Dialer Setup...", u"Scanner Setup..."})
+        WCEDriver::Menu(u"Edit", item);
+    for (char16_t const* item : {u"Contact Us...", u"About..."})
+        WCEDriver::Menu(u"Help", item);
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(g_slotsRun, (std::vector<int32_t>{kButtonSetupSlot, kDialerSetupSlot, kScannerSetupSlot,
+                                                 kContactUsSlot, kAboutSlot}));
+    EXPECT_NE(Screen(), nullptr);
+}
+
+TEST_F(ViewerCommandTest, PreferencesShowsTheCurrentPageAgain)
+{
+    SetViewCreator(kHomeView, MakeCountingView);
+    LogIn();
+    app->GoTo(XURI("xui1://Quorvel/Home?Mark=1"));
+    auto* view = dynamic_cast<CountingView*>(app->CurrentChapterView());
+    ASSERT_NE(view, nullptr);
+    size_t const before = view->restored.size();
+    WCEDriver::WhenIdle([] { PostMessage(FindWindow(nullptr, u"Preferences"), WM_COMMAND, IDOK, 0); });
+    WCEDriver::Menu(u"Edit", u"Preferences...");
+    WCEDriver::RunUntilIdle();
+    ASSERT_EQ(app->CurrentChapterView(), view);
+    ASSERT_EQ(view->restored.size(), before + 1);
+    EXPECT_EQ(view->restored.back(), CurrentEntry());
+    EXPECT_EQ(CurrentEntry(), "xui1://Quorvel/Home?Mark=1");
+}
+
+TEST_F(ViewerCommandTest, TheScannersTakeTheirMessagesOnlyWhileAPageIsShown)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SerialMagicProc;
+    wc.lpszClassName = u"SerialMagicStandIn";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND const serialMagic =
+        CreateWindow(u"SerialMagicStandIn", u"SerialMagic", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(serialMagic, nullptr);
+    SetViewCreator(kHomeView, MakeCountingView);
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    for (int32_t index = 0; index < 3; ++index)
+        ASSERT_NE(app->GetScanner(index), nullptr) << index;
+    char code[] = "AB-123 45";
+    COPYDATASTRUCT data{0, DWORD(sizeof code), code};
+    auto send = [&] {
+        return SendMessage(app->Handle(), WM_COPYDATA, reinterpret_cast<WPARAM>(serialMagic),
+                           reinterpret_cast<LPARAM>(&data));
+    };
+    // Logged out: the message is not the scanner's.
+    EXPECT_EQ(send(), 0);
+    ASSERT_TRUE(Login("sample"));
+    WCEDriver::RunUntilIdle();
+    // The login connected SerialIO (its preference is on at start).
+    Scanner* const serialIO = app->GetScanner(Scanner::kSerialIO);
+    ASSERT_TRUE(serialIO->IsConnected());
+    EXPECT_EQ(send(), TRUE);
+    EXPECT_STREQ(serialIO->Code().Get(), "12345");
+    WCEDriver::RunUntilIdle();
+    EXPECT_TRUE(serialIO->IsOwner(app));
+    DestroyWindow(serialMagic);
 }

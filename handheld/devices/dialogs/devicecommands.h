@@ -35,3 +35,12 @@ bool EmailContact(XUIWindow* owner, SuitePrefs& suite, XString const& to, XStrin
 // loads so far; vendorId: the current school's vendor.
 void ShowAbout(ViewerApp& app, PageLoadSummary const& stats);
 void ShowContactUs(ViewerApp& app, XString const& vendorId);
+
+// The page loads the application recorded, newest first.
+PageLoadSummary SummarizePageLoads(ViewerApp const& app);
+
+// Adds the device dialogs' templates and soft-key bars to the program's
+// resources and puts their commands into the menu's device-command slots
+// (About with the application's page loads, Contact Us with the current
+// school's vendor). The program calls it before the viewer starts.
+bool InstallDeviceCommands();
