@@ -76,6 +76,13 @@ SchoolListMaker CurrentSchoolListMaker()
     return g_listMaker;
 }
 
+char const* ScannerStateText(int32_t index, bool connected)
+{
+    if (index < 0 || index >= kScannerCount)
+        return nullptr;
+    return connected ? kScannerTexts[index].connected : kScannerTexts[index].notConnected;
+}
+
 char const* ScannerName(int32_t index)
 {
     return index >= 0 && index < kScannerCount ? kScannerTexts[index].name : nullptr;

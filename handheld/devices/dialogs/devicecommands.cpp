@@ -13,6 +13,7 @@
 #include "navigation.h"
 #include "qvdbschool.h"
 #include "qvvendor.h"
+#include "scannersetupdialog.h"
 #include "suiteprefs.h"
 #include "viewerapp.h"
 #include "viewerappinfo.h"
@@ -82,6 +83,15 @@ void ShowDialerSetup(ViewerApp& app)
     dialog.Run("");
 }
 
+void ShowScannerSetup(ViewerApp& app)
+{
+    if (app.CardDB() == nullptr)
+        if (OpenScreen* open = app.CurrentOpenScreen())
+            open->PrepareSelectedVolume(false);
+    ScannerSetupDialog dialog(app);
+    dialog.Run();
+}
+
 char const* DialContact(XUIWindow* owner, SuitePrefs& suite, XString const& number, XString const& name)
 {
     XString dialled = number;
@@ -135,9 +145,10 @@ PageLoadSummary SummarizePageLoads(ViewerApp const& app)
 bool InstallDeviceCommands()
 {
     bool const added = AddButtonSetupDialogResources() && AddDialerDialogResources() && AddEmailDialogResources() &&
-                       AddAboutDialogResources();
+                       AddAboutDialogResources() && AddScannerSetupDialogResources();
     SetDeviceCommand(kButtonSetupSlot, ShowButtonSetup);
     SetDeviceCommand(kDialerSetupSlot, ShowDialerSetup);
+    SetDeviceCommand(kScannerSetupSlot, ShowScannerSetup);
     SetDeviceCommand(kContactUsSlot, ShowContactUsOfSchool);
     SetDeviceCommand(kAboutSlot, ShowAboutWithLoads);
     return added;

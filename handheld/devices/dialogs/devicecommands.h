@@ -19,6 +19,11 @@ void ShowButtonSetup(ViewerApp& app);
 // "Dialer Setup...": the dialling rules of the application's suite set.
 void ShowDialerSetup(ViewerApp& app);
 
+// "Scanner Setup...": with no database open, the Open screen's selected
+// card is prepared first (without the packed reader); with no card listed
+// the dialog runs all the same, since the scanners need nothing of it.
+void ShowScannerSetup(ViewerApp& app);
+
 // Offers number (rewritten by the dialling rules) for editing and dials the
 // result. Answers the phone's failure text, or null when the call was made
 // or the user cancelled.
