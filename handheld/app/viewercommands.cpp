@@ -6,11 +6,18 @@
 #include <string>
 
 #include "alert.h"
+#include "chapterview.h"
+#include "loginstate.h"
 #include "prefsdialog.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstaff.h"
+#include "qvdbstudent.h"
+#include "recordlist.h"
 #include "acgscanner.h"
 #include "grabbascanner.h"
 #include "scanner.h"
 #include "serialioscanner.h"
+#include "systemsound.h"
 #include "viewerapp.h"
 #include "wcefiles.h"
 #include "wceprocess.h"
@@ -25,6 +32,27 @@ namespace {
 
 // The virtual key whose release every scan announces.
 constexpr BYTE kScanKey = 252;
+
+// The scanned-ID lookup: the sort it puts the person lists in, the title
+// rows above a person list's first record, and the sounds of a hit and a
+// miss.
+char const kIDNumberSort[] = "ID Number";
+constexpr int32_t kPersonListTitleRows = 1;
+constexpr int kAsteriskSound = 0;
+constexpr int kExclamationSound = 1;
+
+// Sorts list by ID number, ascending, brings it up to date and finds the
+// first person whose ID number is code; the row, or -1.
+int32_t FindIDNumber(RecordList& list, QVDBMainPerson& key, XString const& code)
+{
+    key.PutString(QVDBMainPerson::kIDNumber, code.Get());
+    list.Sorting().SetField(kIDNumberSort);
+    list.Sorting().SetDescending(false);
+    list.Update(nullptr);
+    bool found = false;
+    int32_t const row = list.FindFirst(key, found, QVDBMainPerson::CompareIDNumberOnly);
+    return found ? row : -1;
+}
 
 // Installed by the program; plain pointers, so nothing runs before main.
 DeviceCommand g_deviceCommands[kDeviceCommandSlotCount];
@@ -218,13 +246,83 @@ void ViewerApp::OnScan(ScanMessage const& scan)
         LookupScannedID(XString(scan.text != nullptr ? scan.text : ""));
 }
 
+bool ViewerApp::LookupStaffID(XString const& code)
+{
+    auto* list = dynamic_cast<RecordList*>(SchoolData(kStaffList));
+    if (list == nullptr || m_schoolDB == nullptr)
+        return false;
+    QVDBStaff key(m_schoolDB);
+    SortSpec const remembered(list->Sorting());
+    int32_t const row = FindIDNumber(*list, key, code);
+    if (row < 0) {
+        list->Sorting() = remembered;
+        list->Update(nullptr);
+        return false;
+    }
+    GoToPerson(*list, "Staff", row);
+    return true;
+}
+
 bool ViewerApp::LookupScannedID(XString const& code)
 {
     // The scanners stay connected across a lock: a code read while no
     // school is open (the Open screen is shown) is dropped, no list touched.
-    if (m_cardDB == nullptr || code.Length() == 0)
+    if (m_cardDB == nullptr || m_schoolDB == nullptr || m_openScreenShown || code.Length() == 0)
         return false;
-    // The staff and student lists are searched once the school's record
-    // lists and page navigation are in place.
+    ChapterView* const view = CurrentChapterView();
+    bool staffFirst = false;
+    if (view != nullptr) {
+        char const* page = view->PageName();
+        staffFirst = view->ChapterName().CompareCI("Staff") == 0 ||
+                     (view->ChapterName().CompareCI("Search") == 0 && page != nullptr && XString(page) == "Staff");
+    }
+    if (staffFirst && LookupStaffID(code))
+        return true;
+    auto* students = dynamic_cast<RecordList*>(SchoolData(kStudentList));
+    if (students != nullptr) {
+        QVDBStudent key(m_schoolDB);
+        int32_t const row = FindIDNumber(*students, key, code);
+        if (row >= 0) {
+            GoToPerson(*students, "Students", row);
+            return true;
+        }
+    }
+    if (!staffFirst && LookupStaffID(code))
+        return true;
+    if (view == nullptr)
+        return false;
+    // Nobody carries the code: the Search chapter says so.
+    XURI address;
+    view->SaveState(address, 3);
+    address.ClearSegments();
+    address.SetSegment(0, "Search");
+    address.SetSegment(1, "Default");
+    address.SetSegment(2, "Students");
+    address.SetString("RecordSort", students != nullptr ? students->Sorting().Field() : XString(kIDNumberSort));
+    address.SetBool("RecordSortDescending", false);
+    XString notice;
+    notice.PrintF(1024, "%s contains no students or staff with id %s.", XAppInfo::s_name.Get(), code.Get());
+    address.SetString("NotifyMsg", notice);
+    PlaySystemSound(kExclamationSound);
+    GoTo(address);
     return false;
+}
+
+void ViewerApp::GoToPerson(RecordList& list, char const* chapter, int32_t row)
+{
+    XURI address;
+    if (ChapterView* view = CurrentChapterView()) {
+        view->SaveState(address, 0);
+    } else {
+        BaseAddress(address);
+        address.SetString("School", m_suitePrefs.m_school);
+    }
+    address.ClearSegments();
+    address.SetSegment(0, chapter);
+    address.SetString("RecordSort", list.Sorting().Field());
+    address.SetBool("RecordSortDescending", false);
+    address.SetInt("RecordRow", row + kPersonListTitleRows);
+    address.SetInt("RecordCol", 0);
+    PlaySystemSound(kAsteriskSound);
+    GoTo(address);
 }

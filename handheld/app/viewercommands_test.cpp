@@ -5,7 +5,13 @@
 
 #include "chapterview.h"
 #include "navigation.h"
+#include "loginstate.h"
 #include "prefsdialog.h"
+#include "qvdbmainperson.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstaff.h"
+#include "qvdbstudent.h"
+#include "recordlist.h"
 #include "scanner.h"
 #include "serialioscanner.h"
 #include "viewercommands.h"
@@ -56,6 +62,48 @@ LRESULT CALLBACK SerialMagicProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     return DefWindowProc(window, message, wParam, lParam);
 }
+
+// A record list that counts its sorts.
+class SortCountingList : public RecordList {
+public:
+    using RecordList::RecordList;
+    void Sort(IProgress* progress) override
+    {
+        ++sorts;
+        RecordList::Sort(progress);
+    }
+    int32_t sorts = 0;
+};
+
+// The person lists as the lookup needs them: sortable by "ID Number".
+XUIDataSource* MakePersonLists(ViewerApp& app, int32_t kind)
+{
+    if (kind != kStudentList && kind != kStaffList)
+        return nullptr;
+    QVDBSchoolDatabase* school = app.SchoolDB();
+    QVDBMainPersonTable* table = kind == kStudentList ? static_cast<QVDBMainPersonTable*>(school->m_STUD)
+                                                      : static_cast<QVDBMainPersonTable*>(school->m_STAF);
+    auto* list = new SortCountingList(table, "People", "person", 0);
+    new RecordColumn(list->Column(0), "Name", table, table->Index(QVDBPersonTable::Idx::LNAM), XDBRecord::CompareIdx,
+                     XDBRecord::CompareIdx);
+    new RecordColumn(list->Column(0), "ID Number", table, table->Index(QVDBMainPersonTable::Idx::IDNO),
+                     QVDBMainPerson::CompareIDNumber, QVDBMainPerson::ComparePartialIDNumber);
+    list->Sorting().SetField("Name");
+    return list;
+}
+
+// A page of a chapter (and of a page), as the lookup asks for them.
+class NamedView : public ChapterView {
+public:
+    NamedView(ViewerApp* app, char const* chapter, char const* page)
+        : ChapterView(app, kHomeDialogId, kHomeDefaultControl, chapter, "Home", ""), m_page(page)
+    {
+    }
+    char const* PageName() const override { return m_page; }
+
+private:
+    char const* m_page;
+};
 
 }  // namespace
 
@@ -353,4 +401,91 @@ TEST_F(ViewerCommandTest, TheScannersTakeTheirMessagesOnlyWhileAPageIsShown)
     WCEDriver::RunUntilIdle();
     EXPECT_TRUE(serialIO->IsOwner(app));
     DestroyWindow(serialMagic);
+}
+
+TEST_F(ViewerCommandTest, AScannedIDShowsItsPersonOrTheSearchNotice)
+{
+    SetSchoolListMaker(MakePersonLists);
+    LogIn();
+    auto* students = dynamic_cast<RecordList*>(app->SchoolData(kStudentList));
+    auto* staff = dynamic_cast<RecordList*>(app->SchoolData(kStaffList));
+    ASSERT_TRUE(students != nullptr && staff != nullptr);
+    auto idAtRow = [](RecordList* list, int32_t row) {
+        std::unique_ptr<XDBRecord> record(list->GetRecordAtRow(row));
+        return record ? std::string(static_cast<QVDBMainPerson*>(record.get())->GetIDNumber()) : "<none>";
+    };
+    struct Case {
+        char const* code;
+        char const* path;
+        char const* sound;
+    } const cases[] = {
+        {"0042", "Students", "SYSTEMASTERISK"},
+        {"T005", "Staff", "SYSTEMASTERISK"},
+        {"42", "Search/Default/Students", "SYSTEMEXCLAMATION"},
+    };
+    for (Case const& c : cases) {
+        int32_t const before = app->Suite().m_curURINth.m_value;
+        size_t const journal = WCEDriver::ShellJournal().size();
+        bool const found = app->LookupScannedID(XString(c.code));
+        EXPECT_EQ(found, std::string(c.path) != "Search/Default/Students") << c.code;
+        EXPECT_EQ(app->Suite().m_curURINth.m_value, before + 1) << c.code;
+        XURI entry(CurrentEntry().c_str());
+        std::string path;
+        for (uint32_t n = 0; n < entry.SegmentCount(); ++n)
+            path += (n ? "/" : "") + std::string(entry.Segment(n).Get());
+        EXPECT_EQ(path, c.path) << c.code;
+        EXPECT_STREQ(entry.GetString("School", XString()).Get(), "Quorvel Demo") << c.code;
+        EXPECT_STREQ(entry.GetString("RecordSort", XString()).Get(), "ID Number") << c.code;
+        EXPECT_STREQ(entry.GetString("RecordSortDescending", XString()).Get(), "False") << c.code;
+        std::vector<std::string> const shell = WCEDriver::ShellJournal();
+        ASSERT_GT(shell.size(), journal) << c.code;
+        EXPECT_EQ(shell[journal], std::string("PlaySound\t") + c.sound + "\t0") << c.code;
+        if (found) {
+            RecordList* list = std::string(c.path) == "Staff" ? staff : students;
+            int32_t const row = int32_t(entry.GetLong("RecordRow", 0));
+            EXPECT_EQ(idAtRow(list, row - 1), c.code);  // one title row above the first record
+            EXPECT_STREQ(entry.GetString("RecordCol", XString()).Get(), "0");
+        } else {
+            EXPECT_STREQ(entry.GetString("NotifyMsg", XString()).Get(),
+                         "Quorvel contains no students or staff with id 42.");
+        }
+    }
+    // A miss leaves the staff list in the sort it had; a student hit keeps
+    // the student list in ID order.
+    staff->Sorting().SetField("Name");
+    staff->Update(nullptr);
+    app->LookupScannedID(XString("0042"));
+    EXPECT_STREQ(staff->Sorting().Field().Get(), "Name");
+    EXPECT_STREQ(students->Sorting().Field().Get(), "ID Number");
+    // Locked, a scan touches nothing.
+    app->Lock();
+    int32_t const entry = app->Suite().m_curURINth.m_value;
+    EXPECT_FALSE(app->LookupScannedID(XString("0042")));
+    EXPECT_EQ(app->Suite().m_curURINth.m_value, entry);
+    SetSchoolListMaker(nullptr);
+}
+
+TEST_F(ViewerCommandTest, TheStaffChapterAndTheSearchStaffPageLookUpStaffFirst)
+{
+    // A student's ID: the staff list is searched first (sorted by ID and
+    // back again) only on those pages.
+    struct Case {
+        char const* chapter;
+        char const* page;
+        bool staffFirst;
+    } const cases[] = {{"Staff", nullptr, true}, {"Search", "Staff", true}, {"Search", "Students", false},
+                       {"Students", nullptr, false}};
+    SetSchoolListMaker(MakePersonLists);
+    LogIn();
+    auto* staff = dynamic_cast<SortCountingList*>(app->SchoolData(kStaffList));
+    ASSERT_NE(staff, nullptr);
+    staff->Update(nullptr);
+    for (Case const& c : cases) {
+        app->SetPage(new NamedView(app, c.chapter, c.page), true);
+        staff->sorts = 0;
+        EXPECT_TRUE(app->LookupScannedID(XString("0042"))) << c.chapter;
+        EXPECT_EQ(staff->sorts, c.staffFirst ? 2 : 0) << c.chapter;
+        EXPECT_STREQ(staff->Sorting().Field().Get(), "Name") << c.chapter;
+    }
+    SetSchoolListMaker(nullptr);
 }
