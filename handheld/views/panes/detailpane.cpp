@@ -4,6 +4,7 @@
 #include "iprogress.h"
 #include "loginstate.h"
 #include "mailer.h"
+#include "personphoto.h"
 #include "qvdbclass.h"
 #include "qvdbcndin.h"
 #include "qvdbcndout.h"
@@ -169,6 +170,12 @@ int32_t DetailPane::AddImageField(int32_t counter, XUIImage* image, uint32_t rec
     auto* column = new XUIColumn(this, "", 0, kPhotoFlags);
     column->SetKind(counter);
     return int32_t(m_fields.Count()) - 1;
+}
+
+int32_t DetailPane::AddPhotoField(int32_t counter, XUIImage& image, XDBBlobTable* photos, uint32_t photoIndex)
+{
+    LoadPersonPhoto(image, photos, photoIndex, false);  // frees the old bitmap first
+    return AddImageField(counter, &image, photoIndex);
 }
 
 void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* definitions, uint32_t owner,

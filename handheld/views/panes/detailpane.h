@@ -126,6 +126,9 @@ public:
     // recordNumber, no link, the photo flags, numbered with counter's value
     // without moving it on. The new field's position, or -1.
     int32_t AddImageField(int32_t counter, XUIImage* image, uint32_t recordNumber);
+    // Loads the person's photo (record photoIndex of photos) into image at
+    // full size and adds it with AddImageField.
+    int32_t AddPhotoField(int32_t counter, XUIImage& image, XDBBlobTable* photos, uint32_t photoIndex);
     // Appends the custom fields of one group: the visible values owned by
     // owner in values (its first index) whose definition in definitions is
     // visible and of fieldType, in index order or, with order, sorted by it

@@ -29,7 +29,9 @@ void PersonIdPane::Reset()
 void PersonIdPane::BuildFields(int32_t& counter)
 {
     auto const& person = static_cast<QVDBMainPerson const&>(*Record());
-    counter = 1;
+    if (m_photos != nullptr)
+        AddPhotoField(counter, m_photo, m_photos, person.GetPhotoIdx());
+    counter = 1;  // the photo is kind 0 whether or not it shows
     AddField(counter, "Salutation", kFieldFlags, person.GetSalutation());
     AddField(counter, "First Name", kFieldFlags, person.GetFirstName());
     if (std::strcmp(person.GetGoesByName(), person.GetFirstName()) != 0)

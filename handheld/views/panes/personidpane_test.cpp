@@ -26,6 +26,25 @@ TEST_F(PersonPaneTest, StudentIdPaneShowsTheNameBirthAgeGenderAndCustomFieldsFro
     EXPECT_EQ(pane.RowCount(), 1);
 }
 
+TEST_F(PersonPaneTest, StaffIdPaneStartsWithThePhotoColumnAtKindZeroAndFreesItOnReset)
+{
+    PersonIdPane pane(school.get(), school->m_STAF_CUST, school->m_STAF_PHOT, sources);
+    std::vector<ShownField> const fields = Show(pane, school->m_STAF, 0);
+    ASSERT_GE(fields.size(), 2u);
+    EXPECT_EQ(fields[0].kind, 0);
+    EXPECT_EQ(fields[0].flags, 0x1u | 0x4u);
+    EXPECT_EQ(fields[0].text, "");
+    EXPECT_EQ(fields[0].linkKind, kLinkNone);
+    EXPECT_EQ(fields[0].linkIndex, static_cast<QVDBStaff const*>(pane.Record())->GetPhotoIdx());
+    ASSERT_FALSE(pane.Photo().IsEmpty());
+    EXPECT_EQ(pane.FieldAt(0)->image, &pane.Photo());
+    EXPECT_EQ(fields[1].kind, 1);
+
+    pane.Reset();
+    EXPECT_TRUE(pane.Photo().IsEmpty());
+    EXPECT_EQ(pane.FieldCount(), 0);
+}
+
 TEST_F(PersonPaneTest, StudentSchoolPaneShowsNumbersCounselorLockerBusAndSignedBalance)
 {
     PersonSchoolPane pane(school.get(), true, sources);
