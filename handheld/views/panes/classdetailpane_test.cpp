@@ -62,3 +62,4 @@ TEST_F(RecordDetailPaneTest, OutcomeShowsStudentIncidentReasonStatusTimesAndMeri
 }
 
 }  // namespace
+

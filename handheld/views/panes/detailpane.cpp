@@ -278,7 +278,9 @@ bool DetailPane::LinkedText(LinkKind kind, uint32_t index, XString& text) const
         auto* classes = static_cast<QVDBClassTable*>(m_sources.classes->Table());
         QVDBClass probe(classes->GetDatabase());
         probe.PutOwnerIdx(index);
-        XDBIndexSearch search(classes->Index(QVDBClassTable::Idx::SSRP));
+        XDBIndex* bySection = classes->Index(QVDBClassTable::Idx::SSRP);
+        DetailTableRead read(classes, bySection);
+        XDBIndexSearch search(bySection);
         std::unique_ptr<XDBRecord> found(search.FindFirstVisibleCustom(&probe, XDBRecord::CompareOwner));
         if (!found)
             return false;
