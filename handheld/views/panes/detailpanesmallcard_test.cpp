@@ -38,10 +38,11 @@ SchlKey,TchKey,TchFirstName,TchLastName,TchSex,TchCalRef
 0042,T2,Ann,Smith,F,REG
 0042,T3,Kim,Jones,M,REG
 *
-StdKey,StdNum,StdFirstName,StdLastName,StdSex,StdCalRef,StdPhotoID,StdBuddy,StdClub,StdExtra
-S1,0001,John,Smith,M,REG,,,,
-S2,0002,,,,REG,P2,,,
-S3,0003,Amy,Brown,F,REG,,S1,BAND-01,
+StdKey,StdNum,StdFirstName,StdLastName,StdSex,StdCalRef,StdPhotoID,StdBuddy,StdClub,StdExtra,StdBirthdate
+S1,0001,John,Smith,M,REG,,,,,20130911
+S2,0002,,,,REG,P2,,,,
+S3,0003,Amy,Brown,F,REG,,S1,BAND-01,,
+S4,0004,Flo,Future,F,REG,,S9,,,20300101
 *
 ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody
 S1,S1-1,Pat,Smith,N,N
@@ -166,6 +167,22 @@ TEST_F(SmallCardTest, CustomValuesNamingAStudentOrASectionShowTheirNamesAsLinks)
     EXPECT_EQ(FieldLabelled(fields, "Buddy"), Field("Buddy", "Smith, John", kLinkStudent, uint32_t(john)));
     EXPECT_EQ(FieldLabelled(fields, "Club"), Field("Club", "Band 01", kLinkClass, uint32_t(band)));
     EXPECT_EQ(FieldLabelled(fields, "Extra").label, "<none>");  // an empty value makes no field
+}
+
+TEST_F(SmallCardTest, ABirthDateAfterTodayShowsNoAgeAndALinkToNobodyKeepsItsText)
+{
+    int64_t const john = Find(school->m_STUD, QVDBStudent::kLastName, "Smith");
+    int64_t const flo = Find(school->m_STUD, QVDBStudent::kLastName, "Future");
+    ASSERT_GE(john, 0);
+    ASSERT_GE(flo, 0);
+    PersonIdPane pane(school.get(), school->m_STUD_CUST, school->m_STUD_PHOT, sources);
+    EXPECT_EQ(FieldLabelled(Show(pane, school->m_STUD, uint32_t(john)), "Age"), Field("Age", "11 years, 11 months"));
+    std::vector<ShownField> const fields = Show(pane, school->m_STUD, uint32_t(flo));
+    EXPECT_EQ(FieldLabelled(fields, "Birth Date").text, "Tuesday, January 01, 2030");
+    EXPECT_EQ(FieldLabelled(fields, "Age").label, "<none>");
+    ShownField const buddy = FieldLabelled(fields, "Buddy");
+    EXPECT_EQ(buddy.linkKind, kLinkStudent) << buddy;
+    EXPECT_EQ(buddy.text, "S9") << buddy;
 }
 
 TEST_F(SmallCardTest, AStudentWithNothingButAPhotoShowsOnlyThePhotoAndNoContactInformation)
