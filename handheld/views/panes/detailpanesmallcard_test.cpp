@@ -15,7 +15,12 @@
 #include "incidentdetailpane.h"
 #include "personidpane.h"
 #include "qvdbsection.h"
+#include "wcedriver.h"
 #include "xjpegtestsupport.h"
+#include "xuimetrics.h"
+#include "xuiscrollingdrawarea.h"
+#include "xuiview.h"
+#include "xuiwindowclasses.h"
 
 namespace {
 
@@ -131,6 +136,46 @@ TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTe
     EXPECT_EQ(pane.LinkIndexOf(1, 2, kLinkStaff), uint32_t(smithFirst ? jones : smith));
     EXPECT_EQ(pane.LinkIndexOf(2, 2, kLinkStaff), 0xFFFFFFFFu);  // past the field's teachers
     EXPECT_EQ(pane.LinkIndexOf(0, 0, kLinkStaff), 0xFFFFFFFFu);  // the name links nowhere
+}
+
+TEST_F(SmallCardTest, InADrawAreaEachTeacherIsOneLineWhoseTextLineOpensThatTeacher)
+{
+    HINSTANCE const instance = reinterpret_cast<HINSTANCE>(uintptr_t(0x10000));
+    XUIColors::InitColors();
+    XUIInitHiRes();
+    XUIRegisterWindowClasses(instance);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"PaneHost";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND host = CreateWindow(u"PaneHost", u"", WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr, instance, nullptr);
+    XUIView top(nullptr, 0, XUIWindow::kTopLevel);
+    top.Attach(host);
+    CreateWindow(u"XUISCROLLINGDRAWAREA_CLASS", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 300, host,
+                 reinterpret_cast<HMENU>(intptr_t(1096)), instance, nullptr);
+    auto* area = new XUIScrollingDrawArea(&top, 1096, 0, 0);  // the view deletes it
+    area->SetBounds(XUIRect(0, 0, 240, 300));
+
+    ClassDetailPane pane(school.get(), sources);
+    pane.Bind(Record(school->m_CLAS, 0));
+    pane.Update(nullptr);
+    area->SetDataSource(&pane);
+    WCEDriver::RunUntilIdle();
+
+    std::vector<uint32_t> opened;  // per text line of the teacher field
+    for (int32_t i = 0; i < area->LineCount(); ++i) {
+        XUIDrawLine const* line = area->Line(i);
+        if (line->column->Kind() == 2 && size_t(line->textLine) == opened.size())
+            opened.push_back(pane.LinkIndexOf(line->textLine, line->column->Index(),
+                                              LinkKind(line->column->Style())));
+    }
+    int64_t const smith = Find(school->m_STAF, QVDBStaff::kLastName, "Smith");
+    int64_t const jones = Find(school->m_STAF, QVDBStaff::kLastName, "Jones");
+    std::vector<uint32_t> expected{uint32_t(smith), uint32_t(jones)};
+    if (smith > jones)
+        std::swap(expected[0], expected[1]);
+    EXPECT_EQ(opened, expected);
+    area->SetDataSource(nullptr);
 }
 
 TEST_F(SmallCardTest, IncidentsWithoutTypesWithSeveralAndWithTheirOwnCategory)
