@@ -81,6 +81,7 @@ void ClassDetailPane::BuildFields(int32_t& counter)
         AddField(counter, "Credits", kFieldFlags, section->GetCredits());
         AddField(counter, "Rotation", kFieldFlags, section->GetRotation());
     }
+    CustomTablesHeld held(m_school->m_SECT_CUST, m_school->m_CDEF);
     for (uint32_t group = 0; group < 4; ++group)
         BuildFieldList(counter, m_school->m_SECT_CUST, m_school->m_CDEF, sectionIdx, group);
 }

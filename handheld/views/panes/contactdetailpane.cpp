@@ -102,6 +102,7 @@ void ContactDetailPane::BuildFields(int32_t& counter)
     if (m_contact)
         AddNotes(counter);
     AddAddresses(counter);
+    CustomTablesHeld held(values, m_school->m_CDEF);
     BuildFieldList(counter, values, m_school->m_CDEF, owner, 1);
     if (m_contact) {
         auto const& contact = static_cast<QVDBPerson const&>(*Record());

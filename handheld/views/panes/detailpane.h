@@ -132,7 +132,9 @@ public:
     // Appends the custom fields of one group: the visible values owned by
     // owner in values (its first index) whose definition in definitions is
     // visible and of fieldType, in index order or, with order, sorted by it
-    // (equal keys in index order). Both tables are opened and closed here.
+    // (equal keys in index order). Both tables are opened and closed here;
+    // a pane that lists several groups holds them open around the calls
+    // (CustomTablesHeld), so a load opens each once.
     void BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* definitions, uint32_t owner,
                         uint32_t fieldType, XDBCompareFunc order = nullptr);
 
@@ -206,6 +208,20 @@ public:
 private:
     XDBTable* m_table;
     XDBTableSafeOpenInfo m_info{};
+};
+
+// The values (with their first index) and definitions tables of custom
+// fields held open for reading while several groups are listed.
+class CustomTablesHeld {
+public:
+    CustomTablesHeld(XDBTable* values, XDBTable* definitions)
+        : m_values(values, values->GetIndexCount() != 0 ? values->GetIndex(0) : nullptr), m_definitions(definitions)
+    {
+    }
+
+private:
+    DetailTableRead m_values;
+    DetailTableRead m_definitions;
 };
 
 template <class Rec>

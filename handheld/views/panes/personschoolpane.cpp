@@ -58,6 +58,7 @@ void PersonSchoolPane::BuildFields(int32_t& counter)
     AddField(counter, "License Plate", kFieldFlags, plateText.Get());
 
     XDBTable* const values = m_students ? m_school->m_STUD_CUST : m_school->m_STAF_CUST;
+    CustomTablesHeld held(values, m_school->m_CDEF);
     BuildFieldList(counter, values, m_school->m_CDEF, person.GetRecordIdx(), 2);
     BuildFieldList(counter, values, m_school->m_CDEF, person.GetRecordIdx(), 3);
 }
