@@ -4,7 +4,6 @@
 
 #include "qvdbclass.h"
 #include "qvdbcourse.h"
-#include "qvdbperson.h"
 #include "qvdbpersonsection.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbsection.h"
@@ -20,20 +19,6 @@ ClassDetailPane::ClassDetailPane(QVDBSchoolDatabase* school, DetailSources const
 void ClassDetailPane::Bind(XDBRecord* record)
 {
     BindRecord(record, false);
-}
-
-void ClassDetailPane::Reset()
-{
-    DetailPane::Reset();
-    m_teachers.clear();
-    m_teacherField = -1;
-}
-
-uint32_t ClassDetailPane::LinkIndexOf(int32_t line, int32_t field, LinkKind kind)
-{
-    if (kind != kLinkStaff || field != m_teacherField || m_teacherField < 0)
-        return DetailPane::LinkIndexOf(line, field, kind);
-    return line >= 0 && size_t(line) < m_teachers.size() ? m_teachers[size_t(line)] : uint32_t(XDBTable::kNoRecord);
 }
 
 void ClassDetailPane::BuildFields(int32_t& counter)
@@ -54,27 +39,17 @@ void ClassDetailPane::BuildFields(int32_t& counter)
             AddField(counter, "Subject", kFieldFlags, static_cast<QVDBCourse const&>(*course).GetSubject());
     }
 
-    XString names;
+    DetailNameLines teachers;
     if (sectionIdx != XDBTable::kNoRecord) {
         QVDBPersonSectionTable* links = m_school->m_STAF_SECT;
         XDBOwnedRecord probe(links->GetDatabase());
         probe.PutLinkedRecordIdx(sectionIdx);
-        ForEachVisible(links->GetRecordOwnerIndex(), probe,
-                       XDBOwnedRecord::CompareRecord, [&](std::unique_ptr<XDBRecord>& link) {
-                           std::unique_ptr<XDBRecord> staff(VisibleListRecord(Sources().staff, link->GetOwnerIdx()));
-                           if (!staff)
-                               return;
-                           auto const& person = static_cast<QVDBPerson const&>(*staff);
-                           if (!m_teachers.empty())
-                               names += "\n";
-                           names += ShortName(person.GetLastName(), person.GetFirstName());
-                           m_teachers.push_back(staff->GetRecordIdx());
-                       });
+        ForEachVisible(links->GetRecordOwnerIndex(), probe, XDBOwnedRecord::CompareRecord,
+                       [&](std::unique_ptr<XDBRecord>& link) { AppendNameLine(teachers, kLinkStaff, link->GetOwnerIdx()); });
     }
     uint32_t const secType = record.GetSecType();
     char const* label = secType == 1 ? "Leader" : secType == 2 ? "Coach" : "Teacher";
-    m_teacherField = AddField(counter, label, kFieldFlags, names.Get(),
-                              m_teachers.empty() ? uint32_t(XDBTable::kNoRecord) : m_teachers.front(), kLinkStaff);
+    AddNameLinesField(counter, label, kLinkStaff, teachers, "");
 
     if (section) {
         AddField(counter, "ID Number", kFieldFlags, section->GetIDNumber());

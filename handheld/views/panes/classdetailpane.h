@@ -5,7 +5,6 @@
 // that name it, resolved through the staff list.
 
 #include <cstdint>
-#include <vector>
 
 #include "detailpane.h"
 
@@ -17,15 +16,10 @@ public:
 
     // A QVDBClass of CLAS.
     void Bind(XDBRecord* record) override;
-    void Reset() override;
-    // Line n of the teacher field opens the n-th teacher; none past them.
-    uint32_t LinkIndexOf(int32_t line, int32_t field, LinkKind kind) override;
 
 protected:
     void BuildFields(int32_t& counter) override;
 
 private:
     QVDBSchoolDatabase* m_school;
-    std::vector<uint32_t> m_teachers;  // staff record numbers, one per line
-    int32_t m_teacherField = -1;
 };

@@ -109,10 +109,15 @@ void DetailPane::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell*
     }
 }
 
-uint32_t DetailPane::LinkIndexOf(int32_t, int32_t field, LinkKind)
+uint32_t DetailPane::LinkIndexOf(int32_t line, int32_t field, LinkKind)
 {
     DetailField const* entry = FieldAt(field);
-    return entry != nullptr ? entry->linkIndex : uint32_t(XDBTable::kNoRecord);
+    if (entry == nullptr)
+        return XDBTable::kNoRecord;
+    if (entry->lineLinks.empty())
+        return entry->linkIndex;
+    std::vector<uint32_t> const& links = entry->lineLinks;
+    return line >= 0 && size_t(line) < links.size() ? links[size_t(line)] : uint32_t(XDBTable::kNoRecord);
 }
 
 DetailField const* DetailPane::FieldAt(int32_t position) const
@@ -309,13 +314,35 @@ bool DetailPane::LinkedText(LinkKind kind, uint32_t index, XString& text) const
 int32_t DetailPane::AddPersonField(int32_t& counter, char const* label, LinkKind kind, uint32_t index,
                                    char const* stored)
 {
+    DetailNameLines person;
+    AppendNameLine(person, kind, index);
+    return AddNameLinesField(counter, label, kind, person, stored);
+}
+
+bool DetailPane::AppendNameLine(DetailNameLines& lines, LinkKind kind, uint32_t index) const
+{
     std::unique_ptr<XDBRecord> found(
         VisibleListRecord(kind == kLinkStudent ? m_sources.students : m_sources.staff, index));
     if (!found)
-        return AddField(counter, label, kFieldFlags, stored);
+        return false;
     auto const& person = static_cast<QVDBPerson const&>(*found);
-    return AddField(counter, label, kFieldFlags, ShortName(person.GetLastName(), person.GetFirstName()).Get(), index,
-                    kind);
+    if (!lines.records.empty())
+        lines.names += "\n";
+    lines.names += ShortName(person.GetLastName(), person.GetFirstName());
+    lines.records.push_back(index);
+    return true;
+}
+
+int32_t DetailPane::AddNameLinesField(int32_t& counter, char const* label, LinkKind kind,
+                                      DetailNameLines const& lines, char const* stored)
+{
+    if (lines.records.empty())
+        return AddField(counter, label, kFieldFlags, stored);
+    int32_t const position = AddField(counter, label, kFieldFlags, lines.names.Get(), lines.records.front(), kind);
+    if (position >= 0)
+        static_cast<DetailField*>(static_cast<XUIObject*>(m_fields.Get(uint32_t(position))))->lineLinks =
+            lines.records;
+    return position;
 }
 
 XString DetailPane::ShortName(char const* last, char const* first) const

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "xdbindex.h"
 #include "xdbrecord.h"
@@ -54,6 +55,14 @@ struct DetailField : public XUIObject {
     XUIImage* image = nullptr;  // not owned; only the photo field has one
     uint32_t linkIndex = XDBTable::kNoRecord;
     LinkKind linkKind = kLinkNone;
+    // A field naming several records, one per line: line n's record.
+    std::vector<uint32_t> lineLinks;
+};
+
+// The people of one field, one name per line, and their record numbers.
+struct DetailNameLines {
+    XString names;
+    std::vector<uint32_t> records;
 };
 
 // What panes resolve names and links through. Null members are lists the
@@ -97,7 +106,8 @@ public:
     void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
 
     // The record to open when line (0 the first) of the field at position
-    // field is tapped: the field's link index; none outside the fields.
+    // field is tapped: the field's link index, or for a field naming several
+    // records line n's record (none past them); none outside the fields.
     virtual uint32_t LinkIndexOf(int32_t line, int32_t field, LinkKind kind);
     // The field at position, or null.
     virtual DetailField const* FieldAt(int32_t position) const;
@@ -142,6 +152,15 @@ public:
     // at index in the short format, linked to it; when that person is not
     // in its list, the stored text without a link.
     int32_t AddPersonField(int32_t& counter, char const* label, LinkKind kind, uint32_t index, char const* stored);
+
+    // Appends the student (kLinkStudent) or staff member (kLinkStaff) at
+    // index, when that person's list holds it, to lines in the short
+    // format; whether it did.
+    bool AppendNameLine(DetailNameLines& lines, LinkKind kind, uint32_t index) const;
+    // A field of the people of lines, line n linking to the n-th; without
+    // any, the stored text without a link.
+    int32_t AddNameLinesField(int32_t& counter, char const* label, LinkKind kind, DetailNameLines const& lines,
+                              char const* stored);
 
     // The Name of record n of table (opened around the read), "" when
     // there is none.

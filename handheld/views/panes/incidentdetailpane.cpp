@@ -4,7 +4,6 @@
 
 #include "qvdbcndin.h"
 #include "qvdbcndtype.h"
-#include "qvdbperson.h"
 #include "qvdbroom.h"
 #include "qvdbschooldatabase.h"
 #include "xdbcustomfield.h"
@@ -13,7 +12,9 @@
 
 namespace {
 
+// The roles of the students linked to an incident.
 char const* const kRoleLabels[] = {"Perpetrator", "Victim", "Witness"};
+constexpr size_t kRoleCount = sizeof(kRoleLabels) / sizeof(kRoleLabels[0]);
 
 // The codes an incident takes from its types when its own is empty.
 struct TypeCode {
@@ -93,36 +94,6 @@ void IncidentDetailPane::Bind(XDBRecord* record)
     BindRecord(record, false);
 }
 
-void IncidentDetailPane::Reset()
-{
-    DetailPane::Reset();
-    for (int32_t role = 0; role < kRoleCount; ++role) {
-        m_students[role].clear();
-        m_roleFields[role] = -1;
-    }
-}
-
-uint32_t IncidentDetailPane::LinkIndexOf(int32_t line, int32_t field, LinkKind kind)
-{
-    for (int32_t role = 0; role < kRoleCount; ++role) {
-        if (kind != kLinkStudent || field < 0 || field != m_roleFields[role])
-            continue;
-        std::vector<uint32_t> const& students = m_students[role];
-        return line >= 0 && size_t(line) < students.size() ? students[size_t(line)] : uint32_t(XDBTable::kNoRecord);
-    }
-    return DetailPane::LinkIndexOf(line, field, kind);
-}
-
-void IncidentDetailPane::AddRoleField(int32_t& counter, int32_t role, XString const& names, char const* stored)
-{
-    std::vector<uint32_t> const& students = m_students[role];
-    if (students.empty())
-        AddField(counter, kRoleLabels[role], kFieldFlags, stored);
-    else
-        m_roleFields[role] =
-            AddField(counter, kRoleLabels[role], kFieldFlags, names.Get(), students.front(), kLinkStudent);
-}
-
 void IncidentDetailPane::BuildFields(int32_t& counter)
 {
     auto const& incident = static_cast<QVDBCndIn const&>(*Record());
@@ -156,23 +127,17 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
 
     // The students of each role that the student list holds.
     XDBTable* const roleTables[kRoleCount] = {m_school->m_CDIN_PERP, m_school->m_CDIN_VICT, m_school->m_CDIN_WITN};
-    XString roleNames[kRoleCount];
-    for (int32_t role = 0; role < kRoleCount; ++role) {
+    DetailNameLines roles[kRoleCount];
+    for (size_t role = 0; role < kRoleCount; ++role)
         ForEachOwned(roleTables[role], incidentIdx, [&](std::unique_ptr<XDBRecord>& link) {
-            uint32_t const student = static_cast<XDBOwnedRecord const&>(*link).GetLinkedRecordIdx();
-            std::unique_ptr<XDBRecord> found(VisibleListRecord(Sources().students, student));
-            if (!found)
-                return;
-            auto const& person = static_cast<QVDBPerson const&>(*found);
-            AppendLine(roleNames[role], "\n", ShortName(person.GetLastName(), person.GetFirstName()).Get());
-            m_students[role].push_back(student);
+            AppendNameLine(roles[role], kLinkStudent, static_cast<XDBOwnedRecord const&>(*link).GetLinkedRecordIdx());
         });
-    }
 
     AddField(counter, "Action", kFieldFlags, typeNames.Length() != 0 ? typeNames.Get() : "[No Name]");
-    AddRoleField(counter, kPerpetrator, roleNames[kPerpetrator], incident.GetPerpName());
-    AddRoleField(counter, kVictim, roleNames[kVictim], incident.GetVictimName());
-    AddRoleField(counter, kWitness, roleNames[kWitness], incident.GetWitnessName());
+    char const* const stored[kRoleCount] = {incident.GetPerpName(), incident.GetVictimName(),
+                                            incident.GetWitnessName()};
+    for (size_t role = 0; role < kRoleCount; ++role)
+        AddNameLinesField(counter, kRoleLabels[role], kLinkStudent, roles[role], stored[role]);
     if (incident.GetRoomIdx() != XDBTable::kNoRecord)
         AddField(counter, "Room", kFieldFlags, NameAt<QVDBRoom>(m_school->m_ROOM, incident.GetRoomIdx()).Get());
     AddField(counter, "Context", kFieldFlags, incident.GetContext());
