@@ -11,16 +11,6 @@
 #include "xdbcustomfielddef.h"
 #include "xdbownedrecord.h"
 
-ClassDetailPane::ClassDetailPane(QVDBSchoolDatabase* school, DetailSources const& sources)
-    : DetailPane("ID", sources), m_school(school)
-{
-}
-
-void ClassDetailPane::Bind(XDBRecord* record)
-{
-    BindRecord(record, false);
-}
-
 void ClassDetailPane::BuildFields(int32_t& counter)
 {
     auto const& record = static_cast<QVDBClass const&>(*Record());

@@ -3,23 +3,16 @@
 // teachers (one line each, each line opening its staff member), numbers
 // and custom fields. The staff of a section are the visible STAF_SECT links
 // that name it, resolved through the staff list.
+// Bound to a QVDBClass of CLAS.
 
 #include <cstdint>
 
 #include "detailpane.h"
 
-class QVDBSchoolDatabase;
-
-class ClassDetailPane : public DetailPane {
+class ClassDetailPane : public SchoolRecordPane {
 public:
-    ClassDetailPane(QVDBSchoolDatabase* school, DetailSources const& sources);
-
-    // A QVDBClass of CLAS.
-    void Bind(XDBRecord* record) override;
+    using SchoolRecordPane::SchoolRecordPane;
 
 protected:
     void BuildFields(int32_t& counter) override;
-
-private:
-    QVDBSchoolDatabase* m_school;
 };

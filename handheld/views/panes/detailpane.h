@@ -31,6 +31,7 @@
 #include "xvector.h"
 
 class IProgress;
+class QVDBSchoolDatabase;
 class RecordList;
 class ViewerApp;
 class XDBBlobTable;
@@ -209,6 +210,21 @@ private:
     XDBRecord* m_record = nullptr;
     bool m_person = false;
     XVector m_fields{5};  // owned DetailFields
+};
+
+// The base of the ID panes of records that are not people (a class, an
+// incident, an outcome), named "ID", over the school database (not owned).
+class SchoolRecordPane : public DetailPane {
+public:
+    SchoolRecordPane(QVDBSchoolDatabase* school, DetailSources const& sources)
+        : DetailPane("ID", sources), m_school(school)
+    {
+    }
+
+    void Bind(XDBRecord* record) override { BindRecord(record, false); }
+
+protected:
+    QVDBSchoolDatabase* m_school;
 };
 
 // A table opened for reading for the life of the object and closed again

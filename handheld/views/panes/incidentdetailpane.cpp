@@ -84,16 +84,6 @@ void AppendLine(XString& text, char const* separator, char const* value)
 
 }  // namespace
 
-IncidentDetailPane::IncidentDetailPane(QVDBSchoolDatabase* school, DetailSources const& sources)
-    : DetailPane("ID", sources), m_school(school)
-{
-}
-
-void IncidentDetailPane::Bind(XDBRecord* record)
-{
-    BindRecord(record, false);
-}
-
 void IncidentDetailPane::BuildFields(int32_t& counter)
 {
     auto const& incident = static_cast<QVDBCndIn const&>(*Record());

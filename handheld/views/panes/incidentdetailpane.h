@@ -3,23 +3,16 @@
 // the flags and codes they add), the students involved by role (one line
 // each, each line opening its student), place, time, the staff who
 // referred and handled it, the services called and its custom fields.
+// Bound to a QVDBCndIn of CDIN.
 
 #include <cstdint>
 
 #include "detailpane.h"
 
-class QVDBSchoolDatabase;
-
-class IncidentDetailPane : public DetailPane {
+class IncidentDetailPane : public SchoolRecordPane {
 public:
-    IncidentDetailPane(QVDBSchoolDatabase* school, DetailSources const& sources);
-
-    // A QVDBCndIn of CDIN.
-    void Bind(XDBRecord* record) override;
+    using SchoolRecordPane::SchoolRecordPane;
 
 protected:
     void BuildFields(int32_t& counter) override;
-
-private:
-    QVDBSchoolDatabase* m_school;
 };

@@ -10,16 +10,6 @@
 #include "xdbcustomfield.h"
 #include "xdbcustomfielddef.h"
 
-OutcomeDetailPane::OutcomeDetailPane(QVDBSchoolDatabase* school, DetailSources const& sources)
-    : DetailPane("ID", sources), m_school(school)
-{
-}
-
-void OutcomeDetailPane::Bind(XDBRecord* record)
-{
-    BindRecord(record, false);
-}
-
 void OutcomeDetailPane::BuildFields(int32_t& counter)
 {
     auto const& outcome = static_cast<QVDBCndOut const&>(*Record());
