@@ -92,8 +92,10 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
     // The types: their names, flags and codes.
     XString typeNames;
     bool flags[kFlagCount];
-    for (size_t f = 0; f < kFlagCount; ++f)
-        flags[f] = (incident.*kFlags[f].incident)();
+    for (size_t f = 0; f < kFlagCount; ++f) {
+        IncidentFlag const& flag = kFlags[f];
+        flags[f] = (incident.*flag.incident)();
+    }
     XString codes[kTypeCodeCount];
     {
         DetailTableRead typesRead(m_school->m_CDIN_TYPE);
@@ -105,10 +107,13 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
             auto const& type = static_cast<QVDBCndType const&>(*found);
             if (type.GetName()[0] != '\0')
                 AppendLine(typeNames, "\n", type.GetName());
-            for (size_t f = 0; f < kFlagCount; ++f)
-                flags[f] = flags[f] || (type.*kFlags[f].type)();
+            for (size_t f = 0; f < kFlagCount; ++f) {
+                IncidentFlag const& flag = kFlags[f];
+                flags[f] = flags[f] || (type.*flag.type)();
+            }
             for (size_t c = 0; c < kTypeCodeCount; ++c) {
-                char const* value = (type.*kTypeCodes[c].type)();
+                TypeCode const& code = kTypeCodes[c];
+                char const* value = (type.*code.type)();
                 if (value[0] != '\0')
                     AppendLine(codes[c], ", ", value);
             }
@@ -137,8 +142,9 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
                      incident.GetReferralTime().Raw());
     AddPersonField(counter, "Referee", kLinkStaff, incident.GetRefereeIdx(), incident.GetRefereeName());
     for (size_t c = 0; c < kTypeCodeCount; ++c) {
-        char const* own = (incident.*kTypeCodes[c].incident)();
-        AddField(counter, kTypeCodes[c].label, kFieldFlags, own[0] != '\0' ? own : codes[c].Get());
+        TypeCode const& code = kTypeCodes[c];
+        char const* own = (incident.*code.incident)();
+        AddField(counter, code.label, kFieldFlags, own[0] != '\0' ? own : codes[c].Get());
     }
     AddField(counter, "Damages", kFieldFlags, incident.GetDamages());
     XString flagLines;
