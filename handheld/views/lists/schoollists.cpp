@@ -1,5 +1,6 @@
 #include "schoollists.h"
 
+#include "calendarcontext.h"
 #include "loginstate.h"
 
 namespace {
@@ -14,7 +15,7 @@ ListFactory const kListFactories[kSchoolListKindCount] = {
     nullptr,  // kClassList
     nullptr,  // kIncidentList
     nullptr,  // kOutcomeList
-    nullptr,  // kCalendarContext
+    MakeCalendarContext,  // kCalendarContext
 };
 
 }  // namespace
