@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "attendancefilterlist.h"
 #include "lookuplist.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbcalendar.h"
@@ -46,7 +47,8 @@ void Filter(LookupList* lookup, QVDBCalendar const* calendar, XDBUInt32Array con
 }  // namespace
 
 CalendarContext::CalendarContext(XDBTable* calendars, LookupList* terms, LookupList* days, LookupList* periods,
-                                 LookupList* timeFrames, LookupList* bins, XUIDataSource* attendanceFilters)
+                                 LookupList* timeFrames, LookupList* bins,
+                                 AttendanceFilterList* attendanceFilters)
     : XUIDataSource(""),
       m_calendars(calendars),
       m_terms(terms),
@@ -80,12 +82,14 @@ void CalendarContext::Load(IProgress* progress)
 void CalendarContext::Reset()
 {
     XUIDataSource::Reset();
+    // The filter list points at the record: it lets go first.
+    if (m_attendanceFilters != nullptr)
+        m_attendanceFilters->SetCalendar(nullptr);
     m_current.reset();
 }
 
 void CalendarContext::ReadCalendar()
 {
-    m_current.reset();
     if (m_selected < 0 || m_calendars == nullptr)
         return;
     XDBTableSafeOpenInfo open{};
@@ -112,11 +116,8 @@ void CalendarContext::Restrict()
     Filter(m_periods, calendar, calendar != nullptr ? &calendar->GetPeriods() : nullptr);
     Filter(m_timeFrames, calendar, calendar != nullptr ? &calendar->GetTimeFrames() : nullptr);
     Filter(m_bins, calendar, calendar != nullptr ? &calendar->GetBins() : nullptr);
-    // Seam: the attendance filter list learns the calendar through its
-    // SetCalendar once that list is built; until then it is only marked for
-    // loading, so its rows are made again for the new calendar.
     if (m_attendanceFilters != nullptr)
-        m_attendanceFilters->Reset();
+        m_attendanceFilters->SetCalendar(calendar);
 }
 
 XUIDataSource* MakeCalendarContext(ViewerApp& app)
@@ -125,5 +126,5 @@ XUIDataSource* MakeCalendarContext(ViewerApp& app)
     QVDBSchoolDatabase* school = app.SchoolDB();
     return new CalendarContext(school != nullptr ? school->m_CALE : nullptr, lookup(kTermsLookup), lookup(kDaysLookup),
                                lookup(kPeriodsLookup), lookup(kTimeFramesLookup), lookup(kBinsLookup),
-                               app.SchoolData(kAttendanceFilterList));
+                               dynamic_cast<AttendanceFilterList*>(app.SchoolData(kAttendanceFilterList)));
 }

@@ -13,6 +13,7 @@
 #include "loginstate.h"
 #include "xuidatasource.h"
 
+class AttendanceFilterList;
 class LookupList;
 class ViewerApp;
 class QVDBCalendar;
@@ -23,7 +24,8 @@ public:
     // None of these is owned; the application makes the context after its
     // lookups and deletes it with the school.
     CalendarContext(XDBTable* calendars, LookupList* terms, LookupList* days, LookupList* periods,
-                    LookupList* timeFrames, LookupList* bins, XUIDataSource* attendanceFilters);
+                    LookupList* timeFrames, LookupList* bins,
+                    AttendanceFilterList* attendanceFilters);
     ~CalendarContext() override;
 
     // Reads the selected calendar (none for -1 or a number the table does
@@ -53,7 +55,7 @@ private:
     LookupList* m_periods;
     LookupList* m_timeFrames;
     LookupList* m_bins;
-    XUIDataSource* m_attendanceFilters;
+    AttendanceFilterList* m_attendanceFilters;
 };
 
 // The list maker's row: the context over the open school's calendars, its

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attendancefilterlist.h"
 #include "loginstate.h"
 #include "lookuplist.h"
 #include "qvdbcalendar.h"
@@ -71,6 +72,9 @@ TEST_F(CalendarContextTest, LookupsFollowTheSelectedCalendar)
     EXPECT_EQ(Shown(kBins), (Rows{"Quarter 1", "Quarter 2"}));
     EXPECT_EQ(Shown(kTimeFrames), (Rows{"Morning", "Afternoon"}));
     EXPECT_TRUE(app->HasUsableCalendar());
+    auto* filters = dynamic_cast<AttendanceFilterList*>(app->SchoolData(kAttendanceFilterList));
+    ASSERT_NE(filters, nullptr);
+    EXPECT_EQ(filters->Calendar(), context->Current());
 
     // The same calendar again reads nothing and leaves the lookups as they are.
     uint32_t const loads = context->LoadCount();
@@ -88,6 +92,7 @@ TEST_F(CalendarContextTest, LookupsFollowTheSelectedCalendar)
     // A reset reads the calendar again at the next update.
     context->Reset();
     EXPECT_EQ(context->Current(), nullptr);
+    EXPECT_EQ(filters->Calendar(), nullptr);
     context->Update(nullptr);
     ASSERT_NE(context->Current(), nullptr);
     EXPECT_EQ(context->Current()->GetRecordIdx(), 2u);
