@@ -1,5 +1,6 @@
 #include "schoollists.h"
 
+#include "attendancefilterlist.h"
 #include "loginstate.h"
 
 namespace {
@@ -8,7 +9,7 @@ using ListFactory = XUIDataSource* (*)(ViewerApp& app);
 
 // One row per SchoolListKind, in its order; null where no list is made.
 ListFactory const kListFactories[kSchoolListKindCount] = {
-    nullptr,  // kAttendanceFilterList
+    [](ViewerApp&) -> XUIDataSource* { return new AttendanceFilterList(); },  // kAttendanceFilterList
     nullptr,  // kStudentList
     nullptr,  // kStaffList
     nullptr,  // kClassList
