@@ -62,7 +62,7 @@ bool GameArea::Focus(bool on, XUIWindow* previous, int32_t command)
 
 bool GameArea::OnKey(XUIKeyEvent const& event)
 {
-    GameKeyResult const result = GameAreaKey(event.command, event.value, m_selected, m_hasCells);
+    GameKeyResult const result = GameAreaKey(event.firedCommand, event.value, m_selected, m_hasCells);
     if (!result.taken)
         return false;
     if (result.selected != m_selected)
