@@ -153,6 +153,14 @@ int32_t RecordList::CountRows()
     return int32_t(m_shown.size());
 }
 
+XDBIndex* RecordList::SortIndex() const
+{
+    if (m_sortIndex != nullptr && m_sortTable->GetOpenState() == XDBTable::kOpenRead &&
+        m_sortTable->GetReadIndex() != m_sortIndex)
+        m_sortTable->SetReadIndex(m_sortIndex);
+    return m_sortIndex;
+}
+
 bool RecordList::PositionShown(uint32_t position) const
 {
     uint32_t head[2];
@@ -229,7 +237,7 @@ XDBRecord* RecordList::GetTableRecord(uint32_t n) const
 XDBRecord* RecordList::GetSortRecordAtRow(int32_t row) const
 {
     int32_t const position = PositionOfRow(row);
-    if (position < 0 || m_sortIndex == nullptr)
+    if (position < 0 || SortIndex() == nullptr)
         return nullptr;
     return m_sortTable->Get(m_sortIndex->GetIdxAtPos(uint32_t(position)));
 }
@@ -245,7 +253,7 @@ XDBRecord* RecordList::GetRecordAtRow(int32_t row) const
 
 int32_t RecordList::FindRow(uint32_t recordNumber) const
 {
-    if (m_sortIndex == nullptr)
+    if (SortIndex() == nullptr)
         return -1;
     uint32_t const position = m_sortIndex->GetIdxPos(recordNumber);
     if (position == XDBTable::kNoRecord)
@@ -256,7 +264,7 @@ int32_t RecordList::FindRow(uint32_t recordNumber) const
 int32_t RecordList::FindFirst(XDBRecord const& key, bool& found, XDBCompareFunc compare) const
 {
     found = false;
-    if (m_sortIndex == nullptr || m_rowCount <= 0)
+    if (SortIndex() == nullptr || m_rowCount <= 0)
         return 0;
     // Searched among the positions that may show; a hit on a hidden one
     // lands on the next shown row.

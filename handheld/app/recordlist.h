@@ -111,6 +111,10 @@ protected:
     int32_t RowAtOrAfter(uint32_t position) const;
 
 private:
+    // The sort index, made the sort table's read index again when another
+    // reader of the table chose another one (a table open for reading
+    // keeps only its read index open); null before the first sort.
+    XDBIndex* SortIndex() const;
     // Whether the record at position of the sort index is shown.
     bool PositionShown(uint32_t position) const;
     // The first position in [0, end) whose record compare does not put

@@ -101,8 +101,10 @@ int32_t ClassList::FindClassOfSection(uint32_t section)
     XDBIndex* index = static_cast<QVDBClassTable*>(table)->Index(QVDBClassTable::Idx::SSRP);
     if (index == nullptr)
         return -1;
+    // A table open for reading keeps one index open: the owner index for
+    // the search, then the list's own again.
     XDBTableSafeOpenInfo open{};
-    table->SafeOpenRead(open, table->GetReadIndex());
+    table->SafeOpenRead(open, index);
     QVDBClass key(nullptr);
     key.PutOwnerIdx(section);
     XDBIndexSearch search(index);

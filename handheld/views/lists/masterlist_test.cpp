@@ -8,11 +8,18 @@
 
 #include "classlist.h"
 #include "incidentlist.h"
+#include "loginstate.h"
 #include "outcomelist.h"
+#include "qvdbclass.h"
+#include "qvdbcndin.h"
+#include "qvdbcndout.h"
+#include "qvdbstaff.h"
 #include "samplecardschooltest.h"
+#include "schoollists.h"
 #include "stafflist.h"
 #include "studentlist.h"
 #include "viewerapp.h"
+#include "viewertestsupport.h"
 #include "xpersonnameparser.h"
 #include "xuitext.h"
 
@@ -142,6 +149,94 @@ TEST_F(MasterListTest, SampleClassesAndOutcomesSortByTheirFirstColumn)
     outcomes.EndRows(3, cells.Indexes(), cells.Cells());
     EXPECT_TRUE(outcomes.CellPopupText(0, OutcomeList::kSeverityColumn, text));
     EXPECT_STREQ(text.Get(), "Commendation");
+}
+
+TEST_F(MasterListTest, RowsNameTheirClassesTeachersAndStudents)
+{
+    ClassList classes(context);
+    classes.Update(nullptr);
+    std::unique_ptr<XDBRecord> first(classes.GetRecordAtRow(0));
+    ASSERT_TRUE(first);
+    auto const* firstClass = static_cast<QVDBClass const*>(first.get());
+    EXPECT_EQ(classes.FindClassOfSection(firstClass->GetOwnerIdx()), int32_t(firstClass->GetRecordIdx()));
+    EXPECT_EQ(classes.FindClassOfSection(0xFFFFFF), -1);
+    XDBTableSafeOpenInfo open{};
+    school->m_STAF->SafeOpenRead(open);
+    std::unique_ptr<QVDBStaff> teacher(school->m_STAF->Get(classes.GetStaffOfRow(0)));
+    school->m_STAF->SafeClose(open);
+    ASSERT_TRUE(teacher);
+    EXPECT_STREQ(teacher->GetLastName(), "Ashdown");
+    EXPECT_EQ(classes.GetStaffOfRow(-1), 0xFFFFFFFFu);
+
+    OutcomeList outcomes(context, record->GetImportedCndOutFields());
+    SortBy(outcomes, "Student");
+    std::unique_ptr<XDBRecord> outcome(outcomes.GetRecordAtRow(0));
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcomes.GetStudentOfRow(0), static_cast<QVDBCndOut const*>(outcome.get())->GetTargetIdx());
+    EXPECT_EQ(outcomes.GetStudentOfRow(outcomes.RowCount()), 0xFFFFFFFFu);
+}
+
+TEST_F(MasterListTest, IncidentsAreFoundByDateAndPopTheLongDate)
+{
+    IncidentList incidents(context, record->GetImportedCndInFields());
+    EXPECT_EQ(ColumnIds(incidents), (std::vector<int32_t>{0, 1}));
+    SortBy(incidents, "Date");
+    std::unique_ptr<XDBRecord> earliest(incidents.GetRecordAtRow(0));
+    ASSERT_TRUE(earliest);
+    XDate const first = static_cast<QVDBCndIn const*>(earliest.get())->GetDate();
+    EXPECT_EQ(first.Raw(), XDate().FromYMD(2025, 8, 26).Raw());
+    EXPECT_EQ(Cell(incidents, 0, 1), first.ToString(XDate::SystemFormat(true)).Get());
+    XString text;
+    EXPECT_TRUE(incidents.CellPopupText(0, IncidentList::kDateColumn, text));
+    EXPECT_STREQ(text.Get(), first.ToString(XDate::SystemFormat(false)).Get());
+    EXPECT_FALSE(incidents.CellPopupText(0, IncidentList::kIncidentColumn, text));
+
+    // A date search lands on the first incident of that day or later.
+    QVDBCndIn key(nullptr);
+    XDate day;
+    day.FromYMD(2025, 9, 30);
+    int32_t const row = incidents.FindByValue(day, key);
+    std::unique_ptr<XDBRecord> found(incidents.GetRecordAtRow(row));
+    std::unique_ptr<XDBRecord> before(incidents.GetRecordAtRow(row - 1));
+    ASSERT_TRUE(found && before);
+    EXPECT_GE(static_cast<QVDBCndIn const*>(found.get())->GetDate().Raw(), day.Raw());
+    EXPECT_LT(static_cast<QVDBCndIn const*>(before.get())->GetDate().Raw(), day.Raw());
+    EXPECT_EQ(incidents.FindByValue(XDate(), key), 0);
+}
+
+// The program's list maker over a logged-in application.
+class MasterListMakerTest : public ViewerTest {
+protected:
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        SetSchoolListMaker(nullptr);
+    }
+};
+
+TEST_F(MasterListMakerTest, TheOpenSchoolGetsItsFiveMasterLists)
+{
+    SetSchoolListMaker(MakeSchoolList);
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    struct Case {
+        int32_t kind;
+        char const* name;
+    };
+    for (Case const& c : {Case{kStudentList, "Students"}, Case{kStaffList, "Staff"}, Case{kClassList, "Classes"},
+                          Case{kIncidentList, "Incidents"}, Case{kOutcomeList, "Outcomes"}}) {
+        XUIDataSource* list = app->SchoolData(c.kind);
+        ASSERT_NE(list, nullptr) << c.name;
+        EXPECT_STREQ(list->Name().Get(), c.name);
+        list->Update(nullptr);
+        EXPECT_GT(list->RowCount(), 0) << c.name;
+    }
+    auto* students = dynamic_cast<StudentList*>(app->SchoolData(kStudentList));
+    ASSERT_NE(students, nullptr);
+    EXPECT_EQ(students->Flags(), std::unique_ptr<QVDBSchool>(app->GetCurrentSchool())->GetImportedStudFields());
+    XString text;
+    EXPECT_STREQ(students->GetCellText(0, students->NameColumn()->Index(), text).Get(), "Abernathy, Anouk");
 }
 
 }  // namespace
