@@ -4,10 +4,15 @@
 // same two indexes in SQLite inside one transaction. Prints records per second
 // for both, their ratio, and the peak memory of each run.
 //
-//   xdb_bench [-e | -s] [-m BYTES] [count ...]    default: 10000 100000 1000000
+//   xdb_bench [-e | -s] [-m BYTES] [-r RUNS] [count ...]    default: 10000 100000 1000000
 //   -e runs the engine only, -s SQLite only (for profiling one side);
-//   -m sets the engine database's memory budget (default 100000000).
+//   -m sets the engine database's memory budget (default 100000000);
+//   -r runs each side RUNS times per count, alternating (default 7 below
+//      1,000,000 records, 3 from there on).
 //
+// A shared machine makes single runs noisy: each count prints every run's
+// ratio, the best run of each side and the ratio of the two bests (the
+// figure to quote), and the median of the run ratios.
 // Each run happens in a child process of its own so that its peak memory
 // (the child's maximum resident set) is its own.
 
@@ -16,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -283,11 +289,32 @@ Result RunInChild(Fn fn, uint32_t count) {
     return result;
 }
 
-void Print(const char* who, uint32_t count, const Result& r) {
+void Print(const char* who, uint32_t count, const Result& r, const char* note) {
     const double total = r.timing.insert + r.timing.walk;
-    std::printf("%-7s %9u  insert %10.0f rec/s  walk %10.0f rec/s  total %10.0f rec/s  (%.2f s)  peak %7.1f MiB\n",
+    std::printf("%-7s %9u  insert %10.0f rec/s  walk %10.0f rec/s  total %10.0f rec/s  (%.2f s)  peak %7.1f MiB%s\n",
                 who, count, count / r.timing.insert, count / r.timing.walk, count / total, total,
-                r.peakKiB / 1024.0);
+                r.peakKiB / 1024.0, note);
+}
+
+double Total(const Result& r) { return r.timing.insert + r.timing.walk; }
+
+// The runs of one side: the best (shortest) run, and the highest peak.
+struct Side {
+    std::vector<Result> runs;
+    Result Best() const {
+        Result best = runs.front();
+        for (const Result& r : runs) {
+            if (Total(r) < Total(best)) best = r;
+        }
+        for (const Result& r : runs) best.peakKiB = std::max(best.peakKiB, r.peakKiB);
+        return best;
+    }
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
@@ -295,6 +322,7 @@ void Print(const char* who, uint32_t count, const Result& r) {
 int main(int argc, char** argv) {
     std::vector<uint32_t> counts;
     bool runEngine = true, runSqlite = true;
+    int runs = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-e") == 0) {
             runSqlite = false;
@@ -302,6 +330,8 @@ int main(int argc, char** argv) {
             runEngine = false;
         } else if (std::strcmp(argv[i], "-m") == 0 && i + 1 < argc) {
             g_budget = uint32_t(std::strtoul(argv[++i], nullptr, 10));
+        } else if (std::strcmp(argv[i], "-r") == 0 && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
         } else {
             counts.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
         }
@@ -311,29 +341,44 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (uint32_t count : counts) {
-        if (!runEngine || !runSqlite) {
-            const Result one = runEngine ? RunInChild(RunEngine, count) : RunInChild(RunSqlite, count);
-            if (one.ok) {
-                Print(runEngine ? "engine" : "sqlite", count, one);
-            } else {
-                std::printf("%u records: run failed\n", count);
-                ++failures;
+        const int n = runs ? runs : count < 1000000 ? 7 : 3;
+        Side engine, sqlite;
+        std::vector<double> ratios;
+        bool failed = false;
+        for (int run = 0; run < n && !failed; ++run) {
+            // Alternating, so that a busy spell of the machine falls on both.
+            Result e, s;
+            if (runEngine) {
+                e = RunInChild(RunEngine, count);
+                failed = failed || !e.ok;
+                if (e.ok) engine.runs.push_back(e);
             }
-            continue;
+            if (runSqlite) {
+                s = RunInChild(RunSqlite, count);
+                failed = failed || !s.ok;
+                if (s.ok) sqlite.runs.push_back(s);
+            }
+            if (e.ok && s.ok) ratios.push_back(Total(s) / Total(e));
         }
-        const Result engine = RunInChild(RunEngine, count);
-        const Result sqlite = RunInChild(RunSqlite, count);
-        if (!engine.ok || !sqlite.ok) {
-            std::printf("%u records: run failed (engine %s, sqlite %s)\n", count, engine.ok ? "ok" : "failed",
-                        sqlite.ok ? "ok" : "failed");
+        if (failed) {
+            std::printf("%u records: run failed\n", count);
             ++failures;
             continue;
         }
-        Print("engine", count, engine);
-        Print("sqlite", count, sqlite);
-        const double ratio = (sqlite.timing.insert + sqlite.timing.walk) / (engine.timing.insert + engine.timing.walk);
-        std::printf("ratio   %9u  engine speed / sqlite speed = %.2f (insert %.2f, walk %.2f)\n\n", count, ratio,
-                    sqlite.timing.insert / engine.timing.insert, sqlite.timing.walk / engine.timing.walk);
+        char note[64];
+        std::snprintf(note, sizeof note, "  (best of %d)", n);
+        if (runEngine) Print("engine", count, engine.Best(), note);
+        if (runSqlite) Print("sqlite", count, sqlite.Best(), note);
+        if (runEngine && runSqlite) {
+            const Result be = engine.Best(), bs = sqlite.Best();
+            std::printf("ratio   %9u  engine speed / sqlite speed = %.2f best against best (insert %.2f, walk %.2f)\n",
+                        count, Total(bs) / Total(be), bs.timing.insert / be.timing.insert,
+                        bs.timing.walk / be.timing.walk);
+            std::printf("runs    %9u  median %.2f, each run:", count, Median(ratios));
+            for (double r : ratios) std::printf(" %.2f", r);
+            std::printf("\n");
+        }
+        std::printf("\n");
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

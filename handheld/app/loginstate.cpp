@@ -76,6 +76,13 @@ SchoolListMaker CurrentSchoolListMaker()
     return g_listMaker;
 }
 
+char const* ScannerStateText(int32_t index, bool connected)
+{
+    if (index < 0 || index >= kScannerCount)
+        return nullptr;
+    return connected ? kScannerTexts[index].connected : kScannerTexts[index].notConnected;
+}
+
 char const* ScannerName(int32_t index)
 {
     return index >= 0 && index < kScannerCount ? kScannerTexts[index].name : nullptr;
@@ -214,6 +221,8 @@ void ViewerApp::SetScanner(int32_t index, Scanner* scanner)
 {
     if (index < 0 || index >= kScannerCount)
         return;
+    if (m_scannerSlots[index] != nullptr && m_scannerSlots[index]->IsConnected())
+        m_scannerSlots[index]->Disconnect();
     delete m_scannerSlots[index];
     m_scannerSlots[index] = scanner;
 }

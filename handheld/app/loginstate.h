@@ -25,5 +25,7 @@ SchoolListMaker CurrentSchoolListMaker();
 
 // "ACG RFID Scanner", "Grabba Scanner", "SerialIO Scanner"; null otherwise.
 char const* ScannerName(int32_t index);
+// What a scanner's connection shows when connected (or not), by index.
+char const* ScannerStateText(int32_t index, bool connected);
 // The error text of a connection's status code; null for none.
 char const* ScannerErrorText(int32_t index, int32_t code);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "attendancefilterlist.h"
 #include "classlist.h"
 #include "incidentlist.h"
 #include "loginstate.h"
@@ -33,7 +34,7 @@ XUIDataSource* MakeClassList(ViewerApp& app)
 
 // One row per SchoolListKind, in its order; null where no list is made.
 ListFactory const kListFactories[kSchoolListKindCount] = {
-    nullptr,  // kAttendanceFilterList
+    [](ViewerApp&) -> XUIDataSource* { return new AttendanceFilterList(); },  // kAttendanceFilterList
     MakeMasterList<StudentList, &QVDBSchool::GetImportedStudFields>,    // kStudentList
     MakeMasterList<StaffList, &QVDBSchool::GetImportedStaffFields>,     // kStaffList
     MakeClassList,                                                      // kClassList
