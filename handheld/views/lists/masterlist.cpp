@@ -28,16 +28,6 @@ XString ListDateText(uint32_t day, bool shortForm)
     return date.IsNull() ? XString("") : date.ToString(XDate::SystemFormat(shortForm));
 }
 
-char const* ConductKindText(uint32_t severity)
-{
-    switch (severity) {
-    case 0: return "Commendation";
-    case 4: return "Minor Punishment";
-    case 5: return "Major Punishment";
-    default: return nullptr;
-    }
-}
-
 XUIColumn* AddListColumn(XUIDataSource& list, int32_t widthChars, uint32_t flags, int32_t id)
 {
     XUIColumn* column = list.Column(0);

@@ -36,9 +36,6 @@ MasterListContext MasterListContextOf(ViewerApp& app);
 XUIImage* ListImage(XUIImage const* images, uint32_t count, uint32_t n);
 // A raw day number in the locale's short or long date format; "" for none.
 XString ListDateText(uint32_t day, bool shortForm);
-// "Commendation" (0), "Minor Punishment" (4), "Major Punishment" (5),
-// null otherwise.
-char const* ConductKindText(uint32_t severity);
 
 // A column of the list with the id (its kind); the list's first column,
 // made without fields, serves as the first one asked for.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "conductpanes.h"
 #include "qvdbcndout.h"
 #include "qvdbschooldatabase.h"
 #include "viewerapp.h"
@@ -96,7 +97,7 @@ bool OutcomeList::CellPopupText(int32_t row, int32_t columnId, XString& text)
     if (record == nullptr)
         return false;
     switch (columnId) {
-    case kSeverityColumn: text = XUISafeStr(ConductKindText(record->GetSeverity())); break;
+    case kSeverityColumn: text = XUISafeStr(ConductSeverityText(record->GetSeverity())); break;
     case kStartColumn: text = ListDateText(record->GetStartDate().Raw(), false); break;
     case kEndColumn: text = ListDateText(record->GetEndDate().Raw(), false); break;
     case kDurationColumn: text = XUISafeStr(record->GetDuration()); break;
