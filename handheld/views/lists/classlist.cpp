@@ -6,7 +6,6 @@
 #include "qvdbperiod.h"
 #include "qvdbschooldatabase.h"
 #include "xdbindex.h"
-#include "xpersonnameparser.h"
 #include "xuitext.h"
 
 namespace {
@@ -42,25 +41,20 @@ void ClassList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* 
     auto const* record = dynamic_cast<QVDBClass const*>(CachedRecord(row));
     if (record == nullptr)
         return;
-    for (int32_t i = 0; i < n; ++i) {
-        XUIColumn const* column = Column(columns[i]);
-        int32_t const id = column != nullptr ? column->Kind() : -1;
+    FillCellsById(*this, n, columns, cells, [&](int32_t id, XUICell& cell) {
         if (id < kPeriodColumn || id > kRoomColumn)
-            continue;
+            return;
         XString& text = m_cells[id];
         switch (id) {
         case kPeriodColumn: text = XUISafeStr(record->GetPeriodCode()); break;
         case kCourseColumn: text = XUISafeStr(record->GetSectionName()); break;
         case kTeacherColumn:
-            text = m_context.shortNames != nullptr
-                       ? XUISafeStr(m_context.shortNames->Format(record->GetStaffLastName(),
-                                                                 record->GetStaffFirstName(), nullptr, nullptr))
-                       : XUISafeStr(record->GetStaffLastName());
+            text = ListShortName(m_context, record->GetStaffLastName(), record->GetStaffFirstName());
             break;
         default: text = XUISafeStr(record->GetRoomName()); break;
         }
-        cells[i].text = text.Get();
-    }
+        cell.text = text.Get();
+    });
 }
 
 bool ClassList::CellPopupText(int32_t row, int32_t columnId, XString& text)

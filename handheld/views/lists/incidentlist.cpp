@@ -45,17 +45,15 @@ void IncidentList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICel
     auto const* record = dynamic_cast<QVDBCndIn const*>(CachedRecord(row));
     if (record == nullptr)
         return;
-    for (int32_t i = 0; i < n; ++i) {
-        XUIColumn const* column = Column(columns[i]);
-        int32_t const id = column != nullptr ? column->Kind() : -1;
+    FillCellsById(*this, n, columns, cells, [&](int32_t id, XUICell& cell) {
         if (id == kIncidentColumn)
             m_cells[id] = XUISafeStr(record->GetDisplayName());
         else if (id == kDateColumn)
             m_cells[id] = ListDateText(record->GetDate().Raw(), true);
         else
-            continue;
-        cells[i].text = m_cells[id].Get();
-    }
+            return;
+        cell.text = m_cells[id].Get();
+    });
 }
 
 bool IncidentList::CellPopupText(int32_t row, int32_t columnId, XString& text)

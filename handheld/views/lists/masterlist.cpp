@@ -3,6 +3,8 @@
 #include "suiteprefs.h"
 #include "viewerapp.h"
 #include "xdate.h"
+#include "xpersonnameparser.h"
+#include "xuitext.h"
 #include "xuicolumn.h"
 #include "xuiimage.h"
 
@@ -14,6 +16,13 @@ MasterListContext MasterListContextOf(ViewerApp& app)
     context.shortNames = &app.Suite().ShortFormatter();
     context.images = &app.Images();
     return context;
+}
+
+XString ListShortName(MasterListContext const& context, char const* last, char const* first)
+{
+    if (context.shortNames == nullptr)
+        return XString(XUISafeStr(last));
+    return XString(XUISafeStr(context.shortNames->Format(last, first, nullptr, nullptr)));
 }
 
 XUIImage* ListImage(XUIImage const* images, uint32_t count, uint32_t n)

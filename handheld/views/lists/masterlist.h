@@ -10,6 +10,7 @@
 #include "xdate.h"
 #include "xdbrecord.h"
 #include "xstring.h"
+#include "xuicolumn.h"
 
 class QVDBSchool;
 class QVDBSchoolDatabase;
@@ -32,6 +33,9 @@ struct MasterListContext {
 // The open school's context in the application (school null without one).
 MasterListContext MasterListContextOf(ViewerApp& app);
 
+// A last and first name in the user's short name format (the last name
+// alone without one).
+XString ListShortName(MasterListContext const& context, char const* last, char const* first);
 // Image n of a list of count images, or null outside it.
 XUIImage* ListImage(XUIImage const* images, uint32_t count, uint32_t n);
 // A raw day number in the locale's short or long date format; "" for none.
@@ -42,6 +46,15 @@ XString ListDateText(uint32_t day, bool shortForm);
 XUIColumn* AddListColumn(XUIDataSource& list, int32_t widthChars, uint32_t flags, int32_t id);
 // The column of the list with the id, or null.
 XUIColumn* ListColumnById(XUIDataSource const& list, int32_t id);
+
+// fill(id, cell) for each of the n requested columns (indexes) that exists.
+template <class Fill>
+void FillCellsById(XUIDataSource const& list, int32_t n, int32_t const* columns, XUICell* cells, Fill fill)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (XUIColumn const* column = list.Column(columns[i]))
+            fill(column->Kind(), cells[i]);
+}
 
 // A date search's setter: the date into fixed word Word of the key.
 template <int Word>

@@ -6,7 +6,6 @@
 #include "qvdbcndout.h"
 #include "qvdbschooldatabase.h"
 #include "viewerapp.h"
-#include "xpersonnameparser.h"
 #include "xuiimage.h"
 #include "xuitext.h"
 
@@ -64,30 +63,25 @@ void OutcomeList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell
     auto const* record = dynamic_cast<QVDBCndOut const*>(CachedRecord(row));
     if (record == nullptr)
         return;
-    for (int32_t i = 0; i < n; ++i) {
-        XUIColumn const* column = Column(columns[i]);
-        int32_t const id = column != nullptr ? column->Kind() : -1;
+    FillCellsById(*this, n, columns, cells, [&](int32_t id, XUICell& cell) {
         if (id < kSeverityColumn || id > kDurationColumn)
-            continue;
+            return;
         XString& text = m_cells[id];
         switch (id) {
         case kSeverityColumn:
             if (m_context.images != nullptr && record->GetSeverity() != 2)
-                cells[i].image = ListImage(m_context.images->conduct, 6, record->GetSeverity());
-            continue;
+                cell.image = ListImage(m_context.images->conduct, 6, record->GetSeverity());
+            return;
         case kOutcomeColumn: text = XUISafeStr(record->GetDisplayName()); break;
         case kStudentColumn:
-            text = m_context.shortNames != nullptr
-                       ? XUISafeStr(m_context.shortNames->Format(record->GetTargetLastName(),
-                                                                 record->GetTargetFirstName(), nullptr, nullptr))
-                       : XUISafeStr(record->GetTargetLastName());
+            text = ListShortName(m_context, record->GetTargetLastName(), record->GetTargetFirstName());
             break;
         case kStartColumn: text = ListDateText(record->GetStartDate().Raw(), true); break;
         case kEndColumn: text = ListDateText(record->GetEndDate().Raw(), true); break;
         default: text = XUISafeStr(record->GetDuration()); break;
         }
-        cells[i].text = text.Get();
-    }
+        cell.text = text.Get();
+    });
 }
 
 bool OutcomeList::CellPopupText(int32_t row, int32_t columnId, XString& text)

@@ -257,30 +257,20 @@ void PersonList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell*
     if (m_rowPerson == nullptr)
         return;  // a row whose record cannot be read shows empty cells
     ViewerImageLists const* images = m_context.images;
-    for (int32_t i = 0; i < n; ++i) {
-        XUIColumn const* column = Column(columns[i]);
-        if (column == nullptr)
-            continue;
-        XUICell& cell = cells[i];
-        switch (column->Kind()) {
-        case kConductColumn: {
-            uint32_t const severity = m_rowPerson->GetCndSeverity();
-            if (images != nullptr && severity != 2)
-                cell.image = ListImage(images->conduct, 6, severity);
+    FillCellsById(*this, n, columns, cells, [&](int32_t id, XUICell& cell) {
+        switch (id) {
+        case kConductColumn:
+            if (images != nullptr && m_rowPerson->GetCndSeverity() != 2)
+                cell.image = ListImage(images->conduct, 6, m_rowPerson->GetCndSeverity());
             break;
-        }
-        case kMedicalColumn: {
-            uint32_t const severity = m_rowPerson->GetMedSeverity();
-            if (images != nullptr && severity != 0)
-                cell.image = ListImage(images->medical, 3, severity);
+        case kMedicalColumn:
+            if (images != nullptr && m_rowPerson->GetMedSeverity() != 0)
+                cell.image = ListImage(images->medical, 3, m_rowPerson->GetMedSeverity());
             break;
-        }
-        case kNoteColumn: {
-            uint32_t const severity = m_rowPerson->GetNoteSeverity();
-            if (images != nullptr && severity != 0)
-                cell.image = ListImage(images->note, 3, severity);
+        case kNoteColumn:
+            if (images != nullptr && m_rowPerson->GetNoteSeverity() != 0)
+                cell.image = ListImage(images->note, 3, m_rowPerson->GetNoteSeverity());
             break;
-        }
         case kNameColumn:
             m_text = "";
             if (m_rowText != nullptr)
@@ -290,7 +280,7 @@ void PersonList::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell*
         default:
             break;
         }
-    }
+    });
 }
 
 void PersonList::EndRows(int32_t n, int32_t const* columns, XUICell* cells)
