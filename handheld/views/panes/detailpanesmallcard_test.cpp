@@ -54,8 +54,10 @@ S2,0002,,,,REG,P2,,,,
 S3,0003,Amy,Brown,F,REG,,S1,BAND-01,,
 S4,0004,Flo,Future,F,REG,,S9,,,20300101
 *
-ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody
-S1,S1-1,Pat,Smith,N,N
+ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody,ConPickup,ConDontCall,ConLanguage
+S1,S1-1,Pat,Smith,N,N,,,
+S3,S3-1,Nora,Banned,N,N,N,Y,Spanish
+S3,S3-2,Paul,Allowed,N,N,Y,N,
 *
 CrsKey,CrsCode,CrsName,CrsSubject
 BAND,BAND,Band,Music
@@ -243,6 +245,41 @@ TEST_F(SmallCardTest, CustomValuesNamingAStudentOrASectionShowTheirNamesAsLinks)
     EXPECT_EQ(FieldLabelled(fields, "Extra").label, "<none>");  // an empty value makes no field
 }
 
+TEST_F(SmallCardTest, APickupNoteShowsOnlyWhenKnownAndARefusalInTheAlertColours)
+{
+    ContactDetailPane pane(school.get(), "student", school->m_STUD_CUST, school->m_STUD_CONT_CUST,
+                           school->m_STUD_ADDR, school->m_STUD_CONT_ADDR, sources);
+    int64_t const banned = Find(school->m_STUD_CONT, QVDBContact::kLastName, "Banned");
+    int64_t const allowed = Find(school->m_STUD_CONT, QVDBContact::kLastName, "Allowed");
+    ASSERT_GE(banned, 0);
+    ASSERT_GE(allowed, 0);
+    XUIColors::InitColors();
+    struct Case {
+        int64_t contact;
+        std::vector<ShownField> fields;
+        XUIColors const* pickupColors;
+    } const cases[] = {
+        {banned,
+         {Field("", "NOT authorized for pick up."), Field("", "Do not contact."), Field("Language", "Spanish")},
+         &XUIColors::Alert},
+        {allowed, {Field("", "Authorized to pick up student.")}, &XUIColors::Default},
+    };
+    for (Case const& c : cases) {
+        pane.Bind(Record(school->m_STUD_CONT, uint32_t(c.contact)), true);
+        pane.Update(nullptr);
+        EXPECT_EQ(ShownFields(pane), c.fields);
+        int32_t column = 0;
+        XUICell cell;
+        cell.Reset();
+        pane.BeginRows(1, &column, &cell);
+        pane.GetRow(0, 1, &column, &cell);
+        EXPECT_EQ(cell.colors, c.pickupColors);
+        pane.EndRows(1, &column, &cell);
+    }
+    EXPECT_EQ(XUIColors::Alert.text, XUIRGB(180, 0, 0));
+    EXPECT_EQ(XUIColors::Alert.background, XUIColors::Default.background);
+}
+
 TEST_F(SmallCardTest, ABirthDateAfterTodayShowsNoAgeAndALinkToNobodyKeepsItsText)
 {
     int64_t const john = Find(school->m_STUD, QVDBStudent::kLastName, "Smith");
@@ -275,7 +312,9 @@ TEST_F(SmallCardTest, AStudentWithNothingButAPhotoShowsOnlyThePhotoAndNoContactI
                                school->m_STUD_ADDR, school->m_STUD_CONT_ADDR, sources);
     EXPECT_TRUE(Show(contacts, school->m_STUD, uint32_t(n)).empty());
     EXPECT_STREQ(contacts.Message().Get(), "No contact information is available for this student.");
-    contacts.Bind(Record(school->m_STUD_CONT, 0), true);
+    int64_t const pat = Find(school->m_STUD_CONT, QVDBContact::kLastName, "Smith");
+    ASSERT_GE(pat, 0);
+    contacts.Bind(Record(school->m_STUD_CONT, uint32_t(pat)), true);
     contacts.Update(nullptr);
     EXPECT_EQ(contacts.FieldCount(), 0);
     EXPECT_STREQ(contacts.Message().Get(), "No contact information is available for this contact.");
