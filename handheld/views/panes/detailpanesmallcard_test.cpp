@@ -54,8 +54,10 @@ S2,0002,,,,REG,P2,,,,
 S3,0003,Amy,Brown,F,REG,,S1,BAND-01,,
 S4,0004,Flo,Future,F,REG,,S9,,,20300101
 *
+ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody
+S1,S1-1,Pat,Smith,N,N
+*
 ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody,ConPickup,ConDontCall,ConLanguage
-S1,S1-1,Pat,Smith,N,N,,,
 S3,S3-1,Nora,Banned,N,N,N,Y,Spanish
 S3,S3-2,Paul,Allowed,N,N,Y,N,
 *
