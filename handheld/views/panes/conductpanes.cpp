@@ -11,8 +11,7 @@
 #include "xuiimage.h"
 #include "xuitext.h"
 
-namespace
-{
+namespace {
 
 // Bits of the school's imported outcome fields.
 enum : uint32_t {

@@ -8,11 +8,9 @@
 #include "qvdbcndin.h"
 #include "qvdbschool.h"
 
-namespace
-{
+namespace {
 
-class ConductPanesTest : public PaneCardTest
-{
+class ConductPanesTest : public PaneCardTest {
 protected:
     uint32_t OutcomeFields()
     {

@@ -7,8 +7,7 @@
 #include "viewerapp.h"
 #include "xuicolumn.h"
 
-namespace
-{
+namespace {
 
 enum : uint32_t { kAlertSeverity = 2 };
 

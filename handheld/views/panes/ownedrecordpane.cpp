@@ -12,8 +12,7 @@
 #include "xuicolumn.h"
 
 OwnedRecordPane::OwnedRecordPane(char const* name, ChapterView const* chapter) : XUIDataSource(name), m_chapter(chapter)
-{
-}
+{}
 
 OwnedRecordPane::~OwnedRecordPane() = default;
 
@@ -160,8 +159,7 @@ ViewerImageLists const* PaneImages()
     return app != nullptr ? &app->Images() : nullptr;
 }
 
-namespace
-{
+namespace {
 
 XString FormatName(QVDBPerson const* person, bool longFormat)
 {

@@ -36,8 +36,7 @@ struct PaneRow {
     std::unique_ptr<XDBRecord> companion;  // none when not found
 };
 
-class OwnedRecordPane : public XUIDataSource
-{
+class OwnedRecordPane : public XUIDataSource {
 public:
     // chapter gives the noun of the empty messages; it may be null ("").
     OwnedRecordPane(char const* name, ChapterView const* chapter);
@@ -94,8 +93,7 @@ private:
 // read-only table opens only its read index) on construction and restores
 // its previous open state and read index on destruction (the safe open and
 // close).
-class PaneTableReader
-{
+class PaneTableReader {
 public:
     explicit PaneTableReader(XDBTable* table, XDBIndex* readIndex = nullptr);
     ~PaneTableReader();

@@ -24,8 +24,7 @@
 #include "xdbcustomfield.h"
 #include "xuicolumn.h"
 
-class PaneCardTest : public ViewerTest
-{
+class PaneCardTest : public ViewerTest {
 protected:
     void SetUp() override
     {
