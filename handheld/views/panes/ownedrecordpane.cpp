@@ -153,6 +153,12 @@ XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx)
     return table->Get(idx);
 }
 
+XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx)
+{
+    std::unique_ptr<XDBRecord> record(PaneGetRecord(table, idx));
+    return record && record->IsVisible() ? record.release() : nullptr;
+}
+
 ViewerImageLists const* PaneImages()
 {
     ViewerApp* app = ViewerApp::Instance();

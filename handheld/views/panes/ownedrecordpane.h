@@ -117,6 +117,10 @@ void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc co
 // table and 0xFFFFFFFF give none).
 XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx);
 
+// The same, but null for a hidden record too: a person kept private is on
+// the card with its Visible flag clear and never shows.
+XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx);
+
 // The application's images, null without an application.
 ViewerImageLists const* PaneImages();
 // A cell's image pointer from an image list entry.
