@@ -4,6 +4,8 @@
 // student and a contact with nothing to show).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,12 +77,14 @@ IN3,TA
 
 class SmallCardTest : public DetailPaneCardTest {
 protected:
-    static std::string CardRoot() { return testing::TempDir() + "detailpane-small/card"; }
+    // One folder per test process: ctest runs the cases side by side.
+    static std::string Base() { return testing::TempDir() + "detailpane-small-" + std::to_string(getpid()); }
+    static std::string CardRoot() { return Base() + "/card"; }
 
     // Writes the school and its card once for the suite.
     static void SetUpTestSuite()
     {
-        std::string const base = testing::TempDir() + "detailpane-small";
+        std::string const base = Base();
         fs::remove_all(base);
         fs::create_directories(base + "/school");
         std::ofstream(base + "/school/main.QDE") << kSchool;
@@ -92,10 +96,11 @@ protected:
                                     CardRoot() + "' >'" + base + "/writer.log' 2>&1";
         written = std::system(command.c_str()) == 0;
     }
+    static void TearDownTestSuite() { fs::remove_all(Base()); }
 
     void SetUp() override
     {
-        ASSERT_TRUE(written) << "card_writer failed: see " << testing::TempDir() << "detailpane-small/writer.log";
+        ASSERT_TRUE(written) << "card_writer failed: see " << Base() << "/writer.log";
         DetailPaneCardTest::SetUp();
     }
     std::string CardDir() const override { return CardRoot(); }
