@@ -545,8 +545,16 @@ void ChapterView::AfterLoad(XURI const& address, char const* title)
     if (refused != nullptr && refused != this && !HoldsFocus(refused))
         TrackFocusChild(refused, false);
     SetFocusChild(this, 0);
-    if (m_currentPage != nullptr)
+    if (m_currentPage != nullptr) {
         m_currentPage->FocusFirst();
+        return;
+    }
+    // A view without pages offers its own controls in creation order.
+    for (uint32_t i = 0; i < Focusables().Count(); ++i) {
+        XUIWindow* control = XUIWindowAt(Focusables(), i);
+        if (!control->HasFlags(kNoFocus | kHidden | kDisabled) && SetFocusChild(control, 0))
+            return;
+    }
 
 }
 
