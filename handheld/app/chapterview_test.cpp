@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hhcontextbar.h"
+#include "hhprogressbar.h"
 #include "hhtitletext.h"
 #include "imagebutton.h"
 #include "viewertestsupport.h"
@@ -64,6 +65,7 @@ public:
     }
     void RestoreState(XURI const& address) override
     {
+        progressShown = !ProgressBar()->HasFlags(kHidden);
         ChapterView::RestoreState(address);
         PageGroup* group = FindPageGroup(address.Segment(1).Get(), "Default");
         SetCurrentPage(FindPage(group, address.Segment(2).Get(), nullptr));
@@ -77,6 +79,7 @@ public:
     Page* photo = nullptr;
     Page* notesPage = nullptr;
     XUIEdit* notesEdit = nullptr;
+    bool progressShown = false;
 };
 
 class ChapterViewTest : public ViewerTest {
@@ -170,6 +173,9 @@ TEST_F(ChapterViewTest, SavesItsStateAndMovesThroughTheHistory)
     ShowDemo();
     Show("xui1://Quorvel/Demo/Note/Notes");
     ASSERT_EQ(demo->CurrentPage(), demo->notesPage);
+    // The view restored inside a phase of its progress bar.
+    EXPECT_TRUE(demo->progressShown);
+    EXPECT_TRUE(demo->ProgressBar()->HasFlags(XUIWindow::kHidden));
     ASSERT_TRUE(demo->SetFocusChild(demo->notesEdit, 0));
     EXPECT_EQ(Saved(ChapterView::kChapterState), "xui1://Quorvel/Demo?NotifyMsg=&School=Quorvel Demo");
     EXPECT_EQ(Saved(ChapterView::kFullState),
