@@ -1,6 +1,7 @@
 #include "schoollists.h"
 
 #include "attendancefilterlist.h"
+#include "calendarcontext.h"
 #include "loginstate.h"
 
 namespace {
@@ -15,7 +16,7 @@ ListFactory const kListFactories[kSchoolListKindCount] = {
     nullptr,  // kClassList
     nullptr,  // kIncidentList
     nullptr,  // kOutcomeList
-    nullptr,  // kCalendarContext
+    MakeCalendarContext,  // kCalendarContext
 };
 
 }  // namespace
