@@ -82,6 +82,35 @@ private:
     bool m_staff;
 };
 
+// A search chapter: its page chooses the preferences and the list.
+class TestSearch : public RecordView {
+public:
+    explicit TestSearch(ViewerApp* app)
+        : RecordView(app, kHomeDialogId, TestChapter::kPageTabBarId, "Search", "Home", "record"), m_app(app)
+    {
+    }
+    void OnCreate() override
+    {
+        CreateStandardControls(0, 1140, 1136);
+        auto* results = new PageGroup(this, "Default");
+        for (char const* name : {"Students", "Staff", "Classes"})
+            new TestPage(results, name);
+        auto* conduct = new PageGroup(this, "Conduct");
+        for (char const* name : {"Incidents", "Outcomes"})
+            new TestPage(conduct, name);
+        CreatePageControls(TestChapter::kPageTabBarId, 1139, 1137, 0, 0, 0, 0, 0, 1044, 1045, 1073,
+                           &m_app->HomeImages());
+    }
+    void RestoreState(XURI const& address) override
+    {
+        RecordView::RestoreState(address);
+        AfterLoad(address, "");
+    }
+
+private:
+    ViewerApp* m_app;
+};
+
 // A detail pane whose fields the test adds.
 class LinkPane : public DetailPane {
 public:
@@ -102,12 +131,14 @@ protected:
         SetViewCreator(kStaffView, [](ViewerApp* app) -> ChapterView* {
             return new TestChapter(app, "Staff", "staff member", ChapterPrefs::kStaff);
         });
+        SetViewCreator(kSearchView, [](ViewerApp* app) -> ChapterView* { return new TestSearch(app); });
     }
     void TearDown() override
     {
         ViewerTest::TearDown();
         SetViewCreator(kStudentsView, nullptr);
         SetViewCreator(kStaffView, nullptr);
+        SetViewCreator(kSearchView, nullptr);
         SetSchoolListMaker(nullptr);
     }
 
@@ -237,6 +268,38 @@ TEST_F(RecordChapterTest, GroupTabsFollowTheImportedDataAndTheRecord)
     EXPECT_STREQ(View()->CurrentPage()->Group()->Name().Get(), "Default");
     EXPECT_STREQ(app->Viewer().Chapter(ChapterPrefs::kStaff).m_lastGroup.Get(), "Default");
     EXPECT_EQ(View()->PageIn(RecordView::kNoteSlot)->activations, 0);
+}
+
+TEST_F(RecordChapterTest, TheSearchChaptersPageChoosesItsPreferencesAndList)
+{
+    LogInTo(SampleCard());
+    ViewerPrefs& viewer = app->Viewer();
+    struct Case {
+        char const* path;
+        char const* group;
+        char const* page;
+        int32_t prefs;
+        int32_t list;
+    } const cases[] = {
+        {"Search/Default/Staff", "Default", "Staff", ChapterPrefs::kStaff, kStaffList},
+        {"Search/Conduct", "Conduct", "Incidents", ChapterPrefs::kIncident, kIncidentList},
+        {"Search", "Conduct", "Incidents", ChapterPrefs::kIncident, kIncidentList},
+        {"Search/Default/Nothing", "Default", "Staff", ChapterPrefs::kStaff, kStaffList},
+        {"Search/Default/Classes", "Default", "Classes", ChapterPrefs::kClass, kClassList},
+    };
+    for (Case const& c : cases) {
+        Go(c.path);
+        auto* view = dynamic_cast<RecordView*>(app->CurrentChapterView());
+        ASSERT_NE(view, nullptr) << c.path;
+        ASSERT_NE(view->CurrentPage(), nullptr) << c.path;
+        EXPECT_STREQ(view->CurrentPage()->Name().Get(), c.page) << c.path;
+        EXPECT_EQ(view->Prefs(), &viewer.Chapter(c.prefs)) << c.path;
+        EXPECT_EQ(view->List(), app->SchoolData(c.list)) << c.path;
+        EXPECT_STREQ(viewer.m_searchChapter.Get(), c.group) << c.path;
+        EXPECT_STREQ(viewer.m_view.Get(), "Search") << c.path;
+    }
+    EXPECT_STREQ(viewer.m_searchConductPage.Get(), "Incidents");
+    EXPECT_STREQ(viewer.m_searchDefaultPage.Get(), "Classes");
 }
 
 TEST_F(RecordChapterTest, AnEmptyListGivesItsNoticeAndTheBarePage)
