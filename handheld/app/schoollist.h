@@ -22,13 +22,16 @@ public:
 
     // The row of the school named exactly name, -1 when there is none.
     int32_t FindName(XString const& name);
+    // The text that a tap on the cell of row and column id pops up; false
+    // (text empty) when the cell has none. Schools have none.
+    virtual bool CellPopupText(int32_t row, int32_t columnId, XString& text);
 
 protected:
     // Lists sharing the row cache over another table.
     SchoolList(XDBTable* table, char const* name, char const* noun, uint32_t flags);
     void ClearRowCache();
     // The list-table record at row, kept until another row is asked for;
-    // null outside the list.
+    // null outside the list and for a record that cannot be read.
     XDBRecord* CachedRecord(int32_t row);
 
 private:
