@@ -90,7 +90,12 @@ GameView::GameView(ViewerApp* app, GameViewIds const& ids)
     SetHelpTopic(ids.helpTopic);
 }
 
-GameView::~GameView() = default;
+GameView::~GameView()
+{
+    // The area goes with the view tree, after the question.
+    if (m_area != nullptr)
+        m_area->SetRound(nullptr);
+}
 
 void GameView::OnCreate()
 {
