@@ -4,6 +4,7 @@
 
 #include "gameviews.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "gameareas.h"
@@ -13,11 +14,13 @@
 #include "navigation.h"
 #include "viewertestsupport.h"
 #include "xuigrid.h"
+#include "xuikeyevent.h"
 #include "xuri.h"
 
 namespace {
 
-class GameViewTest : public ViewerTest {
+// The game pages installed as the program installs them.
+class GamePagesTest : public ViewerTest {
 protected:
     void SetUp() override
     {
@@ -27,9 +30,6 @@ protected:
         SetViewCreator(kStatisticsView, MakeStatisticsView);
         ASSERT_TRUE(AddGameViewResources());
         RegisterGameAreaClasses(kInstance);
-        LogInTo(SampleCard(), u"-aVismora");
-        app->GoTo(XURI("xui1://Vismora/Statistics"));
-        WCEDriver::RunUntilIdle();
     }
     void TearDown() override
     {
@@ -79,6 +79,18 @@ protected:
         return -1;
     }
     GameScore& Names() { return app->Viewer().m_games[ViewerPrefs::kNames]; }
+};
+
+// Logged in to the sample card, on the statistics page.
+class GameViewTest : public GamePagesTest {
+protected:
+    void SetUp() override
+    {
+        GamePagesTest::SetUp();
+        LogInTo(SampleCard(), u"-aVismora");
+        app->GoTo(XURI("xui1://Vismora/Statistics"));
+        WCEDriver::RunUntilIdle();
+    }
 };
 
 TEST_F(GameViewTest, TheStatisticsPageStartsAGameAndAnAnswerDrawsTheNext)
@@ -167,6 +179,30 @@ TEST_F(GameViewTest, TheHeaderSortsAndResetZeroesTheScores)
     SendMessage(stats->Handle(), WM_COMMAND, MAKEWPARAM(GameStatsView::kResetId, BN_CLICKED), 0);
     EXPECT_EQ(Names().m_guessCount + faces.m_guessCount + faces.m_correctCount, 0u);
     EXPECT_EQ(Cell(0, GameStatsSource::kGuesses) + Cell(1, GameStatsSource::kGuesses), "00");
+}
+
+TEST_F(GamePagesTest, WithoutPhotosTheGamePagesShowTheNoticeAndTakeNoChoice)
+{
+    std::string const root = HostFolder("photoless");
+    std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + SAMPLE_SCHOOL_DIR + "' '" +
+                                root + "' --no-photos >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    LogInTo(root);
+    ASSERT_STREQ(app->GameNotice(), "Not enough photos in database to play this game.");
+    for (char const* page : {"xui1://Vismora/Names", "xui1://Vismora/Faces"}) {
+        app->GoTo(XURI(page));
+        WCEDriver::RunUntilIdle();
+        GameView* view = Shown<GameView>();
+        ASSERT_NE(view, nullptr) << page;
+        EXPECT_EQ(view->Round().Correct(), -1) << page;
+        EXPECT_FALSE(view->Area()->HasCells()) << page;
+        EXPECT_STREQ(view->Area()->NoticeText().Get(), "Not enough photos in database to play this game.") << page;
+        int32_t const entry = Cur();
+        EXPECT_FALSE(view->Area()->OnKey(XUIKeyEvent(XUIKeyEvent::kCharacter, XUIKeyEvent::kAnyKind, '1', 0)));
+        WCEDriver::RunUntilIdle();
+        EXPECT_EQ(Cur(), entry) << page;
+        EXPECT_EQ(Names().m_guessCount, 0u);
+    }
 }
 
 }  // namespace
