@@ -9,6 +9,7 @@
 
 #include "lookuplist.h"
 #include "qvcdbdatabase.h"
+#include "qvdbcalendar.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
@@ -74,6 +75,13 @@ void SetSchoolListMaker(SchoolListMaker maker)
 SchoolListMaker CurrentSchoolListMaker()
 {
     return g_listMaker;
+}
+
+char const* ScannerStateText(int32_t index, bool connected)
+{
+    if (index < 0 || index >= kScannerCount)
+        return nullptr;
+    return connected ? kScannerTexts[index].connected : kScannerTexts[index].notConnected;
 }
 
 char const* ScannerName(int32_t index)
@@ -208,12 +216,24 @@ XUIDataSource* ViewerApp::SchoolData(int32_t kind) const
     return kind >= 0 && kind < kSchoolListKindCount ? m_schoolData[kind] : nullptr;
 }
 
+bool ViewerApp::HasUsableCalendar() const
+{
+    auto const* holder = dynamic_cast<CalendarHolder const*>(SchoolData(kCalendarContext));
+    QVDBCalendar const* calendar = holder != nullptr ? holder->CurrentCalendar() : nullptr;
+    if (calendar == nullptr || !calendar->GetHasDateTimeSchedule())
+        return false;
+    uint32_t const days = calendar->GetDateRange();
+    return days > 0 && days < 500;
+}
+
 // --- Scanners ---
 
 void ViewerApp::SetScanner(int32_t index, Scanner* scanner)
 {
     if (index < 0 || index >= kScannerCount)
         return;
+    if (m_scannerSlots[index] != nullptr && m_scannerSlots[index]->IsConnected())
+        m_scannerSlots[index]->Disconnect();
     delete m_scannerSlots[index];
     m_scannerSlots[index] = scanner;
 }

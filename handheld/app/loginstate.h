@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class QVDBCalendar;
 class ViewerApp;
 class XUIDataSource;
 
@@ -23,7 +24,18 @@ using SchoolListMaker = XUIDataSource* (*)(ViewerApp& app, int32_t kind);
 void SetSchoolListMaker(SchoolListMaker maker);
 SchoolListMaker CurrentSchoolListMaker();
 
+// What the application reads of the calendar context that the list maker
+// makes (kind kCalendarContext): the calendar of the record shown, null for
+// none. ViewerApp::HasUsableCalendar asks it.
+class CalendarHolder {
+public:
+    virtual ~CalendarHolder() = default;
+    virtual QVDBCalendar const* CurrentCalendar() const = 0;
+};
+
 // "ACG RFID Scanner", "Grabba Scanner", "SerialIO Scanner"; null otherwise.
 char const* ScannerName(int32_t index);
+// What a scanner's connection shows when connected (or not), by index.
+char const* ScannerStateText(int32_t index, bool connected);
 // The error text of a connection's status code; null for none.
 char const* ScannerErrorText(int32_t index, int32_t code);

@@ -80,6 +80,7 @@ ViewerApp::ViewerApp()
     m_images.Load();
     m_viewerPrefs.LoadSave(false);
     ApplyRecordKeys();
+    FillScannerTable();
 }
 
 ViewerApp::~ViewerApp()
@@ -295,6 +296,9 @@ bool ViewerApp::OnCommand(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT ViewerApp::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT scanAnswer = 0;
+    if (OnScannerMessage(message, wParam, lParam, scanAnswer))
+        return scanAnswer;
     switch (message) {
     case WM_SIZE:
         if (wParam == kSizeMinimized) {

@@ -19,6 +19,7 @@
 class ChapterView;
 class OpenScreen;
 class QVDBSchool;
+class RecordList;
 class QVDBSchoolDatabase;
 class Scanner;
 class SchoolList;
@@ -104,6 +105,9 @@ public:
     XUIDataSource* Lookup(int32_t n) const { return n >= 0 && n < kLookupCount ? m_lookups[n] : nullptr; }
     XUIDataSource* SchoolData(int32_t kind) const;
     bool SchoolTablesHeld() const { return m_schoolTablesHeld; }
+    // The calendar context's current calendar has a date and time schedule
+    // and a range of 1 to 499 days; false without a context or calendar.
+    bool HasUsableCalendar() const;
     // 32795 (a volume arrived) and 32796 (one was removed).
     void OnCardEvent(UINT kind);
     // No view current; the viewer preferences saved while a database is
@@ -141,10 +145,24 @@ public:
     // (viewercommands.cpp).
     bool OnMenuCommand(UINT command);
     void ShowPreferences();
+    // "Search..." and "Name Game...": the module's start chapter, with that
+    // module current.
+    void OpenModuleStart(int32_t module, char const* chapter);
     void ApplyRecordKeys();
     // Announces the scan by a release of key 252, then looks a read code up.
     void OnScan(ScanMessage const& scan);
+    // The code as an ID number: the staff member (first when the Staff
+    // chapter or the Search chapter's Staff page is shown) or student who
+    // carries it is shown in that chapter; otherwise the Search chapter
+    // says nobody does. True when someone was found.
     bool LookupScannedID(XString const& code);
+    bool LookupStaffID(XString const& code);
+    // The three front ends, ACG, Grabba and SerialIO, into their slots.
+    void FillScannerTable();
+    // WM_TIMER to the ACG front end; WM_COPYDATA, while a school's page is
+    // shown, to the SerialIO one. True when one used the message (answer
+    // then holds the window procedure's result).
+    bool OnScannerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer);
 
     static ViewerApp* Instance();
 
@@ -187,6 +205,9 @@ private:
     void RestoreNewView(ChapterView& view);
 
     void ReleaseSchoolTables();
+    // Goes to the person at row of list in chapter, the list's sort in the
+    // address.
+    void GoToPerson(RecordList& list, char const* chapter, int32_t row);
     // The owner of the dialogs the commands open: the current view, else
     // the application object.
     DialogWindow& CommandOwner();

@@ -6,8 +6,18 @@
 #include <string>
 
 #include "alert.h"
+#include "chapterview.h"
+#include "loginstate.h"
 #include "prefsdialog.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstaff.h"
+#include "qvdbstudent.h"
+#include "recordlist.h"
+#include "acgscanner.h"
+#include "grabbascanner.h"
 #include "scanner.h"
+#include "serialioscanner.h"
+#include "systemsound.h"
 #include "viewerapp.h"
 #include "wcefiles.h"
 #include "wceprocess.h"
@@ -16,11 +26,47 @@
 #include "xstring.h"
 #include "xsystem.h"
 #include "xuikeyevent.h"
+#include "xuri.h"
 
 namespace {
 
 // The virtual key whose release every scan announces.
 constexpr BYTE kScanKey = 252;
+
+// The scanned-ID lookup: the sort it puts the person lists in, the title
+// rows above a person list's first record, and the sounds of a hit and a
+// miss.
+char const kIDNumberSort[] = "ID Number";
+constexpr int32_t kPersonListTitleRows = 1;
+constexpr int kAsteriskSound = 0;
+constexpr int kExclamationSound = 1;
+
+// Sorts list by ID number, ascending, brings it up to date and finds the
+// first person whose ID number is code; the row, or -1.
+int32_t FindIDNumber(RecordList& list, QVDBMainPerson& key, XString const& code)
+{
+    key.PutString(QVDBMainPerson::kIDNumber, code.Get());
+    list.Sorting().SetField(kIDNumberSort);
+    list.Sorting().SetDescending(false);
+    list.Update(nullptr);
+    bool found = false;
+    int32_t const row = list.FindFirst(key, found, QVDBMainPerson::CompareIDNumberOnly);
+    return found ? row : -1;
+}
+
+// Installed by the program; plain pointers, so nothing runs before main.
+DeviceCommand g_deviceCommands[kDeviceCommandSlotCount];
+
+// The menu commands that run an installed device command.
+struct DeviceCommandRow {
+    UINT command;
+    int32_t slot;
+};
+DeviceCommandRow const kDeviceCommandRows[] = {
+    {kCommandButtonSetup, kButtonSetupSlot}, {kCommandDialerSetup, kDialerSetupSlot},
+    {kCommandScannerSetup, kScannerSetupSlot}, {kCommandContactUs, kContactUsSlot},
+    {kCommandAbout, kAboutSlot},
+};
 
 std::u16string Wide(XString const& text)
 {
@@ -32,6 +78,12 @@ std::u16string Wide(XString const& text)
 }
 
 }  // namespace
+
+void SetDeviceCommand(int32_t slot, DeviceCommand command)
+{
+    if (slot >= 0 && slot < kDeviceCommandSlotCount)
+        g_deviceCommands[slot] = command;
+}
 
 void AddViewerMenuBar()
 {
@@ -87,7 +139,20 @@ DialogWindow& ViewerApp::CommandOwner()
 
 bool ViewerApp::OnMenuCommand(UINT command)
 {
+    for (DeviceCommandRow const& row : kDeviceCommandRows) {
+        if (row.command == command) {
+            if (g_deviceCommands[row.slot] != nullptr)
+                g_deviceCommands[row.slot](*this);
+            return true;
+        }
+    }
     switch (command) {
+    case kCommandSearch:
+        OpenModuleStart(kViewerModule, "Search");
+        return true;
+    case kCommandNameGame:
+        OpenModuleStart(kGameModule, "Statistics");
+        return true;
     case kCommandOpen:
         Lock();
         return true;
@@ -113,6 +178,28 @@ void ViewerApp::ShowPreferences()
     dialog.DoModal();
     SaveQuietly(m_viewerPrefs);
     SaveQuietly(m_suitePrefs);
+    // The page is shown again with the new settings; logged out, the Open
+    // screen stays as it is (the user's choice of card kept).
+    if (m_cardDB != nullptr && m_suitePrefs.HasCurrentURI()) {
+        XURI address;
+        m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+        Navigate(address);
+    }
+}
+
+void ViewerApp::OpenModuleStart(int32_t module, char const* chapter)
+{
+    // Navigation makes the address's module the current one.
+    XURI address;
+    address.scheme = "xui1";
+    address.host = Module(module).name;
+    address.SetSegment(0, chapter);
+    // Logged out, the login goes there; the Open screen stays as it is.
+    if (m_cardDB == nullptr) {
+        m_suitePrefs.PushURI(address);
+        return;
+    }
+    GoTo(address);
 }
 
 void ViewerApp::ApplyRecordKeys()
@@ -124,6 +211,34 @@ void ViewerApp::ApplyRecordKeys()
 
 // --- Scans ---
 
+void ViewerApp::FillScannerTable()
+{
+    SetScanner(Scanner::kACG, new ACGScanner());
+    SetScanner(Scanner::kGrabba, new GrabbaScanner());
+    SetScanner(Scanner::kSerialIO, new SerialIOScanner());
+}
+
+bool ViewerApp::OnScannerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer)
+{
+    if (message == WM_COPYDATA) {
+        auto* serialIO = dynamic_cast<SerialIOScanner*>(GetScanner(Scanner::kSerialIO));
+        if (serialIO == nullptr || m_cardDB == nullptr || CurrentChapterView() == nullptr)
+            return false;
+        if (!serialIO->OnCopyData(reinterpret_cast<HWND>(wParam), reinterpret_cast<COPYDATASTRUCT const*>(lParam)))
+            return false;
+        answer = TRUE;
+        return true;
+    }
+    if (message == WM_TIMER) {
+        auto* acg = dynamic_cast<ACGScanner*>(GetScanner(Scanner::kACG));
+        ScannerPrefs const& prefs = m_suitePrefs.m_scanners[SuitePrefs::kACG];
+        answer = 0;
+        return acg != nullptr &&
+               acg->OnTimer(UINT_PTR(wParam), lParam, uint32_t(prefs.m_offset.m_value), uint32_t(prefs.m_length.m_value));
+    }
+    return false;
+}
+
 void ViewerApp::OnScan(ScanMessage const& scan)
 {
     keybd_event(kScanKey, 0, KEYEVENTF_KEYUP, 0);
@@ -131,13 +246,83 @@ void ViewerApp::OnScan(ScanMessage const& scan)
         LookupScannedID(XString(scan.text != nullptr ? scan.text : ""));
 }
 
+bool ViewerApp::LookupStaffID(XString const& code)
+{
+    auto* list = dynamic_cast<RecordList*>(SchoolData(kStaffList));
+    if (list == nullptr || m_schoolDB == nullptr)
+        return false;
+    QVDBStaff key(m_schoolDB);
+    SortSpec const remembered(list->Sorting());
+    int32_t const row = FindIDNumber(*list, key, code);
+    if (row < 0) {
+        list->Sorting() = remembered;
+        list->Update(nullptr);
+        return false;
+    }
+    GoToPerson(*list, "Staff", row);
+    return true;
+}
+
 bool ViewerApp::LookupScannedID(XString const& code)
 {
     // The scanners stay connected across a lock: a code read while no
     // school is open (the Open screen is shown) is dropped, no list touched.
-    if (m_cardDB == nullptr || code.Length() == 0)
+    if (m_cardDB == nullptr || m_schoolDB == nullptr || m_openScreenShown || code.Length() == 0)
         return false;
-    // The staff and student lists are searched once the school's record
-    // lists and page navigation are in place.
+    ChapterView* const view = CurrentChapterView();
+    bool staffFirst = false;
+    if (view != nullptr) {
+        char const* page = view->PageName();
+        staffFirst = view->ChapterName().CompareCI("Staff") == 0 ||
+                     (view->ChapterName().CompareCI("Search") == 0 && page != nullptr && XString(page) == "Staff");
+    }
+    if (staffFirst && LookupStaffID(code))
+        return true;
+    auto* students = dynamic_cast<RecordList*>(SchoolData(kStudentList));
+    if (students != nullptr) {
+        QVDBStudent key(m_schoolDB);
+        int32_t const row = FindIDNumber(*students, key, code);
+        if (row >= 0) {
+            GoToPerson(*students, "Students", row);
+            return true;
+        }
+    }
+    if (!staffFirst && LookupStaffID(code))
+        return true;
+    if (view == nullptr)
+        return false;
+    // Nobody carries the code: the Search chapter says so.
+    XURI address;
+    view->SaveState(address, 3);
+    address.ClearSegments();
+    address.SetSegment(0, "Search");
+    address.SetSegment(1, "Default");
+    address.SetSegment(2, "Students");
+    address.SetString("RecordSort", students != nullptr ? students->Sorting().Field() : XString(kIDNumberSort));
+    address.SetBool("RecordSortDescending", false);
+    XString notice;
+    notice.PrintF(1024, "%s contains no students or staff with id %s.", XAppInfo::s_name.Get(), code.Get());
+    address.SetString("NotifyMsg", notice);
+    PlaySystemSound(kExclamationSound);
+    GoTo(address);
     return false;
+}
+
+void ViewerApp::GoToPerson(RecordList& list, char const* chapter, int32_t row)
+{
+    XURI address;
+    if (ChapterView* view = CurrentChapterView()) {
+        view->SaveState(address, 0);
+    } else {
+        BaseAddress(address);
+        address.SetString("School", m_suitePrefs.m_school);
+    }
+    address.ClearSegments();
+    address.SetSegment(0, chapter);
+    address.SetString("RecordSort", list.Sorting().Field());
+    address.SetBool("RecordSortDescending", false);
+    address.SetInt("RecordRow", row + kPersonListTitleRows);
+    address.SetInt("RecordCol", 0);
+    PlaySystemSound(kAsteriskSound);
+    GoTo(address);
 }

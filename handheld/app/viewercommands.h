@@ -8,6 +8,7 @@
 #include "wcetypes.h"
 
 class DialogWindow;
+class ViewerApp;
 class XString;
 
 // The commands of menu bar 102.
@@ -24,6 +25,20 @@ enum ViewerCommand : UINT {
     kCommandContactUs = 32772,
     kCommandAbout = 32773
 };
+
+// The commands whose dialogs live above the shell (the device dialogs): the
+// program installs them before the application object exists. A slot left
+// empty makes its menu item do nothing.
+enum DeviceCommandSlot : int32_t {
+    kButtonSetupSlot,
+    kDialerSetupSlot,
+    kScannerSetupSlot,
+    kContactUsSlot,
+    kAboutSlot,
+    kDeviceCommandSlotCount
+};
+using DeviceCommand = void (*)(ViewerApp& app);
+void SetDeviceCommand(int32_t slot, DeviceCommand command);
 
 // Adds menu bar 102 to the program's resources.
 void AddViewerMenuBar();

@@ -8,46 +8,12 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "wcetestdevice.h"
+#include "xjpegtestsupport.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-// A JPEG of width × height whose pixel (x, y) has the components colour
-// gives.
-Bytes MakeJPEG(uint32_t width, uint32_t height, J_COLOR_SPACE space, int components,
-               std::function<void(uint32_t x, uint32_t y, JSAMPLE* pixel)> const& colour)
-{
-    jpeg_compress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = components;
-    info.in_color_space = space;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(width * uint32_t(components));
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < width; ++x)
-            colour(x, y, &row[x * uint32_t(components)]);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + size);
-    free(out);
-    return bytes;
-}
+using Bytes = JPEGBytes;
 
 // 101 × 80, white with a red 16 × 16 block at the top left.
 Bytes RedCornerPhoto()

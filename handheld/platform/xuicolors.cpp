@@ -8,6 +8,7 @@ XUIColors XUIColors::Default = {0, 0, 0xFFFFFF};
 XUIColors XUIColors::Inverse = {0xFFFFFF, 0xFFFFFF, 0};
 XUIColors XUIColors::Selected = {0xFFFFFF, 0xFFFFFF, 0};
 XUIColors XUIColors::Link = {XUIRGB(0, 0, 180), XUIRGB(0, 0, 180), 0xFFFFFF};
+XUIColors XUIColors::Alert = {XUIRGB(180, 0, 0), XUIRGB(180, 0, 0), 0xFFFFFF};
 
 void XUIColors::InitColors()
 {
@@ -19,4 +20,5 @@ void XUIColors::InitColors()
     Inverse = {window, window, buttonText};
     Selected = {highlightText, highlightText, highlight};
     Link = {XUIRGB(0, 0, 180), XUIRGB(0, 0, 180), window};
+    Alert = {XUIRGB(180, 0, 0), XUIRGB(180, 0, 0), window};
 }

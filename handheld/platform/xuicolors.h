@@ -34,7 +34,9 @@ struct XUIColors {
     static XUIColors Selected;
     // {RGB 0,0,180, the same, window}: the blue text of linked cells.
     static XUIColors Link;
+    // {RGB 180,0,0, the same, window}: the dark red text of alerts.
+    static XUIColors Alert;
 
-    // Fills the four triples from the device's system colours.
+    // Fills the five triples from the device's system colours.
     static void InitColors();
 };

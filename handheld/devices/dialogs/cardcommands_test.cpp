@@ -9,6 +9,7 @@
 #include "buttonsetupdialog.h"
 #include "devicecommands.h"
 #include "packedreader.h"
+#include "viewercommands.h"
 #include "viewertestsupport.h"
 #include "xdatetime.h"
 
@@ -16,6 +17,12 @@ namespace {
 
 class CardCommandsTest : public ViewerTest {
 protected:
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        for (int32_t slot = 0; slot < kDeviceCommandSlotCount; ++slot)
+            SetDeviceCommand(slot, nullptr);
+    }
     // Runs command; at the dialog's first idle moment records its lines
     // and ends it.
     template <typename Command>
@@ -92,6 +99,30 @@ TEST_F(CardCommandsTest, ButtonSetupSavesTheBindingsAndGrabsTheirKeys)
     EXPECT_EQ(saved.m_recordKeys[0].m_binding.command, XUIKeyEvent::kAppKey);
     EXPECT_EQ(saved.m_recordKeys[0].m_binding.value, 194u);
     EXPECT_EQ(saved.m_recordKeys[1].m_binding.command, XUIKeyEvent::kNone);
+}
+
+TEST_F(CardCommandsTest, TheMenuOpensTheInstalledDialogsWithTheSchoolsVendorAndThePageLoads)
+{
+    ASSERT_TRUE(InstallDeviceCommands());
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    WCEDriver::RunUntilIdle();
+    ASSERT_GT(app->PageLoads().LoadCount(), 0u);
+    PageLoadSummary const loads = SummarizePageLoads(*app);
+    EXPECT_EQ(uint32_t(loads.loads), app->PageLoads().LoadCount());
+    ASSERT_FALSE(loads.newestFirst.empty());
+    EXPECT_EQ(loads.newestFirst[0].chapter, app->PageLoads().RingIndex(0).chapter);
+
+    caption = u"Contact Us";
+    Shown([] { WCEDriver::Menu(u"Help", u"Contact Us..."); });
+    ASSERT_EQ(shown.size(), 21u);  // the sample school's vendor, "HSL"
+    EXPECT_EQ(picture, 503);
+    caption = u"About Quorvel";
+    Shown([] { WCEDriver::Menu(u"Help", u"About..."); });
+    EXPECT_EQ(shown.size(), 6u);
+    EXPECT_EQ(picture, 187);
+    EXPECT_NE(app->CardDB(), nullptr);
 }
 
 }  // namespace

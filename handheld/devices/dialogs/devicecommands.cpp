@@ -10,10 +10,14 @@
 #include "mailer.h"
 #include "openscreen.h"
 #include "packedreader.h"
+#include "navigation.h"
+#include "qvdbschool.h"
 #include "qvvendor.h"
+#include "scannersetupdialog.h"
 #include "suiteprefs.h"
 #include "viewerapp.h"
 #include "viewerappinfo.h"
+#include "viewercommands.h"
 #include "xappinfo.h"
 #include "xexception.h"
 
@@ -36,6 +40,20 @@ void RunAboutDialog(ViewerApp& app, int32_t mode, XString const& vendorId, PageL
     dialog.Run();
     if (reading)
         PackedReader::Stop();
+}
+
+void ShowAboutWithLoads(ViewerApp& app)
+{
+    ShowAbout(app, SummarizePageLoads(app));
+}
+
+void ShowContactUsOfSchool(ViewerApp& app)
+{
+    XString vendorId;
+    std::unique_ptr<QVDBSchool> school(app.CardDB() != nullptr ? app.GetCurrentSchool() : nullptr);
+    if (school != nullptr)
+        vendorId = school->GetVendorID();
+    ShowContactUs(app, vendorId);
 }
 
 }  // namespace
@@ -63,6 +81,15 @@ void ShowDialerSetup(ViewerApp& app)
 {
     DialerSetupDialog dialog(&app, app.Suite());
     dialog.Run("");
+}
+
+void ShowScannerSetup(ViewerApp& app)
+{
+    if (app.CardDB() == nullptr)
+        if (OpenScreen* open = app.CurrentOpenScreen())
+            open->PrepareSelectedVolume(false);
+    ScannerSetupDialog dialog(app);
+    dialog.Run();
 }
 
 char const* DialContact(XUIWindow* owner, SuitePrefs& suite, XString const& number, XString const& name)
@@ -94,4 +121,35 @@ void ShowAbout(ViewerApp& app, PageLoadSummary const& stats)
 void ShowContactUs(ViewerApp& app, XString const& vendorId)
 {
     RunAboutDialog(app, AboutDialog::kContactMode, vendorId, PageLoadSummary());
+}
+
+PageLoadSummary SummarizePageLoads(ViewerApp const& app)
+{
+    PageLoadStats const& stats = app.PageLoads();
+    PageLoadSummary summary;
+    summary.loads = int32_t(stats.LoadCount());
+    summary.totalMilliseconds = stats.TotalMilliseconds();
+    uint32_t const kept = stats.LoadCount() < uint32_t(PageLoadStats::kRingSize) ? stats.LoadCount()
+                                                                                 : uint32_t(PageLoadStats::kRingSize);
+    for (uint32_t n = 0; n < kept; ++n) {
+        PageLoadStats::Entry const& entry = stats.RingIndex(int32_t(n));
+        PageLoadSummary::Load load;
+        load.chapter = entry.chapter;
+        load.page = entry.hasPage ? entry.page : XString();
+        load.milliseconds = uint32_t(entry.milliseconds < 0 ? 0 : entry.milliseconds);
+        summary.newestFirst.push_back(load);
+    }
+    return summary;
+}
+
+bool InstallDeviceCommands()
+{
+    bool const added = AddButtonSetupDialogResources() && AddDialerDialogResources() && AddEmailDialogResources() &&
+                       AddAboutDialogResources() && AddScannerSetupDialogResources();
+    SetDeviceCommand(kButtonSetupSlot, ShowButtonSetup);
+    SetDeviceCommand(kDialerSetupSlot, ShowDialerSetup);
+    SetDeviceCommand(kScannerSetupSlot, ShowScannerSetup);
+    SetDeviceCommand(kContactUsSlot, ShowContactUsOfSchool);
+    SetDeviceCommand(kAboutSlot, ShowAboutWithLoads);
+    return added;
 }

@@ -19,6 +19,11 @@ void ShowButtonSetup(ViewerApp& app);
 // "Dialer Setup...": the dialling rules of the application's suite set.
 void ShowDialerSetup(ViewerApp& app);
 
+// "Scanner Setup...": with no database open, the Open screen's selected
+// card is prepared first (without the packed reader); with no card listed
+// the dialog runs all the same, since the scanners need nothing of it.
+void ShowScannerSetup(ViewerApp& app);
+
 // Offers number (rewritten by the dialling rules) for editing and dials the
 // result. Answers the phone's failure text, or null when the call was made
 // or the user cancelled.
@@ -35,3 +40,12 @@ bool EmailContact(XUIWindow* owner, SuitePrefs& suite, XString const& to, XStrin
 // loads so far; vendorId: the current school's vendor.
 void ShowAbout(ViewerApp& app, PageLoadSummary const& stats);
 void ShowContactUs(ViewerApp& app, XString const& vendorId);
+
+// The page loads the application recorded, newest first.
+PageLoadSummary SummarizePageLoads(ViewerApp const& app);
+
+// Adds the device dialogs' templates and soft-key bars to the program's
+// resources and puts their commands into the menu's device-command slots
+// (About with the application's page loads, Contact Us with the current
+// school's vendor). The program calls it before the viewer starts.
+bool InstallDeviceCommands();

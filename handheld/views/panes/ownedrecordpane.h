@@ -1,0 +1,155 @@
+#pragma once
+// OwnedRecordPane: the base of the grid panes that list the records one
+// record owns (fees, notes, medical conditions and history, conduct). The
+// page binds the owner record (not owned), which marks the pane for loading;
+// the derived load adds rows, each the table record and a resolved
+// companion record, both owned by the pane; the sort orders the shown rows
+// by the comparator of the sort column's kind (ascending, a descending sort
+// inverts each comparison, equal keys keep load order). Texts of one row's
+// cells live in the pane until the next GetRow. UI thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "xdbindex.h"
+#include "xdbrecord.h"
+#include "xstring.h"
+#include "xuidatasource.h"
+
+class ChapterView;
+class QVDBPerson;
+class XDBIndex;
+class XDBTable;
+class XUIImage;
+struct ViewerImageLists;
+
+// Flags of the panes' image columns: centred images that keep their width,
+// frozen or not.
+enum : uint32_t {
+    kPaneImageColumn = 0x8000003,        // XUIColumn::kAlignCentre | kImage | kKeepWidth
+    kPaneFrozenImageColumn = 0x8000007,  // and kFrozen
+};
+
+struct PaneRow {
+    std::unique_ptr<XDBRecord> record;
+    std::unique_ptr<XDBRecord> companion;  // none when not found
+};
+
+class OwnedRecordPane : public XUIDataSource {
+public:
+    // chapter gives the noun of the empty messages; it may be null ("").
+    OwnedRecordPane(char const* name, ChapterView const* chapter);
+    ~OwnedRecordPane() override;
+
+    // Stores the owner (not owned; null binds nothing) and marks a load.
+    void Bind(XDBRecord const* owner);
+    XDBRecord const* Owner() const { return m_owner; }
+
+    // Deletes the rows and their records, then marks a load.
+    void Reset() override;
+    // The base sort, then the shown rows ordered by the sort column's kind.
+    void Sort(IProgress* progress) override;
+    int32_t RowCount() override { return int32_t(m_shown.size()); }
+    void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
+
+    // The row's record and companion, null outside the shown rows.
+    XDBRecord const* RowRecord(int32_t row) const;
+    XDBRecord const* RowCompanion(int32_t row) const;
+    // The popup text of a cell of the column kind; "" outside the rows.
+    XString& DetailText(int32_t row, int32_t kind, XString& out) const;
+
+    char const* Noun() const;
+
+protected:
+    // Orders two rows by the column kind (<0, 0, >0).
+    virtual int CompareRows(int32_t kind, PaneRow const& a, PaneRow const& b) const = 0;
+    // The cell of one column kind of a row; text goes into text.
+    virtual void FillCell(int32_t kind, PaneRow const& row, XString& text, XUICell& cell) const = 0;
+    virtual void Detail(int32_t kind, PaneRow const& row, XString& out) const = 0;
+    // After the shown rows are ordered (messages).
+    virtual void AfterSort() {}
+
+    void AddRow(XDBRecord* record, XDBRecord* companion);
+    bool HasRows() const { return !m_rows.empty(); }
+    // The message format with the chapter's noun in place of its "%s".
+    void SetNounMessage(char const* format);
+    // A column of the kind, appended.
+    XUIColumn* AddColumn(char const* title, int32_t widthChars, uint32_t flags, int32_t kind);
+
+    PaneRow const* ShownRow(int32_t row) const;
+
+private:
+    ChapterView const* m_chapter;
+    XDBRecord const* m_owner = nullptr;
+    std::vector<std::unique_ptr<PaneRow>> m_rows;  // load order
+    std::vector<PaneRow*> m_shown;
+    std::vector<XString> m_texts;  // one per cell of the last GetRow
+};
+
+// --- Helpers of the record panes ---
+
+// Opens a table for reading (with the index that searches will walk: a
+// read-only table opens only its read index) on construction and restores
+// its previous open state and read index on destruction (the safe open and
+// close).
+class PaneTableReader {
+public:
+    explicit PaneTableReader(XDBTable* table, XDBIndex* readIndex = nullptr);
+    ~PaneTableReader();
+    PaneTableReader(PaneTableReader const&) = delete;
+    PaneTableReader& operator=(PaneTableReader const&) = delete;
+
+private:
+    XDBTable* m_table;
+    int32_t m_state;
+    XDBIndex* m_readIndex;
+};
+
+// Calls f(record) with each visible record whose key equals the probe's by
+// compare, in the index's order; f takes ownership of the record it is
+// given (a std::unique_ptr<XDBRecord>&&). The table is open with the index
+// as its read index.
+template <typename F>
+void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f);
+
+// The record of that number of an open table, or null (numbers out of the
+// table and 0xFFFFFFFF give none).
+XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx);
+
+// The same, but null for a hidden record too: a person kept private is on
+// the card with its Visible flag clear and never shows.
+XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx);
+
+// The application's images, null without an application.
+ViewerImageLists const* PaneImages();
+// A cell's image pointer from an image list entry.
+inline XUIImage* PaneImage(XUIImage const& image)
+{
+    return const_cast<XUIImage*>(&image);
+}
+
+// The person's name in the user's short or long name format ("" without
+// an application or a person).
+XString PaneShortName(QVDBPerson const* person);
+XString PaneLongName(QVDBPerson const* person);
+
+// The date (raw day number) in the locale's short or long date format, ""
+// for 0xFFFFFFFF.
+XString PaneShortDate(uint32_t date);
+XString PaneLongDate(uint32_t date);
+
+// Orders two texts by signed bytes (XStrCmp) or without regard to case.
+int PaneCompareText(char const* a, char const* b);
+int PaneCompareTextCI(char const* a, char const* b);
+
+template <typename F>
+void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f)
+{
+    if (index == nullptr)
+        return;
+    XDBIndexSearch search(index);
+    for (std::unique_ptr<XDBRecord> found(search.FindFirstVisibleCustom(&probe, compare)); found;
+         found.reset(search.FindNextVisibleCustom(&probe, compare)))
+        f(std::move(found));
+}
