@@ -9,6 +9,7 @@
 
 #include "lookuplist.h"
 #include "qvcdbdatabase.h"
+#include "qvdbcalendar.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
@@ -213,6 +214,16 @@ void ViewerApp::FreeSchoolData()
 XUIDataSource* ViewerApp::SchoolData(int32_t kind) const
 {
     return kind >= 0 && kind < kSchoolListKindCount ? m_schoolData[kind] : nullptr;
+}
+
+bool ViewerApp::HasUsableCalendar() const
+{
+    auto const* holder = dynamic_cast<CalendarHolder const*>(SchoolData(kCalendarContext));
+    QVDBCalendar const* calendar = holder != nullptr ? holder->CurrentCalendar() : nullptr;
+    if (calendar == nullptr || !calendar->GetHasDateTimeSchedule())
+        return false;
+    uint32_t const days = calendar->GetDateRange();
+    return days > 0 && days < 500;
 }
 
 // --- Scanners ---

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class QVDBCalendar;
 class ViewerApp;
 class XUIDataSource;
 
@@ -22,6 +23,15 @@ using SchoolListMaker = XUIDataSource* (*)(ViewerApp& app, int32_t kind);
 // Installed by the program before the application object exists.
 void SetSchoolListMaker(SchoolListMaker maker);
 SchoolListMaker CurrentSchoolListMaker();
+
+// What the application reads of the calendar context that the list maker
+// makes (kind kCalendarContext): the calendar of the record shown, null for
+// none. ViewerApp::HasUsableCalendar asks it.
+class CalendarHolder {
+public:
+    virtual ~CalendarHolder() = default;
+    virtual QVDBCalendar const* CurrentCalendar() const = 0;
+};
 
 // "ACG RFID Scanner", "Grabba Scanner", "SerialIO Scanner"; null otherwise.
 char const* ScannerName(int32_t index);

@@ -4,6 +4,7 @@
 #include "navigation.h"
 
 #include "chapterview.h"
+#include "homeview.h"
 #include "openscreen.h"
 #include "viewerapp.h"
 #include "wcekernel.h"
@@ -63,8 +64,7 @@ ChapterView* MakeChapterView(ViewerApp* app, char const* chapter)
     if (g_viewCreators[row] != nullptr)
         return g_viewCreators[row](app);
     if (row == kHomeView)
-        return new ChapterView(app, ChapterView::kHomeDialogId, ChapterView::kHomeDefaultControl, "Home", "Home",
-                               "Module");
+        return MakeHomeView(app);
     return new ChapterView(app, ChapterView::kHomeDialogId, ChapterView::kHomeDefaultControl, kViewChapters[row],
                            "Home", "");
 }

@@ -42,7 +42,8 @@ using ViewCreator = ChapterView* (*)(ViewerApp* app);
 // The chapter name a row matches ("" for the last row).
 char const* ViewRowChapter(int32_t row);
 // The program installs its views before the application object exists; a
-// row without a creator makes a base ChapterView of that chapter.
+// row without a creator makes a base ChapterView of that chapter, the last
+// row a HomeView.
 void SetViewCreator(int32_t row, ViewCreator creator);
 // The row for a chapter name.
 int32_t FindViewRow(char const* chapter);

@@ -54,22 +54,8 @@ protected:
             SetViewCreator(row, nullptr);
     }
 
-    void LogIn(std::u16string const& commandLine = u"")
-    {
-        WCEDevice::InsertCard("Storage Card", SampleCard(), true);
-        ASSERT_TRUE(StartApp(commandLine));
-        ASSERT_NE(Screen(), nullptr);
-        ASSERT_TRUE(Login("sample"));
-        WCEDriver::RunUntilIdle();
-    }
+    void LogIn(std::u16string const& commandLine = u"") { LogInTo(SampleCard(), commandLine); }
     RecordingView* Current() const { return dynamic_cast<RecordingView*>(DialogWindow::CurrentView()); }
-    std::string Entry(int32_t n) const
-    {
-        XURI address;
-        app->Suite().ReadURI(n, address);
-        return address.ToString().Get();
-    }
-    int32_t Cur() const { return app->Suite().m_curURINth.m_value; }
     void Go(char const* text) { app->GoTo(XURI(text)); }
 };
 

@@ -163,7 +163,7 @@ TEST_F(ViewerCommandTest, HelpTakesTheCurrentPagesTopicElseTheApplications)
     WCEDevice::InsertCard("Storage Card", SampleCard(), true);
     ASSERT_TRUE(StartApp());
     ASSERT_TRUE(Login("sample"));
-    // No page shown: the application's topic, which is none.
+    // The Home view's topic, then another page's.
     WCEDriver::Menu(u"Help", u"Help...");
     WCEDriver::RunUntilIdle();
     auto* page = new DialogWindow(app, OpenScreen::kDialogId, 0);
@@ -172,7 +172,7 @@ TEST_F(ViewerCommandTest, HelpTakesTheCurrentPagesTopicElseTheApplications)
     WCEDriver::RunUntilIdle();
     WCEDriver::Menu(u"Help", u"Help...");
     WCEDriver::RunUntilIdle();
-    EXPECT_EQ(Starts(), (std::vector<std::string>{"CreateProcess\tpeghelp.exe\t\\Windows\\Quorvel.htm",
+    EXPECT_EQ(Starts(), (std::vector<std::string>{"CreateProcess\tpeghelp.exe\t\\Windows\\Quorvel.htm#Home_View",
                                                   "CreateProcess\tpeghelp.exe\t\\Windows\\Quorvel.htm#Sched_Page"}));
 }
 

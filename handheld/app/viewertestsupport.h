@@ -20,6 +20,7 @@
 #include "xuibutton.h"
 #include "xuiedit.h"
 #include "xuinotices.h"
+#include "xuri.h"
 
 class ViewerTest : public WCETestDevice {
 protected:
@@ -85,6 +86,25 @@ protected:
         WCEDriver::RunUntilIdle();
         return true;
     }
+
+    // The card root inserted read-only, the application started and logged
+    // in with "sample", up to its first idle moment.
+    void LogInTo(std::string const& cardRoot, std::u16string const& commandLine = u"")
+    {
+        WCEDevice::InsertCard("Storage Card", cardRoot, true);
+        ASSERT_TRUE(StartApp(commandLine));
+        ASSERT_NE(Screen(), nullptr);
+        ASSERT_TRUE(Login("sample"));
+        WCEDriver::RunUntilIdle();
+    }
+    // History entry n and the current entry's number.
+    std::string Entry(int32_t n) const
+    {
+        XURI address;
+        app->Suite().ReadURI(n, address);
+        return address.ToString().Get();
+    }
+    int32_t Cur() const { return app->Suite().m_curURINth.m_value; }
 
     OpenScreen* Screen() const { return app != nullptr ? app->CurrentOpenScreen() : nullptr; }
     template <class T>

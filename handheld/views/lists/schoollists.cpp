@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "attendancefilterlist.h"
+#include "calendarcontext.h"
 #include "classlist.h"
 #include "incidentlist.h"
 #include "loginstate.h"
@@ -40,7 +41,7 @@ ListFactory const kListFactories[kSchoolListKindCount] = {
     MakeClassList,                                                      // kClassList
     MakeMasterList<IncidentList, &QVDBSchool::GetImportedCndInFields>,  // kIncidentList
     MakeMasterList<OutcomeList, &QVDBSchool::GetImportedCndOutFields>,  // kOutcomeList
-    nullptr,  // kCalendarContext
+    MakeCalendarContext,                                                // kCalendarContext
 };
 
 }  // namespace

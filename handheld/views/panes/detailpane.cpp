@@ -4,6 +4,7 @@
 #include "iprogress.h"
 #include "loginstate.h"
 #include "mailer.h"
+#include "personphoto.h"
 #include "qvdbclass.h"
 #include "qvdbcndin.h"
 #include "qvdbcndout.h"
@@ -108,10 +109,15 @@ void DetailPane::GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell*
     }
 }
 
-uint32_t DetailPane::LinkIndexOf(int32_t, int32_t field, LinkKind)
+uint32_t DetailPane::LinkIndexOf(int32_t line, int32_t field, LinkKind)
 {
     DetailField const* entry = FieldAt(field);
-    return entry != nullptr ? entry->linkIndex : uint32_t(XDBTable::kNoRecord);
+    if (entry == nullptr)
+        return XDBTable::kNoRecord;
+    if (entry->lineLinks.empty())
+        return entry->linkIndex;
+    std::vector<uint32_t> const& links = entry->lineLinks;
+    return line >= 0 && size_t(line) < links.size() ? links[size_t(line)] : uint32_t(XDBTable::kNoRecord);
 }
 
 DetailField const* DetailPane::FieldAt(int32_t position) const
@@ -130,9 +136,22 @@ int32_t DetailPane::AddField(int32_t& counter, char const* label, uint32_t flags
     field->text = value;
     field->linkIndex = linkIndex;
     field->linkKind = kind;
+    return AppendField(counter, new XUIColumn(this, XUISafeStr(label), 0, flags), field);
+}
+
+int32_t DetailPane::AddChoiceField(int32_t& counter, uint32_t flags, char const* value)
+{
+    if (value == nullptr || value[0] == '\0')
+        return -1;
+    auto* field = new DetailField;
+    field->text = value;
+    return AppendField(counter, new XUIColumn(this, 0, flags), field);
+}
+
+int32_t DetailPane::AppendField(int32_t& counter, XUIColumn* column, DetailField* field)
+{
     m_fields.Append(static_cast<XUIObject*>(field));
-    auto* column = new XUIColumn(this, XUISafeStr(label), 0, flags);  // appends itself
-    column->SetStyle(kind);
+    column->SetStyle(field->linkKind);
     column->SetKind(counter++);
     return int32_t(m_fields.Count()) - 1;
 }
@@ -158,32 +177,37 @@ int32_t DetailPane::AddImageField(int32_t counter, XUIImage* image, uint32_t rec
     return int32_t(m_fields.Count()) - 1;
 }
 
+int32_t DetailPane::AddPhotoField(int32_t counter, XUIImage& image, XDBBlobTable* photos, uint32_t photoIndex)
+{
+    LoadPersonPhoto(image, photos, photoIndex, false);  // frees the old bitmap first
+    return AddImageField(counter, &image, photoIndex);
+}
+
 void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* definitions, uint32_t owner,
                                 uint32_t fieldType, XDBCompareFunc order)
 {
     if (values == nullptr || definitions == nullptr)
         return;
-    DetailTableRead valuesRead(values);
-    DetailTableRead definitionsRead(definitions);
     if (values->GetIndexCount() == 0)
         return;
+    DetailTableRead valuesRead(values, values->GetIndex(0));
+    DetailTableRead definitionsRead(definitions);
     XVector kept(5, order);  // owned XDBCustomFields
     XDBCustomField probe(values->GetDatabase());
     probe.PutOwnerIdx(owner);
     try {
-        ForEachVisible(values->GetIndex(0), probe, XDBRecord::CompareOwner, [&](XDBRecord& record) {
-            auto& value = static_cast<XDBCustomField&>(record);
+        ForEachVisible(values->GetIndex(0), probe, XDBRecord::CompareOwner, [&](std::unique_ptr<XDBRecord>& record) {
+            auto& value = static_cast<XDBCustomField&>(*record);
             if (value.GetValue()[0] == '\0' || value.GetFieldDefIdx() >= definitions->Count())
                 return;
             std::unique_ptr<XDBRecord> found(definitions->Get(value.GetFieldDefIdx()));
             auto const* definition = static_cast<XDBCustomFieldDef const*>(found.get());
             if (definition == nullptr || !definition->IsVisible() || definition->GetFieldType() != fieldType)
                 return;
-            XDBRecord* copy = values->Get(value.GetRecordIdx());
             if (order != nullptr)
-                kept.Add(copy);
+                kept.Add(record.release());
             else
-                kept.Append(copy);
+                kept.Append(record.release());
         });
         for (uint32_t i = 0; i < kept.Count(); ++i) {
             auto const* value = static_cast<XDBCustomField const*>(kept.Get(i));
@@ -221,6 +245,11 @@ void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* de
     XDBRecord::DeleteRecordArray(kept);
 }
 
+XDBRecord* DetailPane::RecordAt(XDBTable* table, uint32_t n)
+{
+    return n < table->Count() ? table->Get(n) : nullptr;
+}
+
 XDBRecord* DetailPane::VisibleListRecord(RecordList* list, uint32_t n)
 {
     if (list == nullptr || n == XDBTable::kNoRecord)
@@ -254,7 +283,9 @@ bool DetailPane::LinkedText(LinkKind kind, uint32_t index, XString& text) const
         auto* classes = static_cast<QVDBClassTable*>(m_sources.classes->Table());
         QVDBClass probe(classes->GetDatabase());
         probe.PutOwnerIdx(index);
-        XDBIndexSearch search(classes->Index(QVDBClassTable::Idx::SSRP));
+        XDBIndex* bySection = classes->Index(QVDBClassTable::Idx::SSRP);
+        DetailTableRead read(classes, bySection);
+        XDBIndexSearch search(bySection);
         std::unique_ptr<XDBRecord> found(search.FindFirstVisibleCustom(&probe, XDBRecord::CompareOwner));
         if (!found)
             return false;
@@ -278,6 +309,40 @@ bool DetailPane::LinkedText(LinkKind kind, uint32_t index, XString& text) const
     default:
         return false;
     }
+}
+
+int32_t DetailPane::AddPersonField(int32_t& counter, char const* label, LinkKind kind, uint32_t index,
+                                   char const* stored)
+{
+    DetailNameLines person;
+    AppendNameLine(person, kind, index);
+    return AddNameLinesField(counter, label, kind, person, stored);
+}
+
+bool DetailPane::AppendNameLine(DetailNameLines& lines, LinkKind kind, uint32_t index) const
+{
+    std::unique_ptr<XDBRecord> found(
+        VisibleListRecord(kind == kLinkStudent ? m_sources.students : m_sources.staff, index));
+    if (!found)
+        return false;
+    auto const& person = static_cast<QVDBPerson const&>(*found);
+    if (!lines.records.empty())
+        lines.names += "\n";
+    lines.names += ShortName(person.GetLastName(), person.GetFirstName());
+    lines.records.push_back(index);
+    return true;
+}
+
+int32_t DetailPane::AddNameLinesField(int32_t& counter, char const* label, LinkKind kind,
+                                      DetailNameLines const& lines, char const* stored)
+{
+    if (lines.records.empty())
+        return AddField(counter, label, kFieldFlags, stored);
+    int32_t const position = AddField(counter, label, kFieldFlags, lines.names.Get(), lines.records.front(), kind);
+    if (position >= 0)
+        static_cast<DetailField*>(static_cast<XUIObject*>(m_fields.Get(uint32_t(position))))->lineLinks =
+            lines.records;
+    return position;
 }
 
 XString DetailPane::ShortName(char const* last, char const* first) const

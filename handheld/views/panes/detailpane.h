@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "xdbindex.h"
 #include "xdbrecord.h"
@@ -30,6 +31,7 @@
 #include "xvector.h"
 
 class IProgress;
+class QVDBSchoolDatabase;
 class RecordList;
 class ViewerApp;
 class XDBBlobTable;
@@ -54,6 +56,14 @@ struct DetailField : public XUIObject {
     XUIImage* image = nullptr;  // not owned; only the photo field has one
     uint32_t linkIndex = XDBTable::kNoRecord;
     LinkKind linkKind = kLinkNone;
+    // A field naming several records, one per line: line n's record.
+    std::vector<uint32_t> lineLinks;
+};
+
+// The people of one field, one name per line, and their record numbers.
+struct DetailNameLines {
+    XString names;
+    std::vector<uint32_t> records;
 };
 
 // What panes resolve names and links through. Null members are lists the
@@ -97,12 +107,16 @@ public:
     void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
 
     // The record to open when line (0 the first) of the field at position
-    // field is tapped: the field's link index; none outside the fields.
+    // field is tapped: the field's link index, or for a field naming several
+    // records line n's record (none past them); none outside the fields.
     virtual uint32_t LinkIndexOf(int32_t line, int32_t field, LinkKind kind);
     // The field at position, or null.
     virtual DetailField const* FieldAt(int32_t position) const;
     int32_t FieldCount() const { return int32_t(m_fields.Count()); }
 
+    // Shows record (owned by the caller; null: nothing); the subclass
+    // decides the person flag. Reads no table.
+    virtual void Bind(XDBRecord* record) = 0;
     XDBRecord* Record() const { return m_record; }
     // Set while the bound record is a student, staff member or contact.
     bool IsPerson() const { return m_person; }
@@ -113,6 +127,9 @@ public:
     // position, or -1.
     int32_t AddField(int32_t& counter, char const* label, uint32_t flags, char const* value,
                      uint32_t linkIndex = XDBTable::kNoRecord, LinkKind kind = kLinkNone);
+    // AddField with a column that has no field of its own: the caller adds
+    // the column's fields (the choices its label offers).
+    int32_t AddChoiceField(int32_t& counter, uint32_t flags, char const* value);
     // The date and time (raw words, 0xFFFFFFFF absent) in the long format;
     // -1 when both are absent.
     int32_t AddDateTimeField(int32_t& counter, char const* label, uint32_t flags, uint32_t date, uint32_t time);
@@ -120,12 +137,36 @@ public:
     // recordNumber, no link, the photo flags, numbered with counter's value
     // without moving it on. The new field's position, or -1.
     int32_t AddImageField(int32_t counter, XUIImage* image, uint32_t recordNumber);
+    // Loads the person's photo (record photoIndex of photos) into image at
+    // full size and adds it with AddImageField.
+    int32_t AddPhotoField(int32_t counter, XUIImage& image, XDBBlobTable* photos, uint32_t photoIndex);
     // Appends the custom fields of one group: the visible values owned by
     // owner in values (its first index) whose definition in definitions is
     // visible and of fieldType, in index order or, with order, sorted by it
-    // (equal keys in index order). Both tables are opened and closed here.
+    // (equal keys in index order). Both tables are opened and closed here;
+    // a pane that lists several groups holds them open around the calls
+    // (CustomTablesHeld), so a load opens each once.
     void BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* definitions, uint32_t owner,
                         uint32_t fieldType, XDBCompareFunc order = nullptr);
+
+    // A field naming the student (kLinkStudent) or staff member (kLinkStaff)
+    // at index in the short format, linked to it; when that person is not
+    // in its list, the stored text without a link.
+    int32_t AddPersonField(int32_t& counter, char const* label, LinkKind kind, uint32_t index, char const* stored);
+
+    // Appends the student (kLinkStudent) or staff member (kLinkStaff) at
+    // index, when that person's list holds it, to lines in the short
+    // format; whether it did.
+    bool AppendNameLine(DetailNameLines& lines, LinkKind kind, uint32_t index) const;
+    // A field of the people of lines, line n linking to the n-th; without
+    // any, the stored text without a link.
+    int32_t AddNameLinesField(int32_t& counter, char const* label, LinkKind kind, DetailNameLines const& lines,
+                              char const* stored);
+
+    // The Name of record n of table (opened around the read), "" when
+    // there is none.
+    template <class Rec>
+    static XString NameAt(XDBTable* table, uint32_t n);
 
     // A person's name from last and first name in the short or long format.
     XString ShortName(char const* last, char const* first) const;
@@ -140,16 +181,27 @@ protected:
     XUIColumn* FieldColumn(int32_t position) const { return Column(position); }
 
     // Calls f(record) for each visible record that index finds equal to
-    // probe under compare, in index order; f takes ownership of nothing
-    // (the record is deleted after the call).
+    // probe under compare, in index order, with index as the table's read
+    // index meanwhile. record is a std::unique_ptr<XDBRecord>&: f may take
+    // the record over; what it leaves is deleted after the call.
     template <typename F>
     static void ForEachVisible(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f);
+    // The same for the records of table owned by owner, through the
+    // table's first index (whose first key is the owner).
+    template <typename F>
+    static void ForEachOwned(XDBTable* table, uint32_t owner, F f);
+    // Record n of an open table, or null when n is none or past its end
+    // (the caller deletes it).
+    static XDBRecord* RecordAt(XDBTable* table, uint32_t n);
     // The visible record number n of the list's table, or null (the caller
     // deletes it). Loads the list first (nothing when it needs no load).
     static XDBRecord* VisibleListRecord(RecordList* list, uint32_t n);
 
 private:
     void DeleteFields();
+    // Appends field with its column (created by the caller, last in the
+    // source); the column takes counter's value and counter moves on.
+    int32_t AppendField(int32_t& counter, XUIColumn* column, DetailField* field);
     // The text of a custom value linked to a record of kind: the record's
     // name; false when the record is not found.
     bool LinkedText(LinkKind kind, uint32_t index, XString& text) const;
@@ -160,11 +212,30 @@ private:
     XVector m_fields{5};  // owned DetailFields
 };
 
+// The base of the ID panes of records that are not people (a class, an
+// incident, an outcome), named "ID", over the school database (not owned).
+class SchoolRecordPane : public DetailPane {
+public:
+    SchoolRecordPane(QVDBSchoolDatabase* school, DetailSources const& sources)
+        : DetailPane("ID", sources), m_school(school)
+    {
+    }
+
+    void Bind(XDBRecord* record) override { BindRecord(record, false); }
+
+protected:
+    QVDBSchoolDatabase* m_school;
+};
+
 // A table opened for reading for the life of the object and closed again
 // on every path (the table's own state is restored).
 class DetailTableRead {
 public:
-    explicit DetailTableRead(XDBTable* table) : m_table(table) { m_table->SafeOpenRead(m_info); }
+    // readIndex: the one index a read-only open searches (none: none).
+    explicit DetailTableRead(XDBTable* table, XDBIndex* readIndex = nullptr) : m_table(table)
+    {
+        m_table->SafeOpenRead(m_info, readIndex);
+    }
     ~DetailTableRead() { m_table->SafeClose(m_info); }
     DetailTableRead(DetailTableRead const&) = delete;
     DetailTableRead& operator=(DetailTableRead const&) = delete;
@@ -174,11 +245,44 @@ private:
     XDBTableSafeOpenInfo m_info{};
 };
 
+// The values (with their first index) and definitions tables of custom
+// fields held open for reading while several groups are listed.
+class CustomTablesHeld {
+public:
+    CustomTablesHeld(XDBTable* values, XDBTable* definitions)
+        : m_values(values, values->GetIndexCount() != 0 ? values->GetIndex(0) : nullptr), m_definitions(definitions)
+    {
+    }
+
+private:
+    DetailTableRead m_values;
+    DetailTableRead m_definitions;
+};
+
+template <class Rec>
+XString DetailPane::NameAt(XDBTable* table, uint32_t n)
+{
+    DetailTableRead read(table);
+    std::unique_ptr<XDBRecord> record(RecordAt(table, n));
+    return record ? XString(static_cast<Rec const&>(*record).GetName()) : XString();
+}
+
+template <typename F>
+void DetailPane::ForEachOwned(XDBTable* table, uint32_t owner, F f)
+{
+    if (table->GetIndexCount() == 0)
+        return;
+    XDBRecord probe(nullptr);
+    probe.PutOwnerIdx(owner);
+    ForEachVisible(table->GetIndex(0), probe, XDBRecord::CompareOwner, f);
+}
+
 template <typename F>
 void DetailPane::ForEachVisible(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f)
 {
+    DetailTableRead read(index->GetTable(), index);
     XDBIndexSearch search(index);
     for (std::unique_ptr<XDBRecord> record(search.FindFirstVisibleCustom(&probe, compare)); record;
          record.reset(search.FindNextVisibleCustom(&probe, compare)))
-        f(*record);
+        f(record);
 }

@@ -23,7 +23,7 @@ public:
     };
 
     TablePane() : DetailPane("ID", DetailSources()) {}
-    void Bind(XDBRecord* record) { BindRecord(record, false); }
+    void Bind(XDBRecord* record) override { BindRecord(record, false); }
 
     std::vector<Row> rows;
     std::vector<int32_t> positions;
@@ -153,7 +153,7 @@ TEST(DetailPaneTest, DateTimeFieldNeedsADateOrATime)
     class DatePane : public DetailPane {
     public:
         DatePane() : DetailPane("ID", DetailSources()) {}
-        void Bind(XDBRecord* record) { BindRecord(record, false); }
+        void Bind(XDBRecord* record) override { BindRecord(record, false); }
         int32_t none = 0, dateOnly = 0;
 
     protected:

@@ -1,0 +1,255 @@
+// The detail panes over a small card written from the school below: the
+// cases the sample school lacks (a class with two teachers, incidents
+// without types or with several, custom values linking to records, a
+// student and a contact with nothing to show).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "classdetailpane.h"
+#include "contactdetailpane.h"
+#include "detailpanetestsupport.h"
+#include "incidentdetailpane.h"
+#include "personidpane.h"
+#include "qvdbsection.h"
+#include "wcedriver.h"
+#include "xjpegtestsupport.h"
+#include "xuimetrics.h"
+#include "xuiscrollingdrawarea.h"
+#include "xuiview.h"
+#include "xuiwindowclasses.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+char const kSchool[] = R"(// A small school for the detail pane tests.
+#pragma exportsource "Test SIS"
+#pragma exportdate 20250905
+#pragma schoolname "Small School"
+#pragma timeformat "HH:NN"
+#custombasicfield Buddy Buddy STUDENT
+#custombasicfield Club Club SECTION
+#custombasicfield Extra Extra
+#include calendar_weekly.inc
+RoomKey,RoomName,RoomDesc
+101,Room 101,North
+*
+SchlKey,TchKey,TchFirstName,TchLastName,TchSex,TchCalRef
+0042,T1,Olga,Other,F,REG
+0042,T2,Ann,Smith,F,REG
+0042,T3,Kim,Jones,M,REG
+*
+StdKey,StdNum,StdFirstName,StdLastName,StdSex,StdCalRef,StdPhotoID,StdBuddy,StdClub,StdExtra,StdBirthdate
+S1,0001,John,Smith,M,REG,,,,,20130911
+S2,0002,,,,REG,P2,,,,
+S3,0003,Amy,Brown,F,REG,,S1,BAND-01,,
+S4,0004,Flo,Future,F,REG,,S9,,,20300101
+*
+ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody
+S1,S1-1,Pat,Smith,N,N
+*
+CrsKey,CrsCode,CrsName,CrsSubject
+BAND,BAND,Band,Music
+*
+SecKey,SecName,SecCrsRef,SecTchRef,SecTchRef,SecRoomRef,SecTermRef,SecPerRef,SecDayGroup,SecCalRef,SecType
+BAND-01,Band 01,BAND,T2,T3,101,YR,1,AB,REG,ACTIVITY
+*
+CndInTypeKey,CndInTypeCode,CndInTypeName,CndInTypePositive,CndInTypeCategory
+TA,TA,Type A,N,A
+TB,TB,Type B,N,B
+*
+CndInKey,CndInDate,CndInTime,CndInPerpName,CndInCategory
+IN1,20260116,14:15,J. Doe,
+IN3,20260116,14:15,,C
+*
+CndInKey,CndInTypeRef
+IN2,TA
+IN2,TB
+IN3,TA
+*
+)";
+
+class SmallCardTest : public DetailPaneCardTest {
+protected:
+    static std::string CardRoot() { return testing::TempDir() + "detailpane-small/card"; }
+
+    // Writes the school and its card once for the suite.
+    static void SetUpTestSuite()
+    {
+        std::string const base = testing::TempDir() + "detailpane-small";
+        fs::remove_all(base);
+        fs::create_directories(base + "/school");
+        std::ofstream(base + "/school/main.QDE") << kSchool;
+        fs::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", base + "/school/calendar_weekly.inc");
+        JPEGBytes const photo = MakeGreyRGBJPEG(222, 304);
+        std::ofstream(base + "/school/P2.JPG", std::ios::binary)
+            .write(reinterpret_cast<char const*>(photo.data()), std::streamsize(photo.size()));
+        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + base + "/school' '" +
+                                    CardRoot() + "' >'" + base + "/writer.log' 2>&1";
+        written = std::system(command.c_str()) == 0;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(written) << "card_writer failed: see " << testing::TempDir() << "detailpane-small/writer.log";
+        DetailPaneCardTest::SetUp();
+    }
+    std::string CardDir() const override { return CardRoot(); }
+
+    // The record of table whose string slot holds text; -1 when none.
+    int64_t Find(XDBTable* table, uint32_t slot, char const* text)
+    {
+        DetailTableRead read(table);
+        for (uint32_t i = 0; i < table->Count(); ++i) {
+            std::unique_ptr<XDBRecord> record(table->Get(i));
+            if (std::string(static_cast<XDBVariableRec const&>(*record).GetString(slot)) == text)
+                return i;
+        }
+        return -1;
+    }
+
+    static inline bool written = false;
+};
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTeacher)
+{
+    ASSERT_GT(school->m_CLAS->GetCountEvenClosed(), 0u);
+    int64_t const smith = Find(school->m_STAF, QVDBStaff::kLastName, "Smith");
+    int64_t const jones = Find(school->m_STAF, QVDBStaff::kLastName, "Jones");
+    ASSERT_GE(smith, 0);
+    ASSERT_GE(jones, 0);
+    ClassDetailPane pane(school.get(), sources);
+    std::vector<ShownField> const fields = Show(pane, school->m_CLAS, 0);
+    bool const smithFirst = smith < jones;
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[2], Field("Leader", smithFirst ? "Smith, A\nJones, K" : "Jones, K\nSmith, A", kLinkStaff,
+                               uint32_t(smithFirst ? smith : jones)));
+    EXPECT_EQ(pane.LinkIndexOf(0, 2, kLinkStaff), uint32_t(smithFirst ? smith : jones));
+    EXPECT_EQ(pane.LinkIndexOf(1, 2, kLinkStaff), uint32_t(smithFirst ? jones : smith));
+    EXPECT_EQ(pane.LinkIndexOf(2, 2, kLinkStaff), 0xFFFFFFFFu);  // past the field's teachers
+    EXPECT_EQ(pane.LinkIndexOf(0, 0, kLinkStaff), 0xFFFFFFFFu);  // the name links nowhere
+}
+
+TEST_F(SmallCardTest, InADrawAreaEachTeacherIsOneLineWhoseTextLineOpensThatTeacher)
+{
+    HINSTANCE const instance = reinterpret_cast<HINSTANCE>(uintptr_t(0x10000));
+    XUIColors::InitColors();
+    XUIInitHiRes();
+    XUIRegisterWindowClasses(instance);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"PaneHost";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND host = CreateWindow(u"PaneHost", u"", WS_VISIBLE, 0, 0, 240, 300, nullptr, nullptr, instance, nullptr);
+    XUIView top(nullptr, 0, XUIWindow::kTopLevel);
+    top.Attach(host);
+    CreateWindow(u"XUISCROLLINGDRAWAREA_CLASS", u"", WS_CHILD | WS_VISIBLE, 0, 0, 240, 300, host,
+                 reinterpret_cast<HMENU>(intptr_t(1096)), instance, nullptr);
+    auto* area = new XUIScrollingDrawArea(&top, 1096, 0, 0);  // the view deletes it
+    area->SetBounds(XUIRect(0, 0, 240, 300));
+
+    ClassDetailPane pane(school.get(), sources);
+    pane.Bind(Record(school->m_CLAS, 0));
+    pane.Update(nullptr);
+    area->SetDataSource(&pane);
+    WCEDriver::RunUntilIdle();
+
+    std::vector<uint32_t> opened;  // per text line of the teacher field
+    for (int32_t i = 0; i < area->LineCount(); ++i) {
+        XUIDrawLine const* line = area->Line(i);
+        if (line->column->Kind() == 2 && size_t(line->textLine) == opened.size())
+            opened.push_back(pane.LinkIndexOf(line->textLine, line->column->Index(),
+                                              LinkKind(line->column->Style())));
+    }
+    int64_t const smith = Find(school->m_STAF, QVDBStaff::kLastName, "Smith");
+    int64_t const jones = Find(school->m_STAF, QVDBStaff::kLastName, "Jones");
+    std::vector<uint32_t> expected{uint32_t(smith), uint32_t(jones)};
+    if (smith > jones)
+        std::swap(expected[0], expected[1]);
+    EXPECT_EQ(opened, expected);
+    area->SetDataSource(nullptr);
+}
+
+TEST_F(SmallCardTest, IncidentsWithoutTypesWithSeveralAndWithTheirOwnCategory)
+{
+    IncidentDetailPane pane(school.get(), sources);
+    struct Case {
+        char const* key;
+        std::vector<ShownField> expected;
+    } const cases[] = {
+        {"IN1", {Field("Action", "[No Name]"), Field("Perpetrator", "J. Doe")}},
+        {"IN2", {Field("Action", "Type A\nType B"), Field("Category", "A, B")}},
+        {"IN3", {Field("Action", "Type A"), Field("Category", "C")}},
+    };
+    for (Case const& c : cases) {
+        int64_t const n = Find(school->m_CDIN, QVDBCndIn::kAdminKey, c.key);
+        ASSERT_GE(n, 0) << c.key;
+        std::vector<ShownField> fields = Show(pane, school->m_CDIN, uint32_t(n));
+        std::vector<ShownField> shown;
+        for (ShownField const& field : fields)
+            if (field.label != "When")
+                shown.push_back(field);
+        EXPECT_EQ(shown, c.expected) << c.key;
+    }
+}
+
+TEST_F(SmallCardTest, CustomValuesNamingAStudentOrASectionShowTheirNamesAsLinks)
+{
+    int64_t const amy = Find(school->m_STUD, QVDBStudent::kLastName, "Brown");
+    int64_t const john = Find(school->m_STUD, QVDBStudent::kLastName, "Smith");
+    int64_t const band = Find(school->m_SECT, QVDBSection::kIDNumber, "BAND-01");
+    ASSERT_GE(amy, 0);
+    PersonIdPane pane(school.get(), school->m_STUD_CUST, school->m_STUD_PHOT, sources);
+    std::vector<ShownField> const fields = Show(pane, school->m_STUD, uint32_t(amy));
+    EXPECT_EQ(FieldLabelled(fields, "Buddy"), Field("Buddy", "Smith, John", kLinkStudent, uint32_t(john)));
+    EXPECT_EQ(FieldLabelled(fields, "Club"), Field("Club", "Band 01", kLinkClass, uint32_t(band)));
+    EXPECT_EQ(FieldLabelled(fields, "Extra").label, "<none>");  // an empty value makes no field
+}
+
+TEST_F(SmallCardTest, ABirthDateAfterTodayShowsNoAgeAndALinkToNobodyKeepsItsText)
+{
+    int64_t const john = Find(school->m_STUD, QVDBStudent::kLastName, "Smith");
+    int64_t const flo = Find(school->m_STUD, QVDBStudent::kLastName, "Future");
+    ASSERT_GE(john, 0);
+    ASSERT_GE(flo, 0);
+    PersonIdPane pane(school.get(), school->m_STUD_CUST, school->m_STUD_PHOT, sources);
+    EXPECT_EQ(FieldLabelled(Show(pane, school->m_STUD, uint32_t(john)), "Age"), Field("Age", "11 years, 11 months"));
+    std::vector<ShownField> const fields = Show(pane, school->m_STUD, uint32_t(flo));
+    EXPECT_EQ(FieldLabelled(fields, "Birth Date").text, "Tuesday, January 01, 2030");
+    EXPECT_EQ(FieldLabelled(fields, "Age").label, "<none>");
+    ShownField const buddy = FieldLabelled(fields, "Buddy");
+    EXPECT_EQ(buddy.linkKind, kLinkStudent) << buddy;
+    EXPECT_EQ(buddy.text, "S9") << buddy;
+}
+
+TEST_F(SmallCardTest, AStudentWithNothingButAPhotoShowsOnlyThePhotoAndNoContactInformation)
+{
+    int64_t const n = Find(school->m_STUD, QVDBStudent::kIDNumber, "0002");
+    ASSERT_GE(n, 0);
+    PersonIdPane id(school.get(), school->m_STUD_CUST, school->m_STUD_PHOT, sources);
+    std::vector<ShownField> const fields = Show(id, school->m_STUD, uint32_t(n));
+    ASSERT_EQ(fields.size(), 1u) << testing::PrintToString(fields);
+    EXPECT_EQ(fields[0].flags, 0x5u);
+    EXPECT_EQ(fields[0].kind, 0);
+    EXPECT_EQ(id.Photo().Size().x, 220);
+    EXPECT_EQ(id.Photo().Size().y, 304);
+
+    ContactDetailPane contacts(school.get(), "student", school->m_STUD_CUST, school->m_STUD_CONT_CUST,
+                               school->m_STUD_ADDR, school->m_STUD_CONT_ADDR, sources);
+    EXPECT_TRUE(Show(contacts, school->m_STUD, uint32_t(n)).empty());
+    EXPECT_STREQ(contacts.Message().Get(), "No contact information is available for this student.");
+    contacts.Bind(Record(school->m_STUD_CONT, 0), true);
+    contacts.Update(nullptr);
+    EXPECT_EQ(contacts.FieldCount(), 0);
+    EXPECT_STREQ(contacts.Message().Get(), "No contact information is available for this contact.");
+}
+
+}  // namespace
