@@ -331,7 +331,6 @@ void SchedulePane::PlaceSection(Placer& placer, uint32_t s)
                 setRoom(element->Get(v), room);
         }
     }
-    (void)placer;
 }
 
 // --- Rows ---
