@@ -85,6 +85,21 @@ TEST_F(AttendancePaneTest, ByDateEveryDayWithGreyDaysAndFilters)
     EXPECT_EQ("Labor Day", Detail(pane, pane.FindRow(0, "09/01"), 1));
     EXPECT_EQ("School is not in session.", Detail(pane, pane.FindRow(0, "08/30"), 1));
 
+    // By the first slot: days with a mark there first, by code.
+    pane.Sorting().SetField("Per");
+    Table const bySlot = Rows(pane);
+    size_t marked = 0;
+    while (marked < bySlot.size() && !bySlot[marked][1].empty())
+        ++marked;
+    EXPECT_GT(marked, 0u);
+    for (size_t n = 1; n < bySlot.size(); ++n) {
+        if (n < marked)
+            EXPECT_LE(bySlot[n - 1][1], bySlot[n][1]) << n;
+        else
+            EXPECT_EQ("", bySlot[n][1]) << n;
+    }
+    pane.Sorting().SetField("Date");
+
     uint32_t const loads = pane.LoadCount();
     struct FilterCase {
         int32_t filter;

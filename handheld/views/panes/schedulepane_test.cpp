@@ -73,6 +73,32 @@ TEST_F(SchedulePaneTest, StudentByDateKeepsTheDaysOrderBothWays)
     EXPECT_EQ(loads, schedule.LoadCount());  // a sort, not a load
 }
 
+TEST_F(SchedulePaneTest, SortsByCourseTeacherAndRoom)
+{
+    SchedulePane& schedule = StudentPane();
+    schedule.SetMode(SchedulePane::kByDate);
+    schedule.SetDate(Day(2025, 9, 3));
+    Table const day = Rows(schedule);
+    ASSERT_EQ(4u, day.size());
+    struct SortCase {
+        char const* field;
+        size_t column;
+    };
+    for (SortCase const& c : {SortCase{"Course", 1}, SortCase{"Teacher", 2}, SortCase{"Room", 3}}) {
+        schedule.Sorting().SetField(c.field);
+        for (bool descending : {false, true}) {
+            schedule.Sorting().SetDescending(descending);
+            Table const sorted = Rows(schedule);
+            ASSERT_EQ(day.size(), sorted.size()) << c.field;
+            for (size_t n = 1; n < sorted.size(); ++n) {
+                std::string const& a = sorted[n - 1][c.column];
+                std::string const& b = sorted[n][c.column];
+                EXPECT_TRUE(descending ? a >= b : a <= b) << c.field << ": " << a << " / " << b;
+            }
+        }
+    }
+}
+
 TEST_F(SchedulePaneTest, OtherDatesBellsAndDatesOutsideTheCalendar)
 {
     SchedulePane& schedule = StudentPane();
