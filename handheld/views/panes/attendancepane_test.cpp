@@ -208,7 +208,7 @@ char const* const kSlotSchool =
     "SecKey,SecName,SecCrsRef,SecTchRef,SecTermRef,SecPerRef,SecCalRef\nS1,Math 1,M,T1,YR,1,REG\n*\n"
     "StdKey,StdNum,StdFirstName,StdLastName,StdCalRef\n1,0001,Ada,Able,REG\n2,0002,Bo,Baker,TF\n*\n"
     "StdKey,StdSecRef\n1,S1\n*\n"
-    "AttCodeKey,AttCodeCode,AttCodeName,AttCodeAbs\nA,A,Absent,1\nZ,Z,Zero,0\n*\n"
+    "AttCodeKey,AttCodeCode,AttCodeName,AttCodeAbs\nA,A,Absent,1\nZ,Z,Zero,0\nU,U,Unused,0\n*\n"
     "AttStdRef,AttDate,AttTimeSlot,AttDuration,AttAttCodeRef\n1,20250902,3,2,A\n1,20250904,0,0,Z\n*\n"
     "AttStdRef,AttDate,AttTimeSlot,AttAttCodeRef,AttAbs\n1,20250903,0,Z,1\n*\n"
     "AttStdRef,AttDate,AttTimeFrameRef,AttAttCodeRef\n2,20250902,AM,A\n2,20250903,PM,A\n*\n";
@@ -248,9 +248,13 @@ TEST_F(AttendanceSmallCardTest, MarksFillTheirSlotsAndOrdinalTitles)
     pane.SelectView("Code");
     pane.SetFilter(AttendanceFilterList::kNoFilter);
     Table const codes = Rows(pane);
-    ASSERT_EQ(2u, codes.size());
+    ASSERT_EQ(3u, codes.size());
     EXPECT_EQ((Cells{"A", "", "", "", "1", "1", "1", "", "", "", "", "", "", ""}), codes[0]);
-    EXPECT_EQ((Cells{"Z", "2", "", "", "", "", "", "", "", "", "", "", "", ""}), codes[1]);
+    EXPECT_EQ((Cells{"U", "", "", "", "", "", "", "", "", "", "", "", "", ""}), codes[1]);
+    EXPECT_EQ((Cells{"Z", "2", "", "", "", "", "", "", "", "", "", "", "", ""}), codes[2]);
+    pane.SetFilter(AttendanceFilterList::kAllScores);  // hides the code never used
+    EXPECT_EQ((Cells{"A", "Z"}), FirstColumn(pane));
+    pane.SetFilter(AttendanceFilterList::kNoFilter);
 
     // Counted once more after a reset, each mark held once.
     pane.Reset();
