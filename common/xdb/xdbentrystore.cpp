@@ -64,15 +64,34 @@ uint32_t XDBEntryStore::Locate(uint32_t position, uint32_t& offset) const
 {
     // The last chunk that starts at or before the position. Bisections
     // probe one chunk many times in a row, so the last answer is tried first.
+    auto holds = [this, position](uint32_t chunk) {
+        return chunk < m_starts.size() && position >= m_starts[chunk]
+               && (chunk + 1 == m_starts.size() || position < m_starts[chunk + 1]);
+    };
     uint32_t chunk = m_last_chunk;
-    if (chunk >= m_starts.size() || position < m_starts[chunk]
-        || (chunk + 1 < m_starts.size() && position >= m_starts[chunk + 1])) {
-        auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
-        chunk = static_cast<uint32_t>(it - m_starts.begin()) - 1;
+    if (!holds(chunk)) {
+        // A list that only grows at its end (a used list) has chunks of
+        // half the maximum each: its chunk follows from the position.
+        chunk = position / (kChunkMax / 2);
+        if (!holds(chunk)) {
+            auto it = std::upper_bound(m_starts.begin(), m_starts.end(), position);
+            chunk = static_cast<uint32_t>(it - m_starts.begin()) - 1;
+        }
         m_last_chunk = chunk;
     }
     offset = position - m_starts[chunk];
     return chunk;
+}
+
+uint32_t const* XDBEntryStore::Resident(uint32_t position) const
+{
+    if (position >= m_count)
+        return nullptr;
+    uint32_t offset;
+    Chunk const& chunk = *m_chunks[Locate(position, offset)];
+    if (!chunk.resident)
+        return nullptr;
+    return chunk.words.data() + static_cast<size_t>(offset) * m_words;
 }
 
 void XDBEntryStore::Read(Chunk const& chunk, uint32_t* words) const

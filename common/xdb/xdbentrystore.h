@@ -34,6 +34,9 @@ public:
     uint32_t Count() const { return m_count; }
     uint32_t* At(uint32_t position);
     uint32_t const* At(uint32_t position) const;
+    // Where the entry lies while its chunk is in memory, else null; reads
+    // nothing from the scratch file (for looking ahead).
+    uint32_t const* Resident(uint32_t position) const;
     // The entry and its hint slot (null when the store keeps no hints).
     uint32_t* At(uint32_t position, void const**& hint);
     void Insert(uint32_t position, uint32_t const* data, void const* hint = nullptr);

@@ -112,18 +112,13 @@ XDBRecord const* XDBIndex::Peek(uint32_t position)
     if (!hint)
         return m_table->PeekRecord(GetIdxAtPos(position));
     // A hint names the record of its own entry (an entry that changes drops
-    // its hint). While the table has dropped no record since the hints were
-    // last cleared, every hint is current; otherwise its number's bit says.
-    uint32_t idx;
-    if (*hint) {
-        if (!m_table->HasRetiredRecords())
-            return static_cast<XDBRecord const*>(*hint);
-        idx = entry[0];
-        if (HintValid(idx))
-            return static_cast<XDBRecord const*>(*hint);
-    } else {
-        idx = entry[0];
-    }
+    // its hint) while the table caches that record. While the table has
+    // dropped no record since the hints were last cleared, every hint of a
+    // cached record is current; otherwise its number's bit says. The hint of
+    // a record that is not cached is not even read.
+    uint32_t const idx = entry[0];
+    if (m_table->IsRecordCached(idx) && *hint && (!m_table->HasRetiredRecords() || HintValid(idx)))
+        return static_cast<XDBRecord const*>(*hint);
     bool cached = false;
     XDBRecord const* record = m_table->PeekRecord(idx, &cached);
     if (!cached)
@@ -295,42 +290,81 @@ void XDBIndex::InsertNow(XDBRecord const* record)
     m_last_position = position + 1;
 }
 
+namespace {
+
+// The course of PositionAfterFrom: first galloping from lo in doubling steps
+// until an entry sorts after the record (or the entries end), then bisecting
+// [lo, hi). Done once lo reaches hi.
+struct Gallop {
+    uint32_t lo;
+    uint32_t hi;
+    uint32_t step;  // 0 once bisecting
+    uint32_t count;
+
+    bool Done() const { return lo >= hi; }
+    uint32_t Probe() const
+    {
+        if (step)
+            return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(lo) + step - 1, count - 1));
+        return lo + (hi - lo) / 2;
+    }
+    // The course after the entry at Probe() was found to sort after the
+    // record or not.
+    Gallop Next(bool after) const
+    {
+        Gallop next = *this;
+        uint32_t const probe = Probe();
+        if (after) {
+            next.hi = probe;
+            next.step = 0;
+        } else {
+            next.lo = probe + 1;
+            if (step)
+                next.step = step < 0x40000000 ? step * 2 : step;
+        }
+        return next;
+    }
+};
+
+}  // namespace
+
+void XDBIndex::PrefetchAt(uint32_t position, int stage) const
+{
+    if (uint32_t const* entry = EntryAtHand(position))
+        m_table->Prefetch(entry[0], stage);
+}
+
 uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before)
 {
     uint32_t const count = GetCount();
     // An unreadable entry counts as sorting before the record, as in
     // InsertPosition. The entry before the answer is either one examined
     // here or the one before low.
-    int last = 1;
-    auto after = [&](uint32_t position) {
-        XDBRecord const* other = Peek(position);
-        last = other ? m_compare(record, other) : 1;
-        return last < 0;
-    };
     equal_before = false;
-    // Gallop from low, in steps from the stride on, to bracket the answer,
-    // then bisect the bracket.
-    uint32_t lo = std::min(low, count);
-    uint32_t hi = count;
-    for (uint32_t step = std::max<uint32_t>(stride, 1); lo < count; step = step < 0x40000000 ? step * 2 : step) {
-        uint32_t const probe = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(lo) + step - 1, count - 1));
-        if (after(probe)) {
-            hi = probe;
-            break;
+    Gallop course{std::min(low, count), count, std::max<uint32_t>(stride, 1), count};
+    while (!course.Done()) {
+        // Each compare reads a record that lies anywhere in memory, and which
+        // one depends on the compare before. The records of the two compares
+        // that may come next are asked for now, and where the records of the
+        // four after those lie, so that they arrive while this one runs.
+        for (bool first : {false, true}) {
+            Gallop const next = course.Next(first);
+            if (next.Done())
+                continue;
+            PrefetchAt(next.Probe(), 1);
+            for (bool second : {false, true}) {
+                Gallop const after = next.Next(second);
+                if (!after.Done())
+                    PrefetchAt(after.Probe(), 0);
+            }
         }
-        lo = probe + 1;
-        equal_before = last == 0;
+        XDBRecord const* other = Peek(course.Probe());
+        int const c = other ? m_compare(record, other) : 1;
+        if (c >= 0)
+            equal_before = c == 0;
+        course = course.Next(c < 0);
     }
-    while (lo < hi) {
-        uint32_t const mid = lo + (hi - lo) / 2;
-        if (after(mid)) {
-            hi = mid;
-        } else {
-            lo = mid + 1;
-            equal_before = last == 0;
-        }
-    }
-    return lo;
+    return course.lo;
 }
 
 void XDBIndex::SettlePending()

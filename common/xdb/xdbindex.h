@@ -101,6 +101,9 @@ private:
     // steps from stride up; equal_before tells whether the entry before it
     // (from low on) equals the record.
     uint32_t PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before);
+    // Readies the record listed at the position for a compare soon (see
+    // XDBTable::Prefetch).
+    void PrefetchAt(uint32_t position, int stage) const;
     void SettlePending() override;
     void DropPending() override { m_pending.clear(); }
     uint32_t Locate(XDBRecord const* old_record);

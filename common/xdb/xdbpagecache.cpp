@@ -77,6 +77,17 @@ uint32_t XDBPageCache::Read(XFile& file, uint32_t offset, void* buffer, uint32_t
     return done;
 }
 
+void XDBPageCache::Prefetch(uint32_t offset, uint32_t count) const {
+    const size_t index = offset >> kPageShift;
+    if (index >= m_pages.size() || !m_pages[index].bytes) return;
+    const uint32_t inPage = offset & (kPageSize - 1);
+    const char* at = m_pages[index].bytes.get() + inPage;
+    __builtin_prefetch(at);
+    // The last byte, when it lies on the next line of the same page.
+    const uint32_t last = inPage + (count ? count - 1 : 0);
+    if (last < kPageSize && (last >> 6) != (inPage >> 6)) __builtin_prefetch(at + (last - inPage));
+}
+
 void XDBPageCache::Write(XFile& file, uint32_t offset, const void* data, uint32_t count) {
     const char* in = static_cast<const char*>(data);
     uint32_t done = 0;

@@ -33,6 +33,9 @@ public:
     // A page over the limit is read from the file, page by page, so that a
     // changed page held further on still reads as changed.
     uint32_t Read(XFile& file, uint32_t offset, void* buffer, uint32_t count);
+    // Asks the processor for the held bytes of [offset, offset + count)
+    // (up to two cache lines); loads nothing.
+    void Prefetch(uint32_t offset, uint32_t count) const;
     // Writes count bytes at offset.
     void Write(XFile& file, uint32_t offset, const void* data, uint32_t count);
     // Writes count bytes at offset straight to the file, then into the pages

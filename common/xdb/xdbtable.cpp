@@ -288,17 +288,17 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
             m_record_cache.swap(grown);
         }
     }
-    if (m_record_cache.empty()) {
-        if (cached)
-            *cached = false;
-        m_transient.reset(Get(idx));
-        return m_transient.get();
-    }
-    CacheSlot& slot = m_record_cache[idx & (m_record_cache.size() - 1)];
-    if (slot.record && slot.idx == idx) {
+    if (cached)
+        *cached = false;
+    if (m_record_cache.empty())
+        return ReadTransient(idx);
+    // The bits say whether the slot holds the record: a table far larger
+    // than its cache then reads no slot for the records it does not hold.
+    size_t const mask = m_record_cache.size() - 1;
+    if (IsRecordCached(idx)) {
         if (cached)
             *cached = true;
-        return slot.record;
+        return m_record_cache[idx & mask].record;
     }
     bool charged = m_database->UseCacheMemory(m_record_charge);
     if (!charged && m_retired.size() >= std::max<size_t>(4096, m_count / 64)) {
@@ -306,16 +306,13 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
         DeleteRetired();
         charged = m_database->UseCacheMemory(m_record_charge);
     }
-    if (!charged) {
-        // The slot keeps what it holds; this record is read for the call.
-        if (cached)
-            *cached = false;
-        m_transient.reset(Get(idx));
-        return m_transient.get();
-    }
+    if (!charged)
+        return ReadTransient(idx);  // the slot keeps what it holds
+    CacheSlot& slot = m_record_cache[idx & mask];
     if (slot.record) {
         XDBRecord* evicted = slot.record;
         slot.record = nullptr;
+        MarkCached(slot.idx, false);
         try {
             Retire(slot.idx, evicted);
         } catch (...) {
@@ -331,11 +328,47 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
         throw;
     }
     slot.idx = idx;
-    if (!slot.record)
+    if (!slot.record) {
         ReleaseRecordCharge(1);
+    } else {
+        try {
+            MarkCached(idx, true);
+        } catch (...) {
+            delete slot.record;
+            slot.record = nullptr;
+            ReleaseRecordCharge(1);
+            throw;
+        }
+    }
     if (cached)
         *cached = true;
     return slot.record;
+}
+
+XDBRecord const* XDBTable::ReadTransient(uint32_t idx)
+{
+    try {
+        if (!m_transient || !Reread(*m_transient, idx))
+            m_transient.reset(Get(idx));
+    } catch (...) {
+        m_transient.reset();
+        throw;
+    }
+    return m_transient.get();
+}
+
+void XDBTable::MarkCached(uint32_t idx, bool cached)
+{
+    size_t const word = idx / 64;
+    uint64_t const bit = uint64_t(1) << (idx % 64);
+    if (!cached) {
+        if (word < m_cached_bits.size())
+            m_cached_bits[word] &= ~bit;
+        return;
+    }
+    if (word >= m_cached_bits.size())
+        m_cached_bits.resize(std::max(word + 1, m_cached_bits.size() * 2), 0);
+    m_cached_bits[word] |= bit;
 }
 
 void XDBTable::ReleaseRecordCharge(size_t records)
@@ -358,6 +391,7 @@ void XDBTable::ForgetCachedRecord(uint32_t idx)
     if (slot.record && slot.idx == idx) {
         XDBRecord* dropped = slot.record;
         slot.record = nullptr;
+        MarkCached(idx, false);
         Retire(idx, dropped);
     }
 }
@@ -401,6 +435,7 @@ void XDBTable::ForgetCachedRecords()
     }
     ReleaseRecordCharge(held);
     ReleaseCacheSlots();
+    std::vector<uint64_t>().swap(m_cached_bits);
     DeleteRetired();
     std::vector<XDBRecord*>().swap(m_retired);
     m_transient.reset();

@@ -51,6 +51,25 @@ public:
     virtual void PutIdxPart(uint32_t idx, void const* data, uint32_t size) = 0;
     virtual ~XDBTable();
     virtual XDBRecord* Get(uint32_t idx) = 0;
+    // Makes a record that this table's Get returned, and that nobody has
+    // changed since, record idx as Get(idx) would return it, reusing its
+    // memory. False (the record unchanged) when the table cannot or holds
+    // no record idx. Throws as Get does; the record is then unusable.
+    virtual bool Reread(XDBRecord& record, uint32_t idx)
+    {
+        (void)record;
+        (void)idx;
+        return false;
+    }
+    // Readies record idx for a read that is coming: stage 0 brings where the
+    // record lies into the processor's caches, stage 1 (issued some time
+    // after stage 0) its bytes. Reads nothing from files and changes nothing;
+    // by default it does nothing.
+    virtual void Prefetch(uint32_t idx, int stage) const
+    {
+        (void)idx;
+        (void)stage;
+    }
     // The bytes a record of the open table takes in its file, on average
     // (what the record cache charges for; 0 when unknown).
     virtual uint32_t GetAverageStoredSize() const { return 0; }
@@ -125,6 +144,11 @@ public:
     // Whether records dropped from the cache are kept for the indexes'
     // hints (see XDBIndex).
     bool HasRetiredRecords() const { return !m_retired.empty(); }
+    // Whether the cache holds record idx (a PeekRecord of it is a hit).
+    bool IsRecordCached(uint32_t idx) const
+    {
+        return idx / 64 < m_cached_bits.size() && (m_cached_bits[idx / 64] >> (idx % 64) & 1);
+    }
 
     // The schema namespace of every table's schema file.
     static char const* const kSchemaNamespace;
@@ -154,8 +178,14 @@ private:
         XDBRecord* record;
     };
     std::vector<CacheSlot> m_record_cache;
-    // The record of the last PeekRecord that the budget did not cache.
+    // One bit per record number, set while the cache holds that record:
+    // a record that is not cached is read without looking at its slot.
+    std::vector<uint64_t> m_cached_bits;
+    void MarkCached(uint32_t idx, bool cached);
+    // The record of the last PeekRecord that the budget did not cache, read
+    // into the same object each time where the table allows.
     std::unique_ptr<XDBRecord> m_transient;
+    XDBRecord const* ReadTransient(uint32_t idx);
     // Records held in the cache or retired, each charged kCachedRecordBytes.
     size_t m_charged_records = 0;
     uint32_t m_record_charge = 0;  // what each of them costs

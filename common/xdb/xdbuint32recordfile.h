@@ -46,6 +46,13 @@ public:
     uint32_t* GetRecordLocked(uint32_t position) const;
     void UnlockRecord(uint32_t*& pointer) const;
     uint32_t GetNthRecordValue(uint32_t position, uint32_t word) const;
+    // The entry's words where the memory copy holds them at hand, else
+    // null (a list on file, a chunk in the scratch file, entries not yet
+    // placed): for looking ahead, never for reading what the list holds.
+    uint32_t const* EntryAtHand(uint32_t position) const
+    {
+        return m_in_memory && !m_unsettled ? m_store.Resident(position) : nullptr;
+    }
 
     void InsertRecord(uint32_t position, uint32_t const* data);
     void InsertRecord(uint32_t position, uint32_t value);

@@ -430,6 +430,15 @@ void XDBVariableRec::AssignVariableData()
         static_cast<XDBVariableRecStructure*>(m_blocks.Get(i))->Assign(cursor);
 }
 
+void XDBVariableRec::AssignPacked(uint32_t recordNumber, void* packedData, uint32_t packedSize)
+{
+    ReplaceFixedData(packedData);
+    SetRecordIdx(recordNumber);
+    ClearModified();
+    m_packedSize = packedSize;
+    AssignVariableData();
+}
+
 void XDBVariableRec::ExpandData()
 {
     if (m_expanded)

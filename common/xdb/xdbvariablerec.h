@@ -173,6 +173,9 @@ public:
     // is checked against the bytes present: a damaged record raises
     // XException and is not usable afterwards.
     void AssignVariableData();
+    // Makes this packed record the record packedData holds, as if it had
+    // been made over it: for a record object read into again and again.
+    void AssignPacked(uint32_t recordNumber, void* packedData, uint32_t packedSize);
     // Gives every block a copy of its content and the fixed part a buffer of
     // its own; nothing when already expanded.
     void ExpandData();

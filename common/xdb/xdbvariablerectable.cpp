@@ -293,6 +293,30 @@ void* XDBVariableRecTable::GetIdx(uint32_t n, uint32_t& size) {
     return buffer;
 }
 
+bool XDBVariableRecTable::Reread(XDBRecord& record, uint32_t idx) {
+    // Records of these tables are variable records made over their packed
+    // bytes, whatever else their class adds: packed again, a record is what
+    // making it over those bytes gives.
+    XDBVariableRec* rec = dynamic_cast<XDBVariableRec*>(&record);
+    if (!rec || rec->IsExpanded() || rec->IsModified()) return false;
+    uint32_t size = 0;
+    void* data = GetIdx(idx, size);
+    if (!data) return false;
+    rec->AssignPacked(idx, data, size);
+    return true;
+}
+
+void XDBVariableRecTable::Prefetch(uint32_t idx, int stage) const {
+    const uint32_t* extent = m_used.EntryAtHand(idx);
+    if (!extent) return;
+    if (stage == 0) {
+        __builtin_prefetch(extent);
+        return;
+    }
+    const IdxEntry e = FromWords(extent);
+    m_cache.Prefetch(e.offset, e.size);
+}
+
 void* XDBVariableRecTable::GetIdxPart(uint32_t n, uint32_t size) {
     if (!m_file || n >= m_used.GetCount()) return nullptr;
     const IdxEntry e = ExtentOf(n);

@@ -80,6 +80,8 @@ public:
     }
     void DoOpenClose(int32_t mode) override;
     void* GetIdx(uint32_t n, uint32_t& size) override;
+    bool Reread(XDBRecord& record, uint32_t idx) override;
+    void Prefetch(uint32_t idx, int stage) const override;
     uint32_t PutIdx(uint32_t n, XDBRecord* record) override;
     void* GetIdxPart(uint32_t n, uint32_t size) override;
     void PutIdxPart(uint32_t n, void const* data, uint32_t size) override;

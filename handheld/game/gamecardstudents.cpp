@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "personphoto.h"
 #include "qvdbschool.h"
 #include "qvdbstudent.h"
 #include "xdbindex.h"
@@ -23,8 +24,8 @@ private:
 
 }  // namespace
 
-GameCardStudents::GameCardStudents(QVDBSchool const& school, QVDBStudentTable& students)
-    : m_groups(GamePhotoGroups::FromSchool(school)), m_students(students)
+GameCardStudents::GameCardStudents(QVDBSchool const& school, QVDBStudentTable& students, XDBBlobTable* photos)
+    : m_groups(GamePhotoGroups::FromSchool(school)), m_students(students), m_photos(photos)
 {
 }
 
@@ -63,4 +64,9 @@ bool GameCardStudents::Candidate(uint32_t record, GameCandidate& candidate)
     candidate.first = student->GetFirstName();
     candidate.photoIdx = student->GetPhotoIdx();
     return true;
+}
+
+void GameCardStudents::LoadPhoto(uint32_t photoIdx, XUIImage& image, bool small)
+{
+    LoadPersonPhoto(image, m_photos, photoIdx, small);
 }

@@ -1,5 +1,7 @@
 #include "gameround.h"
 
+#include "xuiimage.h"
+
 #include <cstdio>
 
 #include "viewerprefs.h"
@@ -106,6 +108,16 @@ XString GameRound::CandidateName(int32_t n) const
 uint32_t GameRound::CandidatePhotoIdx(int32_t n) const
 {
     return m_loaded && n >= 0 && n < kCandidates ? m_candidates[n].photoIdx : kNoPerson;
+}
+
+void GameRound::LoadCandidatePhoto(int32_t n, XUIImage& image) const
+{
+    m_students.LoadPhoto(CandidatePhotoIdx(n), image, true);
+}
+
+void GameStudents::LoadPhoto(uint32_t, XUIImage& image, bool)
+{
+    image.Free();
 }
 
 double GameRound::Percent(GameScore const& score)

@@ -17,6 +17,7 @@
 
 class GameScore;
 class XPersonNameParser;
+class XUIImage;
 class XURI;
 
 // One candidate as loading fetches it.
@@ -39,6 +40,10 @@ public:
     // Fills candidate from the record; false when the record does not
     // exist, is hidden or has no photo.
     virtual bool Candidate(uint32_t record, GameCandidate& candidate) = 0;
+    // Frees image, then decodes photo record photoIdx of the student photo
+    // table into it (small: at half size on a small screen); no photo
+    // leaves it empty. The base has no photos.
+    virtual void LoadPhoto(uint32_t photoIdx, XUIImage& image, bool small);
 };
 
 // The view holding the question: it saves its whole state into an address.
@@ -86,6 +91,9 @@ public:
     XString CandidateName(int32_t n) const;
     // Candidate n's photo number in the student photo table (after a load).
     uint32_t CandidatePhotoIdx(int32_t n) const;
+    // Candidate n's photo decoded into image, small (half size below 480
+    // pixels); empty when there is none or it does not decode.
+    void LoadCandidatePhoto(int32_t n, XUIImage& image) const;
 
     // The correct answers as a percentage of the guesses; 0 without guesses.
     static double Percent(GameScore const& score);

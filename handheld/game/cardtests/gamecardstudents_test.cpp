@@ -7,10 +7,12 @@
 #include <string>
 
 #include "gamecardstudents.h"
+#include "personphoto.h"
 #include "qvdbstudent.h"
 #include "samplecardschooltest.h"
 #include "viewerprefs.h"
 #include "xpersonnameparser.h"
+#include "xuiimage.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ using GameCardTest = SampleCardSchoolTest;
 
 TEST_F(GameCardTest, DrawsFourVisibleStudentsWithPhotosOfOneSex)
 {
-    GameCardStudents students(*record, *school->m_STUD);
+    GameCardStudents students(*record, *school->m_STUD, school->m_STUD_PHOT);
     GamePhotoGroups groups;
     uint32_t indexCount = 0;
     ASSERT_TRUE(students.PhotoGroups(groups, indexCount));
@@ -54,6 +56,22 @@ TEST_F(GameCardTest, DrawsFourVisibleStudentsWithPhotosOfOneSex)
         WCEDevice::AdvanceTime(17);
     }
     EXPECT_EQ(sexes, (std::set<uint32_t>{1, 2}));
+
+    // The candidates' photos decode at half size on this small screen.
+    XUIImage photo;
+    for (int32_t n = 0; n < 4; ++n) {
+        round.LoadCandidatePhoto(n, photo);
+        ASSERT_FALSE(photo.IsEmpty()) << n;
+        XUIImage full;
+        LoadPersonPhoto(full, school->m_STUD_PHOT, round.CandidatePhotoIdx(n), false);
+        EXPECT_NEAR(photo.Size().x, full.Size().x / 2, 4) << n;
+    }
+    // Without a photo table, or past the question's candidates, none.
+    GameCardStudents noPhotos(*record, *school->m_STUD);
+    noPhotos.LoadPhoto(round.CandidatePhotoIdx(0), photo, true);
+    EXPECT_TRUE(photo.IsEmpty());
+    round.LoadCandidatePhoto(4, photo);
+    EXPECT_TRUE(photo.IsEmpty());
 }
 
 }  // namespace

@@ -24,8 +24,28 @@
 #include "xdbcustomfield.h"
 #include "xuicolumn.h"
 
-class PaneCardTest : public ViewerTest
-{
+// A pane whose rows a test adds from records made in memory (after its
+// load, which binds nothing, has run).
+template <class Pane>
+class RowsPane : public Pane {
+public:
+    using Pane::Pane;
+    void Add(XDBRecord* record, XDBRecord* companion = nullptr)
+    {
+        if (this->NeedsLoad())
+            this->Update(nullptr);
+        this->AddRow(record, companion);
+        this->SetNeedsSort();
+    }
+    void SortBy(char const* field, bool descending = false)
+    {
+        this->Sorting().SetField(field);
+        this->Sorting().SetDescending(descending);
+        this->Update(nullptr);
+    }
+};
+
+class PaneCardTest : public ViewerTest {
 protected:
     void SetUp() override
     {
@@ -70,6 +90,15 @@ protected:
         std::vector<std::string> texts;
         XString text;
         for (int32_t column = 0; column < pane.ColumnCount(); ++column)
+            texts.push_back(pane.GetCellText(row, column, text).Get());
+        return texts;
+    }
+    // One column's text of every row.
+    static std::vector<std::string> ColumnTexts(XUIDataSource& pane, int32_t column)
+    {
+        std::vector<std::string> texts;
+        XString text;
+        for (int32_t row = 0; row < pane.RowCount(); ++row)
             texts.push_back(pane.GetCellText(row, column, text).Get());
         return texts;
     }
