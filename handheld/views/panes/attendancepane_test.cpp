@@ -187,8 +187,9 @@ namespace {
 
 // Calendar REG: 13 time slots that are not its two periods; student K1 (on
 // REG, one section) has time-slot marks, code Z counts no absence. Calendar
-// TF: two time frames and no date and time schedule; student K2 (on TF, no
-// section) has time-frame marks.
+// TF: two time frames and no date and time schedule (REG owns a third);
+// student K2 (on TF, no section) has time-frame marks, one running past
+// the last frame.
 char const* const kSlotSchool =
     "#pragma exportsource \"Sample SIS\"\n#pragma exportdate 20250905\n#pragma timeformat \"HH:NN\"\n"
     "CalKey,CalName,CalTimeSlotCount\nREG,Regular,13\nTF,Frames,\n*\n"
@@ -197,7 +198,7 @@ char const* const kSlotSchool =
     "PerKey,PerCode,PerName,PerStartTime,PerEndTime,PerHasAtt,PerCalRef,PerOrder\n"
     "1,1,Period 1,08:00,08:50,Y,REG,1\n2,2,Period 2,09:00,09:50,Y,REG,2\n*\n"
     "TimeFrameKey,TimeFrameCode,TimeFrameName,TimeFrameStart,TimeFrameEnd,TimeFrameCalRef,TimeFrameOrder\n"
-    "AM,AM,Morning,08:00,11:40,TF,1\nPM,PM,Afternoon,11:40,15:00,TF,2\n*\n"
+    "AM,AM,Morning,08:00,11:40,TF,1\nPM,PM,Afternoon,11:40,15:00,TF,2\nEV,EV,Evening,18:00,20:00,REG,1\n*\n"
     "TumKey,TumName,TumPerOrder,TumPerRef\nR,Reversed,1,2\nR,Reversed,2,1\n*\n"
     "CalKey,CalDate,CalDateAttValue,CalDateDesc,CalDateTumRef\n"
     "REG,20250901,1,,R\nREG,20250902,1,,R\nREG,20250903,1,,R\nREG,20250904,1,,R\nREG,20250905,1,,R\n*\n"
@@ -211,7 +212,8 @@ char const* const kSlotSchool =
     "AttCodeKey,AttCodeCode,AttCodeName,AttCodeAbs\nA,A,Absent,1\nZ,Z,Zero,0\nU,U,Unused,0\n*\n"
     "AttStdRef,AttDate,AttTimeSlot,AttDuration,AttAttCodeRef\n1,20250902,3,2,A\n1,20250904,0,0,Z\n*\n"
     "AttStdRef,AttDate,AttTimeSlot,AttAttCodeRef,AttAbs\n1,20250903,0,Z,1\n*\n"
-    "AttStdRef,AttDate,AttTimeFrameRef,AttAttCodeRef\n2,20250902,AM,A\n2,20250903,PM,A\n*\n";
+    "AttStdRef,AttDate,AttTimeFrameRef,AttDuration,AttAttCodeRef\n"
+    "2,20250902,AM,0,A\n2,20250903,PM,0,A\n2,20250904,PM,2,A\n*\n";
 
 class AttendanceSmallCardTest : public AttendancePaneTest {
 protected:
@@ -270,6 +272,9 @@ TEST_F(AttendanceSmallCardTest, TimeFramesWithoutDateScheduleCountNoClasses)
     ASSERT_EQ(5u, days.size());
     EXPECT_EQ((Cells{"09/02", "A", ""}), days[1]);
     EXPECT_EQ((Cells{"09/03", "", "A"}), days[2]);
+    EXPECT_EQ((Cells{"09/04", "", "A"}), days[3]);  // stops at the calendar's last frame
+    pane.SelectView("Code");
+    EXPECT_EQ((Cells{"A", "1", "2"}), Rows(pane).at(0));
     pane.SelectView("Class");
     Rows(pane);
     EXPECT_EQ("Totals could not be calculated for Classes because the Calendar contains insufficient data to "
