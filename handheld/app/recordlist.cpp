@@ -1,11 +1,15 @@
 #include "recordlist.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "iprogress.h"
 #include "xdbindex.h"
 #include "xdbrecord.h"
 #include "xdbvariablerec.h"
+#include "xexception.h"
+#include "xmemory.h"
 
 namespace {
 
@@ -14,6 +18,24 @@ void CloseIfOpen(XDBTable* table, XDBTableSafeOpenInfo& info, bool& open)
     if (open && table != nullptr)
         table->SafeClose(info);
     open = false;
+}
+
+// The flags and owner words of record n, without making a record object;
+// false when the table has no such record or it cannot be read.
+bool ReadHead(XDBTable* table, uint32_t n, uint32_t (&words)[2])
+{
+    if (n >= table->Count())
+        return false;
+    try {
+        void* data = table->GetIdxPart(n, sizeof words);
+        if (data == nullptr)
+            return false;
+        std::memcpy(words, data, sizeof words);
+        XFree(data);
+        return true;
+    } catch (XException const&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -57,6 +79,9 @@ void RecordList::Reset()
         CloseIfOpen(m_sortTable, m_sortOpen, m_sortHeld);
     m_sortTable = nullptr;
     m_sortIndex = nullptr;
+    m_gathered = false;
+    m_shown.clear();
+    m_searchEnd = 0;
     CloseIfOpen(m_table, m_tableOpen, m_tableHeld);
 }
 
@@ -100,17 +125,52 @@ void RecordList::Sort(IProgress* progress)
 
 int32_t RecordList::CountRows()
 {
+    m_gathered = false;
+    m_shown.clear();
+    m_searchEnd = 0;
     if (m_sortIndex == nullptr)
         return 0;
-    // A blank flags word with the visible bit cleared: the first record the
-    // visibility order finds equal to it is the first hidden one.
-    XDBRecord hidden(nullptr);
-    hidden.GetFixedData()[0] &= ~uint32_t(XDBRecord::kFlagVisible);
-    XDBIndexSearch search(m_sortIndex);
-    std::unique_ptr<XDBRecord> first(search.FindFirstCustom(&hidden, XDBRecord::CompareVisible));
-    if (!first)
-        return int32_t(m_sortTable->Count());
-    return int32_t(search.GetCurrent());
+    RecordColumn const* field = CurrentSortColumn();
+    bool const visibleFirst = field == nullptr || field->VisibleFirst();
+    m_searchEnd = m_sortTable->Count();
+    if (visibleFirst) {
+        // A blank flags word with the visible bit cleared: the first record
+        // the visibility order finds equal to it is the first hidden one.
+        XDBRecord hidden(nullptr);
+        hidden.GetFixedData()[0] &= ~uint32_t(XDBRecord::kFlagVisible);
+        XDBIndexSearch search(m_sortIndex);
+        std::unique_ptr<XDBRecord> first(search.FindFirstCustom(&hidden, XDBRecord::CompareVisible));
+        if (first)
+            m_searchEnd = search.GetCurrent();
+        if (m_sortTable == m_table)
+            return int32_t(m_searchEnd);
+    }
+    m_gathered = true;
+    for (uint32_t position = 0; position < m_searchEnd; ++position)
+        if (PositionShown(position))
+            m_shown.push_back(position);
+    m_shown.shrink_to_fit();
+    return int32_t(m_shown.size());
+}
+
+XDBIndex* RecordList::SortIndex() const
+{
+    if (m_sortIndex != nullptr && m_sortTable->GetOpenState() == XDBTable::kOpenRead &&
+        m_sortTable->GetReadIndex() != m_sortIndex)
+        m_sortTable->SetReadIndex(m_sortIndex);
+    return m_sortIndex;
+}
+
+bool RecordList::PositionShown(uint32_t position) const
+{
+    uint32_t head[2];
+    if (!ReadHead(m_sortTable, m_sortIndex->GetIdxAtPos(position), head) || (head[0] & XDBRecord::kFlagVisible) == 0)
+        return false;
+    if (m_sortTable == m_table)
+        return true;
+    // A record of another table shows only with a visible owner.
+    uint32_t owner[2];
+    return ReadHead(m_table, head[1], owner) && (owner[0] & XDBRecord::kFlagVisible) != 0;
 }
 
 RecordColumn* RecordList::CurrentSortColumn() const
@@ -125,13 +185,48 @@ int32_t RecordList::PositionOfRow(int32_t row) const
 {
     if (row < 0 || row >= m_rowCount)
         return -1;
-    return m_descending ? m_rowCount - row - 1 : row;
+    int32_t const shown = m_descending ? m_rowCount - row - 1 : row;
+    return m_gathered ? int32_t(m_shown[size_t(shown)]) : shown;
 }
 
 int32_t RecordList::RowOfPosition(uint32_t position) const
 {
-    int32_t const p = int32_t(position);
-    return m_descending ? m_rowCount - p - 1 : p;
+    int32_t shown = int32_t(position);
+    if (m_gathered) {
+        auto const at = std::lower_bound(m_shown.begin(), m_shown.end(), position);
+        if (at == m_shown.end() || *at != position)
+            return -1;
+        shown = int32_t(at - m_shown.begin());
+    } else if (shown < 0 || shown >= m_rowCount) {
+        return -1;
+    }
+    return m_descending ? m_rowCount - shown - 1 : shown;
+}
+
+int32_t RecordList::RowAtOrAfter(uint32_t position) const
+{
+    int32_t shown;
+    if (m_gathered)
+        shown = int32_t(std::lower_bound(m_shown.begin(), m_shown.end(), position) - m_shown.begin());
+    else
+        shown = int32_t(std::min(position, uint32_t(std::max(m_rowCount, 0))));
+    int32_t const row = m_descending ? m_rowCount - shown - 1 : shown;
+    return row < 0 ? 0 : row;
+}
+
+uint32_t RecordList::LowerBound(XDBRecord const& key, XDBCompareFunc compare, uint32_t end) const
+{
+    uint32_t low = 0;
+    uint32_t high = end;
+    while (low < high) {
+        uint32_t const middle = low + (high - low) / 2;
+        XDBRecord const* record = m_sortTable->PeekRecord(m_sortIndex->GetIdxAtPos(middle));
+        if (record != nullptr && compare(&key, record) > 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 XDBRecord* RecordList::GetTableRecord(uint32_t n) const
@@ -142,7 +237,7 @@ XDBRecord* RecordList::GetTableRecord(uint32_t n) const
 XDBRecord* RecordList::GetSortRecordAtRow(int32_t row) const
 {
     int32_t const position = PositionOfRow(row);
-    if (position < 0 || m_sortIndex == nullptr)
+    if (position < 0 || SortIndex() == nullptr)
         return nullptr;
     return m_sortTable->Get(m_sortIndex->GetIdxAtPos(uint32_t(position)));
 }
@@ -158,10 +253,10 @@ XDBRecord* RecordList::GetRecordAtRow(int32_t row) const
 
 int32_t RecordList::FindRow(uint32_t recordNumber) const
 {
-    if (m_sortIndex == nullptr)
+    if (SortIndex() == nullptr)
         return -1;
     uint32_t const position = m_sortIndex->GetIdxPos(recordNumber);
-    if (position == XDBTable::kNoRecord || int32_t(position) >= m_rowCount)
+    if (position == XDBTable::kNoRecord)
         return -1;
     return RowOfPosition(position);
 }
@@ -169,16 +264,20 @@ int32_t RecordList::FindRow(uint32_t recordNumber) const
 int32_t RecordList::FindFirst(XDBRecord const& key, bool& found, XDBCompareFunc compare) const
 {
     found = false;
-    if (m_sortIndex == nullptr)
+    if (SortIndex() == nullptr || m_rowCount <= 0)
         return 0;
-    XDBIndexSearch search(m_sortIndex);
-    std::unique_ptr<XDBRecord> hit(search.FindFirstCustom(&key, compare));
-    found = hit != nullptr;
-    uint32_t position = search.GetCurrent();
-    if (int32_t(position) > m_rowCount)
-        position = uint32_t(m_rowCount);
-    int32_t const row = RowOfPosition(position);
-    return row < 0 ? 0 : row;
+    // Searched among the positions that may show; a hit on a hidden one
+    // lands on the next shown row.
+    uint32_t position = LowerBound(key, compare, m_searchEnd);
+    if (m_gathered) {
+        auto const at = std::lower_bound(m_shown.begin(), m_shown.end(), position);
+        position = at != m_shown.end() ? *at : m_searchEnd;
+    }
+    if (position < m_searchEnd) {
+        XDBRecord const* record = m_sortTable->PeekRecord(m_sortIndex->GetIdxAtPos(position));
+        found = record != nullptr && compare(&key, record) == 0;
+    }
+    return RowAtOrAfter(position);
 }
 
 int32_t RecordList::FindExact(XDBRecord const& key, bool& found) const

@@ -7,6 +7,7 @@
 // the master lists; RecordColumn binds a list column's field to an index.
 
 #include <cstdint>
+#include <vector>
 
 #include "xdate.h"
 #include "xdbtable.h"
@@ -40,6 +41,10 @@ public:
     RecordDateSetter DateSetter() const { return m_dateSetter; }
     RecordTextFunction Text() const { return m_text; }
     bool Locate() const { return m_locate; }
+    // False for an index that does not keep the visible records before the
+    // hidden ones: its rows are then gathered by reading each entry's flags.
+    bool VisibleFirst() const { return m_visibleFirst; }
+    void SetVisibleFirst(bool on) { m_visibleFirst = on; }
 
 private:
     XDBTable* m_table;
@@ -50,6 +55,7 @@ private:
     RecordDateSetter m_dateSetter;
     RecordTextFunction m_text;
     bool m_locate;
+    bool m_visibleFirst = true;
 };
 
 class RecordList : public XUIDataSource {
@@ -65,7 +71,10 @@ public:
     void Reset() override;
     int32_t RowCount() override { return m_rowCount; }
     // The number of visible records in the sort order: the position of the
-    // first hidden one, found by one bisection.
+    // first hidden one, found by one bisection. When the sort index mixes
+    // hidden records in, or belongs to another table (whose records may
+    // name hidden owners), the rows are the shown positions, gathered in
+    // one pass over the index.
     virtual int32_t CountRows();
 
     RecordColumn* CurrentSortColumn() const;
@@ -73,10 +82,12 @@ public:
     XDBRecord* GetTableRecord(uint32_t n) const;
     XDBRecord* GetRecordAtRow(int32_t row) const;
     XDBRecord* GetSortRecordAtRow(int32_t row) const;
-    // The row at which the sort index holds the record number.
+    // The row at which the sort index holds the record number; -1 when the
+    // record is not shown.
     int32_t FindRow(uint32_t recordNumber) const;
     // The row of the first record the comparison finds equal to key (or
-    // where it would stand); found tells whether one matched.
+    // where it would stand: the next shown row); found tells whether one
+    // matched.
     int32_t FindFirst(XDBRecord const& key, bool& found, XDBCompareFunc compare) const;
     int32_t FindExact(XDBRecord const& key, bool& found) const;
     int32_t FindPartial(XDBRecord const& key, bool& found) const;
@@ -96,8 +107,20 @@ protected:
     // The sort index's position shown at a row; -1 outside the list.
     int32_t PositionOfRow(int32_t row) const;
     int32_t RowOfPosition(uint32_t position) const;
+    // The first shown row at or after the index position.
+    int32_t RowAtOrAfter(uint32_t position) const;
 
 private:
+    // The sort index, made the sort table's read index again when another
+    // reader of the table chose another one (a table open for reading
+    // keeps only its read index open); null before the first sort.
+    XDBIndex* SortIndex() const;
+    // Whether the record at position of the sort index is shown.
+    bool PositionShown(uint32_t position) const;
+    // The first position in [0, end) whose record compare does not put
+    // before key.
+    uint32_t LowerBound(XDBRecord const& key, XDBCompareFunc compare, uint32_t end) const;
+
     uint32_t m_flags;
     XDBTable* m_table;
     XDBTable* m_sortTable = nullptr;
@@ -108,6 +131,11 @@ private:
     bool m_tableHeld = false;
     bool m_sortHeld = false;
     int32_t m_rowCount = -1;
+    // The positions of the sort index that searches look through, and,
+    // when gathered, the shown ones among them in order.
+    uint32_t m_searchEnd = 0;
+    bool m_gathered = false;
+    std::vector<uint32_t> m_shown;
     bool m_descending = false;
     XString m_searchText;
     XDate m_searchDate;

@@ -63,6 +63,15 @@ TEST_F(RecordListTest, RowsArePositionsOfTheSortIndexEitherWay)
     EXPECT_EQ(last->GetRecordIdx(), names->GetIdxAtPos(299));
     EXPECT_EQ(list->FindRow(last->GetRecordIdx()), 0);
     EXPECT_EQ(list->FindRow(first->GetRecordIdx()), 299);
+
+    // Another reader of the table choosing no index closes the list's;
+    // the list opens it again.
+    XDBTableSafeOpenInfo other{};
+    school->m_STUD->SafeOpenRead(other);
+    std::unique_ptr<XDBRecord> again(list->GetRecordAtRow(0));
+    school->m_STUD->SafeClose(other);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetRecordIdx(), last->GetRecordIdx());
 }
 
 TEST_F(RecordListTest, AnOwnedTablesOrderShowsItsOwners)

@@ -76,3 +76,9 @@ int32_t SchoolList::FindName(XString const& name)
     int32_t const row = FindExact(key, found);
     return found ? row : -1;
 }
+
+bool SchoolList::CellPopupText(int32_t, int32_t, XString& text)
+{
+    text = "";
+    return false;
+}

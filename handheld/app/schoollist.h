@@ -22,6 +22,9 @@ public:
 
     // The row of the school named exactly name, -1 when there is none.
     int32_t FindName(XString const& name);
+    // The text that a tap on the cell of row and column id pops up; false
+    // (text empty) when the cell has none. Schools have none.
+    virtual bool CellPopupText(int32_t row, int32_t columnId, XString& text);
 
 protected:
     // Lists sharing the row cache over another table.

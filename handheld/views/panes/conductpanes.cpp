@@ -11,8 +11,7 @@
 #include "xuiimage.h"
 #include "xuitext.h"
 
-namespace
-{
+namespace {
 
 // Bits of the school's imported outcome fields.
 enum : uint32_t {
@@ -127,10 +126,7 @@ void IncidentOutcomesPane::Load(IProgress* progress)
         probe.PutOwnerIdx(owner);
         PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [this](std::unique_ptr<XDBRecord>&& record) {
             uint32_t const target = static_cast<QVDBCndOut&>(*record).GetTargetIdx();
-            std::unique_ptr<XDBRecord> student(PaneGetRecord(m_school->m_STUD, target));
-            if (student && !student->IsVisible())
-                student.reset();
-            AddRow(record.release(), student.release());
+            AddRow(record.release(), PaneGetVisibleRecord(m_school->m_STUD, target));
         });
     } else {
         XDBIndex* const index = outcomes->Index(QVDBCndOutTable::Idx::TOTD);
@@ -284,9 +280,8 @@ void ConductIncidentsPane::Load(IProgress* progress)
     XDBOwnedRecord probe(m_school);
     probe.PutLinkedRecordIdx(Owner()->GetRecordIdx());
     PaneForEachMatch(index, probe, XDBOwnedRecord::CompareRecord, [this](std::unique_ptr<XDBRecord>&& link) {
-        std::unique_ptr<XDBRecord> incident(PaneGetRecord(m_school->m_CDIN, link->GetOwnerIdx()));
-        if (incident && incident->IsVisible())
-            AddRow(incident.release(), nullptr);
+        if (XDBRecord* incident = PaneGetVisibleRecord(m_school->m_CDIN, link->GetOwnerIdx()))
+            AddRow(incident, nullptr);
     });
 }
 

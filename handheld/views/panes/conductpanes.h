@@ -13,8 +13,7 @@ class QVDBCndOut;
 class QVDBSchoolDatabase;
 class QVDBStudent;
 
-class IncidentOutcomesPane : public OwnedRecordPane
-{
+class IncidentOutcomesPane : public OwnedRecordPane {
 public:
     enum Kind : int32_t {
         kSeverity = 0,
@@ -53,8 +52,7 @@ private:
     QVDBSchoolDatabase* m_school;
 };
 
-class ConductIncidentsPane : public OwnedRecordPane
-{
+class ConductIncidentsPane : public OwnedRecordPane {
 public:
     enum Kind : int32_t { kIncident = 0, kDate = 1 };
 

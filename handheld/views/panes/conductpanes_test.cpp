@@ -6,13 +6,12 @@
 
 #include "ownedrecordpanetest.h"
 #include "qvdbcndin.h"
+#include "qvdbcndout.h"
 #include "qvdbschool.h"
 
-namespace
-{
+namespace {
 
-class ConductPanesTest : public PaneCardTest
-{
+class ConductPanesTest : public PaneCardTest {
 protected:
     uint32_t OutcomeFields()
     {
@@ -126,4 +125,31 @@ TEST(ConductTexts, SeveritiesWithoutAConductTypeHaveNoText)
     EXPECT_STREQ(ConductSeverityText(4), "Minor Punishment");
     EXPECT_STREQ(ConductSeverityText(5), "Major Punishment");
     EXPECT_STREQ(ConductSeverityText(6), "");
+}
+
+TEST_F(ConductPanesTest, OutcomesWithoutSeverityOrMerits)
+{
+    RowsPane<IncidentOutcomesPane> pane(&students, school, 0x7FF);
+    EXPECT_EQ(Titles(pane),
+              (std::vector<std::string>{"Severity", "Completed", "Outcome", "Start", "End", "Duration", "Merits"}));
+    auto outcome = [this](char const* name, uint32_t severity, int32_t merits) {
+        auto* record = new QVDBCndOut(school);
+        record->PutString(QVDBCndOut::kDisplayName, name);
+        record->PutUInt32(QVDBCndOut::kSeverity, severity);
+        record->PutUInt32(QVDBCndOut::kMerits, uint32_t(merits));
+        return record;
+    };
+    pane.Add(outcome("Warning", 4, 0));
+    pane.Add(outcome("Award", 2, 5));
+    pane.SortBy("Severity");
+    EXPECT_EQ(ColumnTexts(pane, 2), (std::vector<std::string>{"Award", "Warning"}));
+    EXPECT_EQ(Image(pane, 0, 0), nullptr);
+    EXPECT_EQ(Image(pane, 1, 0), &app->Images().conduct[4]);
+    EXPECT_EQ(Row(pane, 1)[6], "");
+    EXPECT_EQ(Detail(pane, 1, IncidentOutcomesPane::kMerits), "0");
+    EXPECT_EQ(Detail(pane, 0, IncidentOutcomesPane::kSeverity), "");
+    EXPECT_EQ(Detail(pane, 0, IncidentOutcomesPane::kCompleted), "Not Completed");
+
+    IncidentOutcomesPane bare(&incidents, school, 0);
+    EXPECT_EQ(Titles(bare), (std::vector<std::string>{"Outcome"}));
 }

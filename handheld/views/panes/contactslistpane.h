@@ -31,8 +31,7 @@ struct ContactEntry {
 std::unique_ptr<ContactEntry> MakeContactEntry(XDBRecord const* person, XDBRecord* contact,
                                                std::vector<std::unique_ptr<ContactEntry>> const& made);
 
-class ContactsListPane : public XUIDataSource
-{
+class ContactsListPane : public XUIDataSource {
 public:
     explicit ContactsListPane(XDBTable* contacts);
     ~ContactsListPane() override;

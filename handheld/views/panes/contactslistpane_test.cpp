@@ -7,11 +7,9 @@
 #include "ownedrecordpanetest.h"
 #include "qvdbcontact.h"
 
-namespace
-{
+namespace {
 
-class ContactsListPaneTest : public PaneCardTest
-{
+class ContactsListPaneTest : public PaneCardTest {
 protected:
     // A contact of the person's table, in memory.
     QVDBContact* Contact(char const* relationship, char const* last, char const* first, bool emergency,

@@ -30,6 +30,7 @@
 #include "xuiobject.h"
 #include "xvector.h"
 
+class ClassList;
 class IProgress;
 class QVDBSchoolDatabase;
 class RecordList;
@@ -72,7 +73,7 @@ struct DetailNameLines {
 struct DetailSources {
     RecordList* students = nullptr;
     RecordList* staff = nullptr;
-    RecordList* classes = nullptr;
+    ClassList* classes = nullptr;
     RecordList* incidents = nullptr;
     RecordList* outcomes = nullptr;
     XPersonNameParser* shortNames = nullptr;  // names in a pane's own fields

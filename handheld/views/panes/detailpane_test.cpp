@@ -172,3 +172,58 @@ TEST(DetailPaneTest, DateTimeFieldNeedsADateOrATime)
     EXPECT_EQ(pane.ColumnCount(), 1);
     EXPECT_FALSE(CellText(pane, 0).empty());
 }
+
+// ---- The application's sources --------------------------------------------------
+
+#include "classlist.h"
+#include "loginstate.h"
+#include "personschoolpane.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstudent.h"
+#include "recordlist.h"
+#include "schoollists.h"
+#include "viewertestsupport.h"
+
+namespace {
+
+class DetailSourcesAppTest : public ViewerTest {
+protected:
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        SetSchoolListMaker(nullptr);
+    }
+};
+
+TEST_F(DetailSourcesAppTest, PanesResolveNamesThroughTheOpenSchoolsListsAndTheUsersShortFormat)
+{
+    SetSchoolListMaker(MakeSchoolList);
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    DetailSources const sources = DetailSources::OfApp(*app);
+    EXPECT_EQ(sources.students, app->SchoolData(kStudentList));
+    EXPECT_EQ(static_cast<XUIDataSource*>(sources.classes), app->SchoolData(kClassList));
+    EXPECT_EQ(sources.outcomes, app->SchoolData(kOutcomeList));
+    EXPECT_EQ(sources.shortNames, &app->Suite().ShortFormatter());
+
+    QVDBSchoolDatabase* school = app->SchoolDB();
+    XDBTableSafeOpenInfo info{};
+    school->m_STUD->SafeOpenRead(info);
+    std::unique_ptr<XDBRecord> student(school->m_STUD->Get(0));
+    school->m_STUD->SafeClose(info);
+    PersonSchoolPane pane(school, true, sources);
+    pane.Bind(student.get());
+    pane.Update(nullptr);
+    XString text;
+    bool found = false;
+    for (int32_t i = 0; i < pane.ColumnCount(); ++i)
+        if (pane.Column(i)->CurrentField()->Name() == "Counselor") {
+            found = true;
+            EXPECT_STREQ(pane.GetCellText(0, i, text).Get(), "Galloway, I");
+            EXPECT_EQ(pane.FieldAt(i)->linkIndex, 23u);
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

@@ -9,12 +9,16 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "classdetailpane.h"
 #include "contactdetailpane.h"
 #include "detailpanetestsupport.h"
 #include "incidentdetailpane.h"
 #include "personidpane.h"
+#include "qvdbpersonsection.h"
 #include "qvdbsection.h"
+#include "xdbownedrecord.h"
 #include "wcedriver.h"
 #include "xjpegtestsupport.h"
 #include "xuimetrics.h"
@@ -38,10 +42,11 @@ char const kSchool[] = R"(// A small school for the detail pane tests.
 RoomKey,RoomName,RoomDesc
 101,Room 101,North
 *
-SchlKey,TchKey,TchFirstName,TchLastName,TchSex,TchCalRef
-0042,T1,Olga,Other,F,REG
-0042,T2,Ann,Smith,F,REG
-0042,T3,Kim,Jones,M,REG
+SchlKey,TchKey,TchFirstName,TchLastName,TchSex,TchCalRef,TchActive
+0042,T1,Olga,Other,F,REG,Y
+0042,T2,Ann,Smith,F,REG,Y
+0042,T3,Kim,Jones,M,REG,Y
+0042,T4,Ina,Active,F,REG,N
 *
 StdKey,StdNum,StdFirstName,StdLastName,StdSex,StdCalRef,StdPhotoID,StdBuddy,StdClub,StdExtra,StdBirthdate
 S1,0001,John,Smith,M,REG,,,,,20130911
@@ -52,11 +57,15 @@ S4,0004,Flo,Future,F,REG,,S9,,,20300101
 ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody
 S1,S1-1,Pat,Smith,N,N
 *
+ConStdRef,ConKey,ConFirstName,ConLastName,ConLivesWith,ConHasCustody,ConPickup,ConDontCall,ConLanguage
+S3,S3-1,Nora,Banned,N,N,N,Y,Spanish
+S3,S3-2,Paul,Allowed,N,N,Y,N,
+*
 CrsKey,CrsCode,CrsName,CrsSubject
 BAND,BAND,Band,Music
 *
-SecKey,SecName,SecCrsRef,SecTchRef,SecTchRef,SecRoomRef,SecTermRef,SecPerRef,SecDayGroup,SecCalRef,SecType
-BAND-01,Band 01,BAND,T2,T3,101,YR,1,AB,REG,ACTIVITY
+SecKey,SecName,SecCrsRef,SecTchRef,SecTchRef,SecTchRef,SecRoomRef,SecTermRef,SecPerRef,SecDayGroup,SecCalRef,SecType
+BAND-01,Band 01,BAND,T2,T4,T3,101,YR,1,AB,REG,ACTIVITY
 *
 CndInTypeKey,CndInTypeCode,CndInTypeName,CndInTypePositive,CndInTypeCategory
 TA,TA,Type A,N,A
@@ -75,15 +84,22 @@ IN3,TA
 
 class SmallCardTest : public DetailPaneCardTest {
 protected:
-    static std::string CardRoot() { return testing::TempDir() + "detailpane-small/card"; }
+    // CTest runs each test in a process of its own, in parallel: one folder
+    // per process.
+    static std::string Base() { return testing::TempDir() + "detailpane-small-" + std::to_string(getpid()); }
+    static std::string CardRoot() { return Base() + "/card"; }
 
     // Writes the school and its card once for the suite.
     static void SetUpTestSuite()
     {
-        std::string const base = testing::TempDir() + "detailpane-small";
+        std::string const base = Base();
         fs::remove_all(base);
         fs::create_directories(base + "/school");
         std::ofstream(base + "/school/main.QDE") << kSchool;
+        // Inactive staff stay off the card (hidden), as their links' targets.
+        std::ofstream(base + "/school/QVCardPrefs.xml")
+            << "<QVCardUpdatePrefsFile>\r\n<QVCardUpdatePrefs IncludeStaffInactive=\"0\"/>\r\n"
+               "</QVCardUpdatePrefsFile>\r\n";
         fs::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", base + "/school/calendar_weekly.inc");
         JPEGBytes const photo = MakeGreyRGBJPEG(222, 304);
         std::ofstream(base + "/school/P2.JPG", std::ios::binary)
@@ -92,10 +108,15 @@ protected:
                                     CardRoot() + "' >'" + base + "/writer.log' 2>&1";
         written = std::system(command.c_str()) == 0;
     }
+    static void TearDownTestSuite()
+    {
+        if (written)
+            fs::remove_all(Base());
+    }
 
     void SetUp() override
     {
-        ASSERT_TRUE(written) << "card_writer failed: see " << testing::TempDir() << "detailpane-small/writer.log";
+        ASSERT_TRUE(written) << "card_writer failed: see " << Base() << "/writer.log";
         DetailPaneCardTest::SetUp();
     }
     std::string CardDir() const override { return CardRoot(); }
@@ -119,6 +140,8 @@ protected:
 
 namespace {
 
+// The inactive teacher T4 is hidden on the card: the class shows the two
+// others only, though its link to the section is still there.
 TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTeacher)
 {
     ASSERT_GT(school->m_CLAS->GetCountEvenClosed(), 0u);
@@ -126,6 +149,16 @@ TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTe
     int64_t const jones = Find(school->m_STAF, QVDBStaff::kLastName, "Jones");
     ASSERT_GE(smith, 0);
     ASSERT_GE(jones, 0);
+    int64_t const band = Find(school->m_SECT, QVDBSection::kIDNumber, "BAND-01");
+    uint32_t links = 0;
+    {
+        DetailTableRead read(school->m_STAF_SECT);
+        for (uint32_t i = 0; i < school->m_STAF_SECT->Count(); ++i) {
+            std::unique_ptr<XDBOwnedRecord> link(school->m_STAF_SECT->Get(i));
+            links += link->GetLinkedRecordIdx() == uint32_t(band) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(links, 3u);
     ClassDetailPane pane(school.get(), sources);
     std::vector<ShownField> const fields = Show(pane, school->m_CLAS, 0);
     bool const smithFirst = smith < jones;
@@ -214,6 +247,41 @@ TEST_F(SmallCardTest, CustomValuesNamingAStudentOrASectionShowTheirNamesAsLinks)
     EXPECT_EQ(FieldLabelled(fields, "Extra").label, "<none>");  // an empty value makes no field
 }
 
+TEST_F(SmallCardTest, APickupNoteShowsOnlyWhenKnownAndARefusalInTheAlertColours)
+{
+    ContactDetailPane pane(school.get(), "student", school->m_STUD_CUST, school->m_STUD_CONT_CUST,
+                           school->m_STUD_ADDR, school->m_STUD_CONT_ADDR, sources);
+    int64_t const banned = Find(school->m_STUD_CONT, QVDBContact::kLastName, "Banned");
+    int64_t const allowed = Find(school->m_STUD_CONT, QVDBContact::kLastName, "Allowed");
+    ASSERT_GE(banned, 0);
+    ASSERT_GE(allowed, 0);
+    XUIColors::InitColors();
+    struct Case {
+        int64_t contact;
+        std::vector<ShownField> fields;
+        XUIColors const* pickupColors;
+    } const cases[] = {
+        {banned,
+         {Field("", "NOT authorized for pick up."), Field("", "Do not contact."), Field("Language", "Spanish")},
+         &XUIColors::Alert},
+        {allowed, {Field("", "Authorized to pick up student.")}, &XUIColors::Default},
+    };
+    for (Case const& c : cases) {
+        pane.Bind(Record(school->m_STUD_CONT, uint32_t(c.contact)), true);
+        pane.Update(nullptr);
+        EXPECT_EQ(ShownFields(pane), c.fields);
+        int32_t column = 0;
+        XUICell cell;
+        cell.Reset();
+        pane.BeginRows(1, &column, &cell);
+        pane.GetRow(0, 1, &column, &cell);
+        EXPECT_EQ(cell.colors, c.pickupColors);
+        pane.EndRows(1, &column, &cell);
+    }
+    EXPECT_EQ(XUIColors::Alert.text, XUIRGB(180, 0, 0));
+    EXPECT_EQ(XUIColors::Alert.background, XUIColors::Default.background);
+}
+
 TEST_F(SmallCardTest, ABirthDateAfterTodayShowsNoAgeAndALinkToNobodyKeepsItsText)
 {
     int64_t const john = Find(school->m_STUD, QVDBStudent::kLastName, "Smith");
@@ -246,7 +314,9 @@ TEST_F(SmallCardTest, AStudentWithNothingButAPhotoShowsOnlyThePhotoAndNoContactI
                                school->m_STUD_ADDR, school->m_STUD_CONT_ADDR, sources);
     EXPECT_TRUE(Show(contacts, school->m_STUD, uint32_t(n)).empty());
     EXPECT_STREQ(contacts.Message().Get(), "No contact information is available for this student.");
-    contacts.Bind(Record(school->m_STUD_CONT, 0), true);
+    int64_t const pat = Find(school->m_STUD_CONT, QVDBContact::kLastName, "Smith");
+    ASSERT_GE(pat, 0);
+    contacts.Bind(Record(school->m_STUD_CONT, uint32_t(pat)), true);
     contacts.Update(nullptr);
     EXPECT_EQ(contacts.FieldCount(), 0);
     EXPECT_STREQ(contacts.Message().Get(), "No contact information is available for this contact.");

@@ -7,8 +7,7 @@
 #include "xdate.h"
 #include "xuicolumn.h"
 
-namespace
-{
+namespace {
 
 QVDBFee const& Fee(PaneRow const& row)
 {

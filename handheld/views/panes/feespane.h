@@ -8,8 +8,7 @@
 class QVDBSchoolDatabase;
 class XDBTable;
 
-class FeesPane : public OwnedRecordPane
-{
+class FeesPane : public OwnedRecordPane {
 public:
     enum Kind : int32_t { kDate = 0, kActivity = 1, kDebit = 2, kCredit = 3 };
 

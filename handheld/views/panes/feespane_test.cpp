@@ -47,3 +47,21 @@ TEST_F(FeesPaneTest, EmptyOrTablelessPanesSayNothingWasEntered)
     EXPECT_EQ(pane.RowCount(), 0);
     EXPECT_FALSE(school->m_STUD_FEES->IsOpen());
 }
+
+TEST_F(FeesPaneTest, RefundsReadAsNegativeAmounts)
+{
+    RowsPane<FeesPane> pane(&students, school, school->m_STUD_FEES);
+    auto fee = [this](char const* name, int32_t debit, int32_t credit) {
+        auto* record = new QVDBFee(school);
+        record->PutString(QVDBFee::kName, name);
+        record->PutUInt32(QVDBFee::kDebit, uint32_t(debit));
+        record->PutUInt32(QVDBFee::kCredit, uint32_t(credit));
+        return record;
+    };
+    pane.Add(fee("Trip", 125099, 0));
+    pane.Add(fee("Refund", 0, -50000));
+    pane.Add(fee("Paid", 0, 100000));
+    pane.SortBy("Credit");
+    EXPECT_EQ(ColumnTexts(pane, 3), (std::vector<std::string>{"-5.00", "0.00", "10.00"}));
+    EXPECT_EQ(ColumnTexts(pane, 2), (std::vector<std::string>{"0.00", "12.50", "0.00"}));
+}

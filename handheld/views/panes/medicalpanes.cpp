@@ -12,8 +12,7 @@
 #include "xdblookuprec.h"
 #include "xuicolumn.h"
 
-namespace
-{
+namespace {
 
 // Bits of the school's imported medical fields.
 enum : uint32_t { kConditionNoteField = 0x1, kHistoryNoteField = 0x2, kHistoryCategoryField = 0x4 };

@@ -10,8 +10,7 @@
 class QVDBSchoolDatabase;
 class XDBTable;
 
-class MedicalConditionsPane : public OwnedRecordPane
-{
+class MedicalConditionsPane : public OwnedRecordPane {
 public:
     enum Kind : int32_t { kSeverity = 0, kCondition = 1, kNote = 2 };
 
@@ -30,8 +29,7 @@ private:
     XDBTable* m_values;
 };
 
-class MedicalHistoryPane : public OwnedRecordPane
-{
+class MedicalHistoryPane : public OwnedRecordPane {
 public:
     enum Kind : int32_t { kCategory = 0, kDate = 1, kType = 2, kNote = 3 };
 

@@ -7,8 +7,7 @@
 #include "viewerapp.h"
 #include "xuicolumn.h"
 
-namespace
-{
+namespace {
 
 enum : uint32_t { kAlertSeverity = 2 };
 
@@ -58,7 +57,7 @@ void NotesPane::Load(IProgress* progress)
         probe.PutOwnerIdx(Owner()->GetRecordIdx());
         PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [this](std::unique_ptr<XDBRecord>&& record) {
             uint32_t const author = static_cast<QVDBNote&>(*record).GetAuthorStaffIdx();
-            AddRow(record.release(), PaneGetRecord(m_school->m_STAF, author));
+            AddRow(record.release(), PaneGetVisibleRecord(m_school->m_STAF, author));
         });
     }
     if (!HasRows())

@@ -10,8 +10,7 @@ class QVDBSchoolDatabase;
 class QVDBStaff;
 class XDBTable;
 
-class NotesPane : public OwnedRecordPane
-{
+class NotesPane : public OwnedRecordPane {
 public:
     enum Kind : int32_t { kSeverity = 0, kTitle = 1, kDate = 2, kAuthor = 3, kNote = 4 };
     // Bits of the school's imported note fields.

@@ -37,3 +37,26 @@ TEST_F(NotesPaneTest, ASchoolWithoutTitlesDatesOrAuthorsShowsSeverityAndNote)
     ASSERT_EQ(pane.RowCount(), 1);
     EXPECT_EQ(Row(pane, 0)[1], "Met with family, plan agreed");
 }
+
+TEST_F(NotesPaneTest, OnlyAlertsShowTheImageAndNotesWithoutAuthorSortFirst)
+{
+    RowsPane<NotesPane> pane(&students, 0x7, school, school->m_STUD_NOTE);
+    auto note = [this](uint32_t severity, char const* content) {
+        auto* record = new QVDBNote(school);
+        record->PutUInt32(QVDBNote::kSeverity, severity);
+        record->PutString(QVDBNote::kContent, content);
+        return record;
+    };
+    auto* author = new QVDBStaff(school);
+    author->PutString(QVDBStaff::kLastName, "Zed");
+    pane.Add(note(2, "with author"), author);
+    pane.Add(note(1, "plain"));
+    pane.SortBy("Author");
+    EXPECT_EQ(ColumnTexts(pane, 4), (std::vector<std::string>{"plain", "with author"}));
+    EXPECT_EQ(Image(pane, 0, 0), nullptr);
+    EXPECT_EQ(Detail(pane, 0, NotesPane::kSeverity), "");
+    EXPECT_EQ(Detail(pane, 1, NotesPane::kSeverity), "Alert");
+    EXPECT_EQ(Row(pane, 1)[3], "Zed");
+    pane.SortBy("Author", true);
+    EXPECT_EQ(ColumnTexts(pane, 4), (std::vector<std::string>{"with author", "plain"}));
+}

@@ -12,8 +12,7 @@
 #include "xuicolumn.h"
 
 OwnedRecordPane::OwnedRecordPane(char const* name, ChapterView const* chapter) : XUIDataSource(name), m_chapter(chapter)
-{
-}
+{}
 
 OwnedRecordPane::~OwnedRecordPane() = default;
 
@@ -154,14 +153,19 @@ XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx)
     return table->Get(idx);
 }
 
+XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx)
+{
+    std::unique_ptr<XDBRecord> record(PaneGetRecord(table, idx));
+    return record && record->IsVisible() ? record.release() : nullptr;
+}
+
 ViewerImageLists const* PaneImages()
 {
     ViewerApp* app = ViewerApp::Instance();
     return app != nullptr ? &app->Images() : nullptr;
 }
 
-namespace
-{
+namespace {
 
 XString FormatName(QVDBPerson const* person, bool longFormat)
 {

@@ -36,8 +36,7 @@ struct PaneRow {
     std::unique_ptr<XDBRecord> companion;  // none when not found
 };
 
-class OwnedRecordPane : public XUIDataSource
-{
+class OwnedRecordPane : public XUIDataSource {
 public:
     // chapter gives the noun of the empty messages; it may be null ("").
     OwnedRecordPane(char const* name, ChapterView const* chapter);
@@ -94,8 +93,7 @@ private:
 // read-only table opens only its read index) on construction and restores
 // its previous open state and read index on destruction (the safe open and
 // close).
-class PaneTableReader
-{
+class PaneTableReader {
 public:
     explicit PaneTableReader(XDBTable* table, XDBIndex* readIndex = nullptr);
     ~PaneTableReader();
@@ -118,6 +116,10 @@ void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc co
 // The record of that number of an open table, or null (numbers out of the
 // table and 0xFFFFFFFF give none).
 XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx);
+
+// The same, but null for a hidden record too: a person kept private is on
+// the card with its Visible flag clear and never shows.
+XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx);
 
 // The application's images, null without an application.
 ViewerImageLists const* PaneImages();

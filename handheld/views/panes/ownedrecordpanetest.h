@@ -24,13 +24,33 @@
 #include "xdbcustomfield.h"
 #include "xuicolumn.h"
 
-class PaneCardTest : public ViewerTest
-{
+// A pane whose rows a test adds from records made in memory (after its
+// load, which binds nothing, has run).
+template <class Pane>
+class RowsPane : public Pane {
+public:
+    using Pane::Pane;
+    void Add(XDBRecord* record, XDBRecord* companion = nullptr)
+    {
+        if (this->NeedsLoad())
+            this->Update(nullptr);
+        this->AddRow(record, companion);
+        this->SetNeedsSort();
+    }
+    void SortBy(char const* field, bool descending = false)
+    {
+        this->Sorting().SetField(field);
+        this->Sorting().SetDescending(descending);
+        this->Update(nullptr);
+    }
+};
+
+class PaneCardTest : public ViewerTest {
 protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+        WCEDevice::InsertCard("Storage Card", CardRoot(), true);
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(Login("sample"));
         school = app->SchoolDB();
@@ -41,6 +61,9 @@ protected:
         records.clear();
         ViewerTest::TearDown();
     }
+
+    // The card the test logs in to.
+    virtual std::string CardRoot() const { return SampleCard(); }
 
     // The record of that number, kept until the test ends.
     XDBRecord* Record(XDBTable* table, uint32_t n)
@@ -70,6 +93,15 @@ protected:
         std::vector<std::string> texts;
         XString text;
         for (int32_t column = 0; column < pane.ColumnCount(); ++column)
+            texts.push_back(pane.GetCellText(row, column, text).Get());
+        return texts;
+    }
+    // One column's text of every row.
+    static std::vector<std::string> ColumnTexts(XUIDataSource& pane, int32_t column)
+    {
+        std::vector<std::string> texts;
+        XString text;
+        for (int32_t row = 0; row < pane.RowCount(); ++row)
             texts.push_back(pane.GetCellText(row, column, text).Get());
         return texts;
     }
