@@ -72,9 +72,9 @@ CndInTypeKey,CndInTypeCode,CndInTypeName,CndInTypePositive,CndInTypeCategory
 TA,TA,Type A,N,A
 TB,TB,Type B,N,B
 *
-CndInKey,CndInDate,CndInTime,CndInPerpName,CndInCategory
-IN1,20260116,14:15,J. Doe,
-IN3,20260116,14:15,,C
+CndInKey,CndInDate,CndInTime,CndInPerpName,CndInCategory,CndInPoliceCalled,CndInPoliceName
+IN1,20260116,14:15,J. Doe,,N,
+IN3,20260116,14:15,,C,Y,Dee
 *
 CndInKey,CndInTypeRef
 IN2,TA
@@ -240,7 +240,8 @@ TEST_F(SmallCardTest, IncidentsWithoutTypesWithSeveralAndWithTheirOwnCategory)
     } const cases[] = {
         {"IN1", {Field("Action", "[No Name]"), Field("Perpetrator", "J. Doe")}},
         {"IN2", {Field("Action", "Type A\nType B"), Field("Category", "A, B")}},
-        {"IN3", {Field("Action", "Type A"), Field("Category", "C")}},
+        {"IN3", {Field("Action", "Type A"), Field("Category", "C"), Field("", "Police Called"),
+                 Field("Officer Name", "Dee")}},
     };
     for (Case const& c : cases) {
         int64_t const n = Find(school->m_CDIN, QVDBCndIn::kAdminKey, c.key);
