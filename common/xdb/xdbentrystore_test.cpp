@@ -68,11 +68,43 @@ TEST(EntryStoreTest, ASpillingStoreKeepsWhatAStoreInMemoryWould)
         // The scratch file has no name in the folder.
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
         Churn(store, model, words, 20000, 11);
+        // Looking ahead reads nothing back: an entry whose chunk is in the
+        // scratch file has no address.
+        uint32_t out = 0;
+        for (uint32_t i = 0; i < store.Count(); ++i) {
+            uint32_t const* at = store.Resident(i);
+            if (!at) {
+                ++out;
+                continue;
+            }
+            ASSERT_EQ(model[i * words], at[0]) << i;
+        }
+        EXPECT_GT(out, 0u);
+        EXPECT_EQ(nullptr, store.Resident(store.Count()));
         ExpectSame(store, model, words);
         store.Clear();
         EXPECT_FALSE(store.IsSpilling());
         EXPECT_EQ(0u, store.Count());
     }
+}
+
+// A store that only grows at its end finds its chunks by arithmetic; one
+// insert in the middle ends that, and every entry is still where it was put.
+TEST(EntryStoreTest, EntriesAppendedThenOneInsertedStayInPlace)
+{
+    XDBEntryStore store(1);
+    std::vector<uint32_t> model;
+    for (uint32_t i = 0; i < 5000; ++i) {
+        store.Insert(i, &i);
+        model.push_back(i);
+    }
+    ExpectSame(store, model, 1);
+    uint32_t const extra = 99999;
+    store.Insert(700, &extra);
+    model.insert(model.begin() + 700, extra);
+    for (uint32_t i = store.Count(); i-- > 0;)  // backwards: no chunk found last helps
+        ASSERT_EQ(model[i], store.At(i)[0]) << i;
+    ExpectSame(store, model, 1);
 }
 
 TEST(EntryStoreTest, AStoreThatCannotMakeItsScratchFileStaysInMemory)

@@ -378,7 +378,17 @@ void XDBIndex::SettlePending()
     // long as that order is the only one: no two of them compare equal, none
     // meets a run of equal entries, and the index follows its records.
     // Otherwise they go in one at a time.
-    std::vector<std::unique_ptr<XDBRecord>> records(pending.size());
+    // The records come from the table's batch records (read into objects
+    // kept from batch to batch); an index over leading parts reads its own.
+    std::vector<XDBRecord const*> records(pending.size(), nullptr);
+    std::vector<std::unique_ptr<XDBRecord>> owned;
+    auto read = [&](size_t i) -> XDBRecord const* {
+        if (!m_leading_size)
+            return records[i] = m_table->ReadBatchRecord(i, pending[i]);
+        owned.resize(pending.size());
+        owned[i].reset(GetRecord(pending[i]));
+        return records[i] = owned[i].get();
+    };
     size_t done = 0;  // records placed one at a time, in the order given
     try {
         bool sorted = pending.size() > 1 && !IsDisordered();
@@ -386,24 +396,23 @@ void XDBIndex::SettlePending()
         if (sorted) {
             order.resize(pending.size());
             for (size_t i = 0; i < pending.size(); ++i) {
-                records[i].reset(GetRecord(pending[i]));
-                sorted = sorted && records[i];
+                sorted = read(i) && sorted;
                 order[i] = static_cast<uint32_t>(i);
             }
         }
         if (sorted) {
             std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-                return m_compare(records[a].get(), records[b].get()) < 0;
+                return m_compare(records[a], records[b]) < 0;
             });
             for (size_t k = 1; k < order.size() && sorted; ++k)
-                sorted = m_compare(records[order[k - 1]].get(), records[order[k]].get()) != 0;
+                sorted = m_compare(records[order[k - 1]], records[order[k]]) != 0;
         }
         if (sorted) {
             std::vector<uint32_t> positions;
             positions.reserve(order.size());
             uint32_t low = 0;
             for (uint32_t k : order) {
-                XDBRecord const* record = records[k].get();
+                XDBRecord const* record = records[k];
                 // The entry before low is the record placed last, which
                 // differs from this one.
                 bool equal_before = false;
@@ -434,11 +443,9 @@ void XDBIndex::SettlePending()
             }
         }
         for (; done < pending.size(); ++done) {
-            std::unique_ptr<XDBRecord> record(records[done] ? std::move(records[done]) : nullptr);
-            if (!record)
-                record.reset(GetRecord(pending[done]));
+            XDBRecord const* record = records[done] ? records[done] : read(done);
             if (record)
-                InsertNow(record.get());
+                InsertNow(record);
             else
                 InsertRecord(GetCount(), pending[done]);  // unreadable: last, as a bisection puts it
         }

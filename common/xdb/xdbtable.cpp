@@ -291,7 +291,7 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
     if (cached)
         *cached = false;
     if (m_record_cache.empty())
-        return ReadTransient(idx);
+        return ReadInto(m_transient, idx);
     // The bits say whether the slot holds the record: a table far larger
     // than its cache then reads no slot for the records it does not hold.
     size_t const mask = m_record_cache.size() - 1;
@@ -307,7 +307,7 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
         charged = m_database->UseCacheMemory(m_record_charge);
     }
     if (!charged)
-        return ReadTransient(idx);  // the slot keeps what it holds
+        return ReadInto(m_transient, idx);  // the slot keeps what it holds
     CacheSlot& slot = m_record_cache[idx & mask];
     if (slot.record) {
         XDBRecord* evicted = slot.record;
@@ -345,16 +345,23 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
     return slot.record;
 }
 
-XDBRecord const* XDBTable::ReadTransient(uint32_t idx)
+XDBRecord const* XDBTable::ReadInto(std::unique_ptr<XDBRecord>& held, uint32_t idx)
 {
     try {
-        if (!m_transient || !Reread(*m_transient, idx))
-            m_transient.reset(Get(idx));
+        if (!held || !Reread(*held, idx))
+            held.reset(Get(idx));
     } catch (...) {
-        m_transient.reset();
+        held.reset();
         throw;
     }
-    return m_transient.get();
+    return held.get();
+}
+
+XDBRecord const* XDBTable::ReadBatchRecord(size_t slot, uint32_t idx)
+{
+    if (slot >= m_batch_records.size())
+        m_batch_records.resize(slot + 1);
+    return ReadInto(m_batch_records[slot], idx);
 }
 
 void XDBTable::MarkCached(uint32_t idx, bool cached)
@@ -439,6 +446,7 @@ void XDBTable::ForgetCachedRecords()
     DeleteRetired();
     std::vector<XDBRecord*>().swap(m_retired);
     m_transient.reset();
+    std::vector<std::unique_ptr<XDBRecord>>().swap(m_batch_records);
 }
 
 void XDBTable::BypassIndexes()

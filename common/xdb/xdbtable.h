@@ -144,6 +144,11 @@ public:
     // Whether records dropped from the cache are kept for the indexes'
     // hints (see XDBIndex).
     bool HasRetiredRecords() const { return !m_retired.empty(); }
+    // Record idx read into the table's batch record object number slot,
+    // one of the objects an index places a batch of inserts with: kept from
+    // batch to batch (until the cached records are dropped) and read into
+    // again. Owned by the table; null when there is no record idx.
+    XDBRecord const* ReadBatchRecord(size_t slot, uint32_t idx);
     // Whether the cache holds record idx (a PeekRecord of it is a hit).
     bool IsRecordCached(uint32_t idx) const
     {
@@ -185,7 +190,10 @@ private:
     // The record of the last PeekRecord that the budget did not cache, read
     // into the same object each time where the table allows.
     std::unique_ptr<XDBRecord> m_transient;
-    XDBRecord const* ReadTransient(uint32_t idx);
+    // Read into again where the table allows (see ReadBatchRecord).
+    std::vector<std::unique_ptr<XDBRecord>> m_batch_records;
+    // Record idx in the object held, made anew where it cannot be read into.
+    XDBRecord const* ReadInto(std::unique_ptr<XDBRecord>& held, uint32_t idx);
     // Records held in the cache or retired, each charged kCachedRecordBytes.
     size_t m_charged_records = 0;
     uint32_t m_record_charge = 0;  // what each of them costs

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "xdbkindutil.h"
+#include "xdbownedstring.h"
 #include "xdbtestsupport.h"
 #include "xdbvariablerec.h"
 #include "xexception.h"
@@ -295,6 +296,55 @@ TEST(XDBVariableRecTable, UsedListEntryBeyondTheDataIsRefused) {
     SizedTable* t = db.Table("VTAB");
     t->OpenRead();
     EXPECT_THROW(delete t->Get(0), XException);
+}
+
+// A record read into again is what Get makes of the same number: its number,
+// fixed words and texts, whatever lengths the records before it had, in
+// either byte order. A record changed since, or a number the table does not
+// hold, leaves the record as it was.
+TEST(XDBVariableRecTable, RereadMakesARecordWhatGetReturns) {
+    const char* const values[] = {"a", "a much longer value than the one before it", "", "mid-sized value"};
+    for (bool swap : {false, true}) {
+        SCOPED_TRACE(swap);
+        TempFolder f;
+        XDBTestDatabase db(f.Path(), 100000000, nullptr, swap);
+        XDBOwnedStringTable* t = new XDBOwnedStringTable(&db, "OWST");
+        db.AddTable(t);
+        t->OpenReadWrite();
+        for (uint32_t i = 0; i < 4; ++i) {
+            XDBOwnedString rec(&db);
+            rec.PutOwnerIdx(100 + i);
+            rec.PutValue(values[i]);
+            t->Put(&rec);
+        }
+        std::unique_ptr<XDBOwnedString> rec(t->Get(0));
+        for (uint32_t i : {3u, 1u, 2u, 0u, 1u}) {
+            ASSERT_TRUE(t->Reread(*rec, i));
+            std::unique_ptr<XDBOwnedString> fresh(t->Get(i));
+            EXPECT_EQ(i, rec->GetRecordIdx());
+            EXPECT_EQ(0, rec->CompareData(fresh.get())) << i;
+            EXPECT_STREQ(values[i], rec->GetValue());
+            EXPECT_EQ(100 + i, rec->GetOwnerIdx());
+            EXPECT_FALSE(rec->IsModified());
+        }
+        EXPECT_FALSE(t->Reread(*rec, 4));
+        EXPECT_EQ(1u, rec->GetRecordIdx());
+        rec->PutValue("changed");
+        EXPECT_FALSE(t->Reread(*rec, 0));
+        EXPECT_STREQ("changed", rec->GetValue());
+    }
+}
+
+TEST(XDBVariableRecTable, RereadOfARecordOutsideTheDataThrows) {
+    TempFolder f;
+    WriteTable(f, {16, 16});
+    WriteBytes(f.File("VTAB.UL"), WordBytes({2, 4, 16, 0x7FFFFFF0, 16}));
+    Db db(f.Path());
+    SizedTable* t = db.Table("VTAB");
+    t->OpenRead();
+    std::unique_ptr<XDBRecord> rec(t->Get(0));
+    ASSERT_TRUE(rec);
+    EXPECT_THROW(t->Reread(*rec, 1), XException);
 }
 
 TEST(XDBVariableRecTable, DataEndsWhereTheFileEndsWhenTheHeaderClaimsMore) {
