@@ -401,8 +401,10 @@ void XDBIndex::SettlePending()
         }
         if (sorted) {
             order = records;
-            std::stable_sort(order.begin(), order.end(),
-                             [&](XDBRecord const* a, XDBRecord const* b) { return m_compare(a, b) < 0; });
+            auto before = [&](XDBRecord const* a, XDBRecord const* b) { return m_compare(a, b) < 0; };
+            // Records stored in key order need no sort.
+            if (!std::is_sorted(order.begin(), order.end(), before))
+                std::stable_sort(order.begin(), order.end(), before);
             for (size_t k = 1; k < order.size() && sorted; ++k)
                 sorted = m_compare(order[k - 1], order[k]) != 0;
         }
