@@ -11,6 +11,7 @@
 // The goal is a total under 10 s on one core.
 //
 //   card_update_bench [students]     default 4000
+//   card_update_bench --extract FOLDER [students]   writes only the extract
 //
 // Everything, the application data included (HOME and XDG_* point there),
 // is written below a fresh folder in /tmp, removed at the end.
@@ -228,6 +229,14 @@ void Row(char const* name, Clocks const& c) { std::printf("%-10s %8.2f %8.2f\n",
 
 int main(int argc, char** argv)
 {
+    // --extract FOLDER [students]: only the extract, as FOLDER/school.QDE,
+    // for the benches that have Tarsel write a card from it.
+    if (argc > 2 && std::string(argv[1]) == "--extract") {
+        uint32_t const count = argc > 3 ? static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10)) : 4000u;
+        fs::create_directories(argv[2]);
+        WriteExtract(std::string(argv[2]) + "/school.QDE", count);
+        return 0;
+    }
     uint32_t const students = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 4000u;
     std::string const root = bench::MakeBenchHome("card_update_bench");
     if (root.empty())

@@ -36,6 +36,13 @@ bool SameText(XString const& a, char const* b)
     return b != nullptr && a.CompareCI(b) == 0;
 }
 
+// Whether the control's window has the keyboard focus (the focus child of
+// a view may be a control that refused it).
+bool HoldsFocus(XUIWindow const* control)
+{
+    return control->IsLive() && GetFocus() == control->Handle();
+}
+
 void Place(XUIWindow* window, XUIRect const& rect)
 {
     if (window != nullptr)
@@ -477,7 +484,7 @@ void ChapterView::SaveState(XURI& address, int32_t kind)
     address.SetString("NotifyMsg", "");
     if (kind == kFullState) {
         XUIWindow const* focus = FocusChild();
-        if (focus != nullptr && focus != this && focus->HasFocus())
+        if (focus != nullptr && focus != this && HoldsFocus(focus))
             address.SetInt("FocusControl", focus->ControlId());
     }
     if (kind == kChapterState || kind == kFullState) {
@@ -529,10 +536,26 @@ void ChapterView::AfterLoad(XURI const& address, char const* title)
 
     bool focused = false;
     FocusByName(address.GetString("FocusControl", XString("")), focused);
-    if (!focused && m_currentPage != nullptr)
-        focused = m_currentPage->FocusFirst();
-    if (!focused)
-        SetFocusChild(this, 0);
+    if (focused)
+        return;
+    // A control that refused stays the focus child, which then could not
+    // give the focus up: it is forgotten and the view takes the focus back
+    // before the page offers its controls.
+    XUIWindow* refused = FocusChild();
+    if (refused != nullptr && refused != this && !HoldsFocus(refused))
+        TrackFocusChild(refused, false);
+    SetFocusChild(this, 0);
+    if (m_currentPage != nullptr) {
+        m_currentPage->FocusFirst();
+        return;
+    }
+    // A view without pages offers its own controls in creation order.
+    for (uint32_t i = 0; i < Focusables().Count(); ++i) {
+        XUIWindow* control = XUIWindowAt(Focusables(), i);
+        if (!control->HasFlags(kNoFocus | kHidden | kDisabled) && SetFocusChild(control, 0))
+            return;
+    }
+
 }
 
 void ChapterView::FocusByName(XString const& focus, bool& focused)

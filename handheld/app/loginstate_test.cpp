@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "qvdbschool.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstudent.h"
+#include "xdbblob.h"
 #include "scanner.h"
 #include "viewertestsupport.h"
 #include "xuidatasource.h"
@@ -152,4 +155,28 @@ TEST_F(LoginStateTest, TheOpenSchoolsLookupsShowTheirStringsInOrder)
     EXPECT_EQ(days->RecordAtRow(0), nullptr);
     EXPECT_EQ(Shown(app->Lookup(7)), (std::vector<std::string>{"A", "E", "H", "T"}));
     EXPECT_EQ(Shown(app->Lookup(8)), (std::vector<std::string>{"APT", "FAM", "ILL"}));
+}
+
+TEST_F(LoginStateTest, TheGameNoticeFollowsEachSchoolsPhotoCounts)
+{
+    std::string const few = Card("few", "--photo-counts 3/0/3");
+    std::string const enough = Card("enough", "--photo-counts 4/0/0");
+    LogInTo(few);
+    EXPECT_STREQ(app->GameNotice(), "Not enough photos in database to play this game.");
+    EXPECT_FALSE(app->SchoolTablesHeld());
+
+    // Another card after a lock: its school has enough, and the notice of
+    // the first is gone.
+    app->Lock();
+    WCEDevice::RemoveCard("Storage Card");
+    WCEDevice::InsertCard("Storage Card", enough, true);
+    Screen()->RefreshDatabases();
+    ASSERT_TRUE(Login("sample"));
+    EXPECT_EQ(app->GameNotice(), nullptr);
+    ASSERT_TRUE(app->SchoolTablesHeld());
+    EXPECT_TRUE(app->SchoolDB()->m_STUD->IsOpen());
+    EXPECT_TRUE(app->SchoolDB()->m_STUD_PHOT->IsOpen());
+    app->FreeSchoolData();
+    EXPECT_FALSE(app->SchoolTablesHeld());
+    EXPECT_EQ(app->SchoolDB(), nullptr);
 }

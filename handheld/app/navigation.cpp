@@ -5,6 +5,7 @@
 
 #include "chapterview.h"
 #include "homeview.h"
+#include "iprogress.h"
 #include "openscreen.h"
 #include "viewerapp.h"
 #include "wcekernel.h"
@@ -22,6 +23,25 @@ char const* const kViewChapters[kViewRowCount] = {"Students", "Staff",  "Classes
 
 // Installed by the program; plain pointers, so nothing runs before main.
 ViewCreator g_viewCreators[kViewRowCount];
+
+// A view restores inside a phase of its progress object (its progress
+// bar stands in for the strip while the lists load).
+void RestoreInPhase(ChapterView& view, XURI const& address)
+{
+    IProgress* progress = view.Progress();
+    if (progress == nullptr) {
+        view.RestoreState(address);
+        return;
+    }
+    progress->Start("");
+    try {
+        view.RestoreState(address);
+    } catch (...) {
+        progress->Finish(false);
+        throw;
+    }
+    progress->Finish(true);
+}
 
 }  // namespace
 
@@ -174,7 +194,7 @@ void ViewerApp::Navigate(XURI const& address)
         return;
     }
     view->SetFirstLoad(false);
-    view->RestoreState(address);
+    RestoreInPhase(*view, address);
     m_pageStats.Record(*view, start);
     FlushInputMessages();
 }
@@ -195,7 +215,7 @@ void ViewerApp::RestoreNewView(ChapterView& view)
 {
     XURI address;
     m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
-    view.RestoreState(address);
+    RestoreInPhase(view, address);
     m_pageStats.Record(view, m_loadStart);
     m_loadStart = GetTickCount();
 }

@@ -4,6 +4,7 @@
 
 #include "qvdbdatabase.h"
 #include "qvdbschool.h"
+#include "xexception.h"
 
 SchoolList::SchoolList(QVDBDatabase* district)
     : SchoolList(district->GetSchoolTable(), "Schools", "school", 0)
@@ -35,7 +36,11 @@ XDBRecord* SchoolList::CachedRecord(int32_t row)
 {
     if (row != m_cachedRow || m_cached == nullptr) {
         ClearRowCache();
-        m_cached = GetRecordAtRow(row);
+        try {
+            m_cached = GetRecordAtRow(row);
+        } catch (XException const&) {
+            m_cached = nullptr;  // a record that cannot be read shows as an empty row
+        }
         m_cachedRow = m_cached != nullptr ? row : -1;
     }
     return m_cached;

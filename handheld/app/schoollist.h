@@ -31,7 +31,7 @@ protected:
     SchoolList(XDBTable* table, char const* name, char const* noun, uint32_t flags);
     void ClearRowCache();
     // The list-table record at row, kept until another row is asked for;
-    // null outside the list.
+    // null outside the list and for a record that cannot be read.
     XDBRecord* CachedRecord(int32_t row);
 
 private:

@@ -2,6 +2,7 @@
 // paces it, locking and the -p password, the card coming and going, the
 // command line and the last exception handlers.
 
+#include "homeview.h"
 #include "viewertestsupport.h"
 #include "wcecombobox.h"
 #include "xuicombobox.h"
@@ -227,4 +228,17 @@ TEST_F(ViewerTest, QuitOnLockLogsInWithThePasswordAndEnds)
     EXPECT_EQ(QuorvelWinMain(kInstance, nullptr, const_cast<LPWSTR>(u"-x -psample"), SW_SHOW), 0);
     stored.LoadSave(false);
     EXPECT_EQ(stored.m_failedLoginCount.m_value, 0u);
+}
+
+TEST_F(ViewerTest, AStartAddressWithThePasswordLogsInAndShowsThatPage)
+{
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp(u"-psample -uxui1://Quorvel/Home?SearchText=qu"));
+    ASSERT_NE(app->CardDB(), nullptr);
+    auto* home = dynamic_cast<HomeView*>(DialogWindow::CurrentView());
+    ASSERT_NE(home, nullptr);
+    XString text;
+    EXPECT_STREQ(home->SearchEdit()->GetText(text).Get(), "qu");
+    EXPECT_EQ(Entry(Cur()), "xui1://Quorvel/Home?SearchText=qu");
+    EXPECT_TRUE(MessageBoxes().empty());
 }

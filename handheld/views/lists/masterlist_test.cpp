@@ -2,6 +2,8 @@
 // sorts, searches and popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +23,9 @@
 #include "viewerapp.h"
 #include "viewertestsupport.h"
 #include "xpersonnameparser.h"
+#include "xuiimage.h"
 #include "xuitext.h"
+#include "xuiwindow.h"
 
 namespace {
 
@@ -202,6 +206,37 @@ TEST_F(MasterListTest, IncidentsAreFoundByDateAndPopTheLongDate)
     EXPECT_GE(static_cast<QVDBCndIn const*>(found.get())->GetDate().Raw(), day.Raw());
     EXPECT_LT(static_cast<QVDBCndIn const*>(before.get())->GetDate().Raw(), day.Raw());
     EXPECT_EQ(incidents.FindByValue(XDate(), key), 0);
+}
+
+// Measures a text as 7 pixels a character.
+class Measurer : public XUIWindow {
+public:
+    Measurer() : XUIWindow(nullptr, 0, kNoFocus) {}
+    int32_t TextWidth(char const* text, int32_t n) override { return 7 * (n < 0 ? int32_t(strlen(text)) : n); }
+};
+
+TEST_F(MasterListTest, DateAndSeverityColumnsTakeFixedWidths)
+{
+    // The images are not loaded here: the severity column is 0 wide.
+    Measurer measurer;
+    int32_t const date = XUIDataSource::DateColumnWidth(&measurer);
+    int32_t image = 0;
+    for (int32_t n = 2; n < 6; ++n)
+        image = std::max(image, XUIImage::WidthOf(&images.conduct[n]));
+    ASSERT_GT(date, 0);
+    OutcomeList outcomes(context, record->GetImportedCndOutFields());
+    IncidentList incidents(context, record->GetImportedCndInFields());
+    for (XUIDataSource* list : std::initializer_list<XUIDataSource*>{&outcomes, &incidents}) {
+        std::vector<XUIColumn*> columns;
+        std::vector<int32_t> want;
+        for (int32_t n = 0; n < list->ColumnCount(); ++n) {
+            columns.push_back(list->Column(n));
+            want.push_back(list == &outcomes && list->Column(n)->Kind() == OutcomeList::kSeverityColumn ? image : date);
+        }
+        std::vector<int32_t> widths(columns.size());
+        list->CalcColumnWidths(int32_t(columns.size()), columns.data(), widths.data(), &measurer);
+        EXPECT_EQ(widths, want) << list->Name().Get();
+    }
 }
 
 // The program's list maker over a logged-in application.

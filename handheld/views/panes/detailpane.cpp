@@ -1,5 +1,6 @@
 #include "detailpane.h"
 
+#include "classlist.h"
 #include "dialer.h"
 #include "iprogress.h"
 #include "loginstate.h"
@@ -42,7 +43,7 @@ DetailSources DetailSources::OfApp(ViewerApp& app)
     DetailSources sources;
     sources.students = AppList(app, kStudentList);
     sources.staff = AppList(app, kStaffList);
-    sources.classes = AppList(app, kClassList);
+    sources.classes = dynamic_cast<ClassList*>(app.SchoolData(kClassList));
     sources.incidents = AppList(app, kIncidentList);
     sources.outcomes = AppList(app, kOutcomeList);
     sources.shortNames = &app.Suite().ShortFormatter();
@@ -280,13 +281,8 @@ bool DetailPane::LinkedText(LinkKind kind, uint32_t index, XString& text) const
         if (m_sources.classes == nullptr || index == XDBTable::kNoRecord)
             return false;
         m_sources.classes->Load(nullptr);
-        auto* classes = static_cast<QVDBClassTable*>(m_sources.classes->Table());
-        QVDBClass probe(classes->GetDatabase());
-        probe.PutOwnerIdx(index);
-        XDBIndex* bySection = classes->Index(QVDBClassTable::Idx::SSRP);
-        DetailTableRead read(classes, bySection);
-        XDBIndexSearch search(bySection);
-        std::unique_ptr<XDBRecord> found(search.FindFirstVisibleCustom(&probe, XDBRecord::CompareOwner));
+        int32_t const number = m_sources.classes->FindClassOfSection(index);
+        std::unique_ptr<XDBRecord> found(number >= 0 ? m_sources.classes->GetTableRecord(uint32_t(number)) : nullptr);
         if (!found)
             return false;
         text = static_cast<QVDBClass const&>(*found).GetSectionName();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "iprogress.h"
 #include "xdbrecord.h"
 #include "xuicolumn.h"
 #include "xuiimage.h"
@@ -136,6 +137,29 @@ TEST(DetailPaneTest, BindingUnboundAndResetLeaveNoFieldAndRebuildOnlyWhenLoaded)
     EXPECT_EQ(pane.Column(0)->Kind(), 0);
 }
 
+TEST(DetailPaneTest, ALoadOfABoundPaneIsOneStepOfProgress)
+{
+    class StepProgress : public IProgress {
+    public:
+        StepProgress() : IProgress(nullptr) {}
+        void DoText(char const*) override {}
+        void DoPosition(uint32_t) override {}
+        void DoSize(uint32_t) override {}
+    };
+    TablePane pane;
+    pane.rows = {{"Name", DetailPane::kFieldFlags, "A", XDBTable::kNoRecord, kLinkNone},
+                 {"Room", DetailPane::kFieldFlags, "B", XDBTable::kNoRecord, kLinkNone}};
+    StepProgress unbound;
+    pane.Load(&unbound);
+    EXPECT_EQ(unbound.CurrentPosition(), 0u);
+
+    XDBRecord record(nullptr);
+    pane.Bind(&record);
+    StepProgress bound;
+    pane.Load(&bound);
+    EXPECT_EQ(bound.CurrentPosition(), 1u);
+}
+
 TEST(DetailPaneTest, LinkIndexOfIsTheFieldsLinkAndNoneOutsideTheFields)
 {
     XDBRecord record(nullptr);
@@ -172,3 +196,58 @@ TEST(DetailPaneTest, DateTimeFieldNeedsADateOrATime)
     EXPECT_EQ(pane.ColumnCount(), 1);
     EXPECT_FALSE(CellText(pane, 0).empty());
 }
+
+// ---- The application's sources --------------------------------------------------
+
+#include "classlist.h"
+#include "loginstate.h"
+#include "personschoolpane.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstudent.h"
+#include "recordlist.h"
+#include "schoollists.h"
+#include "viewertestsupport.h"
+
+namespace {
+
+class DetailSourcesAppTest : public ViewerTest {
+protected:
+    void TearDown() override
+    {
+        ViewerTest::TearDown();
+        SetSchoolListMaker(nullptr);
+    }
+};
+
+TEST_F(DetailSourcesAppTest, PanesResolveNamesThroughTheOpenSchoolsListsAndTheUsersShortFormat)
+{
+    SetSchoolListMaker(MakeSchoolList);
+    WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+    ASSERT_TRUE(StartApp());
+    ASSERT_TRUE(Login("sample"));
+    DetailSources const sources = DetailSources::OfApp(*app);
+    EXPECT_EQ(sources.students, app->SchoolData(kStudentList));
+    EXPECT_EQ(static_cast<XUIDataSource*>(sources.classes), app->SchoolData(kClassList));
+    EXPECT_EQ(sources.outcomes, app->SchoolData(kOutcomeList));
+    EXPECT_EQ(sources.shortNames, &app->Suite().ShortFormatter());
+
+    QVDBSchoolDatabase* school = app->SchoolDB();
+    XDBTableSafeOpenInfo info{};
+    school->m_STUD->SafeOpenRead(info);
+    std::unique_ptr<XDBRecord> student(school->m_STUD->Get(0));
+    school->m_STUD->SafeClose(info);
+    PersonSchoolPane pane(school, true, sources);
+    pane.Bind(student.get());
+    pane.Update(nullptr);
+    XString text;
+    bool found = false;
+    for (int32_t i = 0; i < pane.ColumnCount(); ++i)
+        if (pane.Column(i)->CurrentField()->Name() == "Counselor") {
+            found = true;
+            EXPECT_STREQ(pane.GetCellText(0, i, text).Get(), "Galloway, I");
+            EXPECT_EQ(pane.FieldAt(i)->linkIndex, 23u);
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classlist.h"
 #include "detailpane.h"
 #include "qvdbaddress.h"
 #include "qvdbclass.h"
@@ -97,7 +98,7 @@ protected:
             WCEDevice::AdvanceTime(DWORD(std::min(30, 609 - day)) * 86400000u);
         students = std::make_unique<RecordList>(school->m_STUD, "Students", "student", 0);
         staff = std::make_unique<RecordList>(school->m_STAF, "Staff", "staff member", 0);
-        classes = std::make_unique<RecordList>(school->m_CLAS, "Classes", "class", 0);
+        classes = std::make_unique<ClassList>(MasterListContext{school.get(), &longNames, &shortNames, nullptr});
         incidents = std::make_unique<RecordList>(school->m_CDIN, "Incidents", "incident", 0);
         outcomes = std::make_unique<RecordList>(school->m_CDOU, "Outcomes", "outcome", 0);
         sources.students = students.get();
@@ -138,7 +139,8 @@ protected:
         return ShownFields(pane);
     }
 
-    std::unique_ptr<RecordList> students, staff, classes, incidents, outcomes;
+    std::unique_ptr<RecordList> students, staff, incidents, outcomes;
+    std::unique_ptr<ClassList> classes;
     XPersonNameParser shortNames{"L, F1"};
     XPersonNameParser longNames{"L, F"};
     DetailSources sources;

@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        WCEDevice::InsertCard("Storage Card", SampleCard(), true);
+        WCEDevice::InsertCard("Storage Card", CardRoot(), true);
         ASSERT_TRUE(StartApp());
         ASSERT_TRUE(Login("sample"));
         school = app->SchoolDB();
@@ -61,6 +61,9 @@ protected:
         records.clear();
         ViewerTest::TearDown();
     }
+
+    // The card the test logs in to.
+    virtual std::string CardRoot() const { return SampleCard(); }
 
     // The record of that number, kept until the test ends.
     XDBRecord* Record(XDBTable* table, uint32_t n)
