@@ -21,7 +21,7 @@ using Names = std::vector<std::string>;
 class PersonChapterTest : public RecordChaptersTest {
 protected:
     ChapterPrefs& Students() { return app->Viewer().Chapter(ChapterPrefs::kStudent); }
-    bool Shown(XUIWindow const* window) const { return window != nullptr && IsWindowVisible(window->Handle()); }
+    bool Visible(XUIWindow const* window) const { return window != nullptr && IsWindowVisible(window->Handle()); }
 };
 
 TEST_F(PersonChapterTest, PersonChaptersOfferTheirGroupsAndPages)
@@ -55,9 +55,9 @@ TEST_F(PersonChapterTest, SchedulePageByDateOrByTermAndDay)
     Go("Students/Default/Classes", "RecordIdx=107&SchedMode=1&SchedDate=20250902");
     auto* page = dynamic_cast<SchedulePage*>(Current());
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(Shown(View()->DatePicker()));
-    EXPECT_FALSE(Shown(View()->FirstCombo()));
-    EXPECT_FALSE(Shown(View()->SecondCombo()));
+    EXPECT_TRUE(Visible(View()->DatePicker()));
+    EXPECT_FALSE(Visible(View()->FirstCombo()));
+    EXPECT_FALSE(Visible(View()->SecondCombo()));
     EXPECT_EQ(page->Control()->ControlId(), 1078);
     EXPECT_TRUE(app->HasUsableCalendar());
     EXPECT_EQ(page->Schedule()->Mode(), 1);
@@ -72,7 +72,7 @@ TEST_F(PersonChapterTest, SchedulePageByDateOrByTermAndDay)
     EXPECT_EQ(Pane()->RowCount(), 4);
 
     Go("Students/Default/Classes", "RecordIdx=107&SchedMode=0&SchedTerm=Quarter 1&SchedDay=B Day");
-    EXPECT_FALSE(Shown(View()->DatePicker()));
+    EXPECT_FALSE(Visible(View()->DatePicker()));
     EXPECT_EQ(View()->FirstCombo()->GetText(View()->FirstCombo()->GetSelection()), XString("Quarter 1"));
     EXPECT_EQ(View()->SecondCombo()->GetText(View()->SecondCombo()->GetSelection()), XString("B Day"));
     EXPECT_EQ(Pane()->RowCount(), 3);
@@ -86,6 +86,74 @@ TEST_F(PersonChapterTest, SchedulePageByDateOrByTermAndDay)
         EXPECT_NE(text.find(key), std::string::npos) << key << " in " << text;
     for (char const* key : {"SchedDate", "SchedMode"})
         EXPECT_EQ(text.find(key), std::string::npos) << key << " in " << text;
+}
+
+TEST_F(PersonChapterTest, ScheduleTitlesSortAndTheSortSurvivesBack)
+{
+    LogInTo(SampleCard());
+    Go("Students/Default/Classes", "RecordIdx=107&SchedMode=1&SchedDate=20250902");
+    int32_t const room = ColumnTitled("Room");
+    ASSERT_GE(room, 0);
+    TapCell(-1, room);
+    EXPECT_EQ(Column(SchedulePane::kCourseColumn), (Names{"HomeRoom", "World History 6 43", "English 6 58"}));
+    GridStatePref const& sched = Students().m_grids[ChapterPrefs::kScheduleGrid];
+    EXPECT_STREQ(sched.m_sort.Field().Get(), "Room");
+    EXPECT_FALSE(sched.m_sort.Descending());
+    TapCell(-1, room);
+    EXPECT_TRUE(sched.m_sort.Descending());
+    EXPECT_EQ(Column(SchedulePane::kCourseColumn), (Names{"English 6 58", "World History 6 43", "HomeRoom"}));
+
+    Select("Default", "Grades");
+    EXPECT_EQ(PageName(), "Grades");
+    Back();
+    EXPECT_EQ(PageName(), "Classes");
+    EXPECT_STREQ(Pane()->Sorting().Field().Get(), "Room");
+    EXPECT_TRUE(Pane()->Sorting().Descending());
+}
+
+TEST_F(PersonChapterTest, ScheduleCellsOpenClassesAndTeachersOrPopUp)
+{
+    LogInTo(SampleCard());
+    Go("Students/Default/Classes", "RecordIdx=107&SchedMode=1&SchedDate=20250902");
+    int32_t const english = RowOf(SchedulePane::kCourseColumn, "English 6 58");
+    ASSERT_GE(english, 0);
+
+    // The period's popup shows the meeting's times.
+    TapCell(english, SchedulePane::kPerColumn);
+    ASSERT_NE(View()->PopupList(), nullptr);
+    EXPECT_EQ(View()->PopupList()->ControlId(), 1068);
+    EXPECT_STREQ(View()->PopupList()->Source().Text().Get(), "9:50:00 AM to 10:40:00 AM");
+
+    TapCell(english, SchedulePane::kCourseColumn);
+    EXPECT_EQ(View()->ChapterName(), XString("Classes"));
+    EXPECT_EQ(PageName(), "Students");
+    EXPECT_EQ(Title(), "English 6 58");
+    EXPECT_EQ(Pane()->RowCount(), 18);
+    Back();
+    EXPECT_EQ(View()->ChapterName(), XString("Students"));
+    EXPECT_EQ(PageName(), "Classes");
+    EXPECT_EQ(Shown(), 107);
+
+    int32_t const teacher = RowOf(SchedulePane::kTeacherColumn, "Galloway, B");
+    ASSERT_GE(teacher, 0);
+    TapCell(teacher, SchedulePane::kTeacherColumn);
+    EXPECT_EQ(View()->ChapterName(), XString("Staff"));
+    EXPECT_EQ(PageName(), "ID");
+    EXPECT_EQ(Shown(), 14);
+    Back();
+    EXPECT_EQ(PageName(), "Classes");
+    EXPECT_EQ(Shown(), 107);
+
+    // Once both were shown, switching pages loads neither pane again.
+    Select("Default", "Attendance");
+    XUIDataSource* attendance = Pane();
+    Select("Default", "Classes");
+    XUIDataSource* schedule = Pane();
+    uint32_t const loads[] = {attendance->LoadCount(), schedule->LoadCount()};
+    Select("Default", "Attendance");
+    Select("Default", "Classes");
+    EXPECT_EQ(attendance->LoadCount(), loads[0]);
+    EXPECT_EQ(schedule->LoadCount(), loads[1]);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "schoollists.h"
 #include "viewertestsupport.h"
 #include "xuicolumn.h"
+#include "xuipopuptext.h"
 #include "xuiscrollingcontrol.h"
 #include "xuidatasource.h"
 #include "xuitabbar.h"
@@ -93,6 +94,23 @@ protected:
     }
     // The first pane row whose cell in column reads text, -1 for none.
     int32_t RowOf(int32_t column, char const* text) const { return Pane() != nullptr ? Pane()->FindRow(column, text) : -1; }
+    // The current pane's column whose current field is named name, -1.
+    int32_t ColumnTitled(char const* name) const
+    {
+        XUIDataSource* pane = Pane();
+        for (int32_t n = 0; pane != nullptr && n < pane->ColumnCount(); ++n)
+            if (pane->Column(n)->CurrentField() != nullptr && pane->Column(n)->CurrentField()->Name() == name)
+                return n;
+        return -1;
+    }
+    // Selects the page as its tab does.
+    void Select(char const* group, char const* page)
+    {
+        RecordPage* target = View()->FindRecordPage(group, page);
+        ASSERT_NE(target, nullptr);
+        View()->SelectPage(target, 0);
+        WCEDriver::RunUntilIdle();
+    }
     // A tap on the current page's cell (data row, or -1 for the title row)
     // as its control posts it.
     void TapCell(int32_t row, int32_t column)
