@@ -113,8 +113,7 @@ void PagedRecordChapter::ResetPanes()
 
 // --- Restore ---
 
-bool PagedRecordChapter::RestorePanes(XURI const& address, uint32_t importedFields,
-                                      std::function<void()> const& rebuild)
+bool PagedRecordChapter::RestorePanes(XURI const& address, std::function<void()> const& rebuild)
 {
     bool const reload = NeedsReload();
     if (reload) {
@@ -124,7 +123,7 @@ bool PagedRecordChapter::RestorePanes(XURI const& address, uint32_t importedFiel
         for (OfferedGroup const& row : kOffered)
             if (HasEnabledPage(SlotGroup(row.slot)))
                 offered |= row.bit;
-        UpdateGroupTabs(importedFields & offered);
+        UpdateGroupTabs(ImportedFields() & offered);
     }
     RecordChapterView::RestoreState(address);
     if (reload) {

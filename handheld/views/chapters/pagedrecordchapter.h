@@ -38,6 +38,9 @@ public:
     // The page of that group and name, null for none.
     RecordPage* FindRecordPage(char const* group, char const* name) const;
     ViewerApp* App() const { return m_app; }
+    // The low byte of the school's imported-fields word of the chapter's
+    // kind, whose bits offer the Note, Medical and Conduct groups.
+    virtual uint32_t ImportedFields() const = 0;
 
 protected:
     // The standard controls and the four page groups (start of OnCreate),
@@ -49,12 +52,11 @@ protected:
                      int32_t listId = 0);
     XUIScrollingDrawArea* AddDrawArea(RecordPage* page, int32_t id, int32_t vbarId, int32_t listId = 0);
 
-    // The restore's first steps: the group tabs from the imported-fields
-    // word (only groups holding an enabled page are offered) while the view
+    // The restore's first steps: the group tabs from ImportedFields (only groups holding an enabled page are offered) while the view
     // needs a load, then RecordChapterView::RestoreState; rebuild() when
     // the view needs a reload, else every pane reset when the record
     // changed. Answers whether the panes were rebuilt or reset.
-    bool RestorePanes(XURI const& address, uint32_t importedFields, std::function<void()> const& rebuild);
+    bool RestorePanes(XURI const& address, std::function<void()> const& rebuild);
     // The Default tab's picture: entry index of list (count entries).
     void SetDefaultTabImage(XUIImage const* list, int32_t count, int32_t index);
     void ResetPanes();

@@ -148,11 +148,15 @@ void PersonChapterView::BuildPanes()
     m_notes->MakePane(db, s ? db->m_STUD_NOTE : db->m_STAF_NOTE);
 }
 
+uint32_t PersonChapterView::ImportedFields() const
+{
+    return CurrentSchoolWord(m_students ? &QVDBSchool::GetImportedStudFields : &QVDBSchool::GetImportedStaffFields) &
+           0xFF;
+}
+
 void PersonChapterView::RestoreState(XURI const& address)
 {
-    uint32_t const word = CurrentSchoolWord(m_students ? &QVDBSchool::GetImportedStudFields
-                                                       : &QVDBSchool::GetImportedStaffFields);
-    if (RestorePanes(address, word & 0xFF, [this] { BuildPanes(); }))
+    if (RestorePanes(address, [this] { BuildPanes(); }))
         m_roster.EmptySections();
     auto const* person = dynamic_cast<QVDBMainPerson const*>(CurrentRecord());
     ViewerApp* app = App();

@@ -33,6 +33,7 @@ public:
 
     void OnCreate() override;
     void RestoreState(XURI const& address) override;
+    uint32_t ImportedFields() const override;
 
     bool IsStudents() const { return m_students; }
     RosterCache& Roster() { return m_roster; }

@@ -117,10 +117,14 @@ void ClassChapterView::ReadSection()
     m_section.reset(dynamic_cast<QVDBSection*>(PaneGetVisibleRecord(db->m_SECT, current->GetOwnerIdx())));
 }
 
+uint32_t ClassChapterView::ImportedFields() const
+{
+    return CurrentSchoolWord(&QVDBSchool::GetImportedSectionFields) & 0xFF;
+}
+
 void ClassChapterView::RestoreState(XURI const& address)
 {
-    if (RestorePanes(address, CurrentSchoolWord(&QVDBSchool::GetImportedSectionFields) & 0xFF,
-                     [this] { BuildPanes(); }))
+    if (RestorePanes(address, [this] { BuildPanes(); }))
         EmptyCaches();
     if (ReloadFlag() || NeedsReload())
         m_sectionClass = 0xFFFFFFFF;
@@ -168,9 +172,14 @@ void IncidentChapterView::BuildPanes()
     m_notes->MakePane(db, db->m_CDIN_NOTE);
 }
 
+uint32_t IncidentChapterView::ImportedFields() const
+{
+    return CurrentSchoolWord(&QVDBSchool::GetImportedCndInFields) & 0xFF;
+}
+
 void IncidentChapterView::RestoreState(XURI const& address)
 {
-    RestorePanes(address, CurrentSchoolWord(&QVDBSchool::GetImportedCndInFields) & 0xFF, [this] { BuildPanes(); });
+    RestorePanes(address, [this] { BuildPanes(); });
     auto const* incident = dynamic_cast<QVDBCndIn const*>(CurrentRecord());
     if (App() != nullptr) {
         SetGroupTabIcons(App()->Images().defaults, 0, incident ? Severity(incident->GetNoteSeverity()) : 0, 0,
@@ -214,9 +223,14 @@ void OutcomeChapterView::BuildPanes()
     m_notes->MakePane(db, db->m_CDOU_NOTE);
 }
 
+uint32_t OutcomeChapterView::ImportedFields() const
+{
+    return CurrentSchoolWord(&QVDBSchool::GetImportedCndOutFields) & 0xFF;
+}
+
 void OutcomeChapterView::RestoreState(XURI const& address)
 {
-    RestorePanes(address, CurrentSchoolWord(&QVDBSchool::GetImportedCndOutFields) & 0xFF, [this] { BuildPanes(); });
+    RestorePanes(address, [this] { BuildPanes(); });
     auto const* outcome = dynamic_cast<QVDBCndOut const*>(CurrentRecord());
     if (App() != nullptr) {
         SetGroupTabIcons(App()->Images().defaults, 0, outcome ? Severity(outcome->GetNoteSeverity()) : 0, 0,

@@ -25,6 +25,7 @@ public:
     ~ClassChapterView() override;
     void OnCreate() override;
     void RestoreState(XURI const& address) override;
+    uint32_t ImportedFields() const override;
     // The current class's section, null without one.
     QVDBSection const* Section() const { return m_section.get(); }
 
@@ -49,6 +50,7 @@ public:
     explicit IncidentChapterView(ViewerApp* app);
     void OnCreate() override;
     void RestoreState(XURI const& address) override;
+    uint32_t ImportedFields() const override;
 
 private:
     void BuildPanes();
@@ -63,6 +65,7 @@ public:
     explicit OutcomeChapterView(ViewerApp* app);
     void OnCreate() override;
     void RestoreState(XURI const& address) override;
+    uint32_t ImportedFields() const override;
 
 private:
     void BuildPanes();

@@ -3,6 +3,9 @@
 // chapters installed, page addresses by path and keys, the current view
 // and page, taps on a page's cells posted as the controls post them.
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,29 @@ protected:
             if (pane->Column(n)->CurrentField() != nullptr && pane->Column(n)->CurrentField()->Name() == name)
                 return n;
         return -1;
+    }
+    // The current pane's column of the kind, -1 for none.
+    int32_t ColumnOfKind(int32_t kind) const
+    {
+        XUIDataSource* pane = Pane();
+        for (int32_t n = 0; pane != nullptr && n < pane->ColumnCount(); ++n)
+            if (pane->Column(n)->Kind() == kind)
+                return n;
+        return -1;
+    }
+    // A card that card_writer writes through Tarsel from a school folder
+    // holding main.QDE; answers its host folder.
+    std::string WriteCard(std::string const& name, std::string const& extract)
+    {
+        std::string const host = HostFolder(name);
+        std::string const folder = host + "/school";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/main.QDE") << extract;
+        std::filesystem::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", folder + "/calendar_weekly.inc");
+        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + folder + "' '" + host +
+                                    "/card' --no-photos >'" + host + "/writer.log' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return host + "/card";
     }
     // Selects the page as its tab does.
     void Select(char const* group, char const* page)
