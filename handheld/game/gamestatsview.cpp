@@ -47,7 +47,7 @@ void GameStatsView::OnCreate()
     CreateStandardControls(0, kTitleId, 0);
     EnsureItem(kMessageId, u"XUISCROLLINGDRAWAREA_CLASS", WS_VISIBLE);
     EnsureItem(kMessageBarId, u"SCROLLBAR", SBS_VERT);
-    m_message = new XUIScrollingDrawArea(this, kMessageId, kMessageBarId, 0);
+    m_message = new XUIScrollingDrawArea(this, kMessageId, kMessageBarId, XUIWindow::kNoFocus);
     m_message->SetMessageF("Select a game from the list to begin playing.", kMessageLimit);
     EnsureItem(kGridId, u"XUIGRID_CLASS", WS_VISIBLE | WS_TABSTOP);
     EnsureItem(kVBarId, u"SCROLLBAR", SBS_VERT);

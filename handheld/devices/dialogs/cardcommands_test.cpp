@@ -9,6 +9,7 @@
 #include "buttonsetupdialog.h"
 #include "devicecommands.h"
 #include "packedreader.h"
+#include "scannersetupdialog.h"
 #include "viewercommands.h"
 #include "viewertestsupport.h"
 #include "xdatetime.h"
@@ -74,6 +75,18 @@ TEST_F(CardCommandsTest, WithoutACardBothStillOpen)
     Shown([&] { ShowContactUs(*app, "HSL"); });
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(picture, 0);
+    // Scanner Setup too: the scanners need nothing of a card.
+    ASSERT_TRUE(AddScannerSetupDialogResources());
+    bool ran = false;
+    WCEDriver::WhenIdle([&] {
+        auto* dialog = dynamic_cast<ScannerSetupDialog*>(XUIWindow::FromHandle(FindWindow(nullptr, u"Scanner Setup")));
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        EXPECT_TRUE(dialog->EndDialog(1));
+    });
+    ShowScannerSetup(*app);
+    EXPECT_TRUE(ran);
+    EXPECT_NE(Screen(), nullptr);
 }
 
 TEST_F(CardCommandsTest, ButtonSetupSavesTheBindingsAndGrabsTheirKeys)

@@ -120,7 +120,9 @@ TEST_F(GameViewTest, TheStatisticsPageStartsAGameAndAnAnswerDrawsTheNext)
     EXPECT_STREQ(saved.Segment(0).Get(), "Names");
 
     int32_t const entry = Cur();
+    DWORD const before = GetTickCount();
     Choose(correct);
+    EXPECT_GE(GetTickCount() - before, 2000u);  // "Question Delay"
     EXPECT_EQ(Names().m_guessCount, 1u);
     EXPECT_EQ(Names().m_correctCount, 1u);
     // A new question on a new entry; the one left keeps its answer.

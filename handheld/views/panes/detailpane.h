@@ -19,6 +19,7 @@
 // UI thread only.
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -229,20 +230,33 @@ protected:
 };
 
 // A table opened for reading for the life of the object and closed again
-// on every path (the table's own state is restored).
+// on every path (the table's own state is restored). A failing close
+// throws, unless an exception is already on its way out.
 class DetailTableRead {
 public:
     // readIndex: the one index a read-only open searches (none: none).
-    explicit DetailTableRead(XDBTable* table, XDBIndex* readIndex = nullptr) : m_table(table)
+    explicit DetailTableRead(XDBTable* table, XDBIndex* readIndex = nullptr)
+        : m_table(table), m_uncaught(std::uncaught_exceptions())
     {
         m_table->SafeOpenRead(m_info, readIndex);
     }
-    ~DetailTableRead() { m_table->SafeClose(m_info); }
+    ~DetailTableRead() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == m_uncaught) {
+            m_table->SafeClose(m_info);
+            return;
+        }
+        try {
+            m_table->SafeClose(m_info);
+        } catch (...) {
+        }
+    }
     DetailTableRead(DetailTableRead const&) = delete;
     DetailTableRead& operator=(DetailTableRead const&) = delete;
 
 private:
     XDBTable* m_table;
+    int m_uncaught;
     XDBTableSafeOpenInfo m_info{};
 };
 

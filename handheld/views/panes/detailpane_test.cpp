@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "iprogress.h"
 #include "xdbrecord.h"
 #include "xuicolumn.h"
 #include "xuiimage.h"
@@ -134,6 +135,29 @@ TEST(DetailPaneTest, BindingUnboundAndResetLeaveNoFieldAndRebuildOnlyWhenLoaded)
     EXPECT_EQ(pane.builds, 2);
     EXPECT_EQ(pane.ColumnCount(), 1);  // a reload starts its numbering and columns afresh
     EXPECT_EQ(pane.Column(0)->Kind(), 0);
+}
+
+TEST(DetailPaneTest, ALoadOfABoundPaneIsOneStepOfProgress)
+{
+    class StepProgress : public IProgress {
+    public:
+        StepProgress() : IProgress(nullptr) {}
+        void DoText(char const*) override {}
+        void DoPosition(uint32_t) override {}
+        void DoSize(uint32_t) override {}
+    };
+    TablePane pane;
+    pane.rows = {{"Name", DetailPane::kFieldFlags, "A", XDBTable::kNoRecord, kLinkNone},
+                 {"Room", DetailPane::kFieldFlags, "B", XDBTable::kNoRecord, kLinkNone}};
+    StepProgress unbound;
+    pane.Load(&unbound);
+    EXPECT_EQ(unbound.CurrentPosition(), 0u);
+
+    XDBRecord record(nullptr);
+    pane.Bind(&record);
+    StepProgress bound;
+    pane.Load(&bound);
+    EXPECT_EQ(bound.CurrentPosition(), 1u);
 }
 
 TEST(DetailPaneTest, LinkIndexOfIsTheFieldsLinkAndNoneOutsideTheFields)

@@ -66,14 +66,15 @@ BAND,BAND,Band,Music
 *
 SecKey,SecName,SecCrsRef,SecTchRef,SecTchRef,SecTchRef,SecRoomRef,SecTermRef,SecPerRef,SecDayGroup,SecCalRef,SecType
 BAND-01,Band 01,BAND,T2,T4,T3,101,YR,1,AB,REG,ACTIVITY
+TEAM-01,Team 01,BAND,T1,,,101,YR,2,AB,REG,SPORT
 *
 CndInTypeKey,CndInTypeCode,CndInTypeName,CndInTypePositive,CndInTypeCategory
 TA,TA,Type A,N,A
 TB,TB,Type B,N,B
 *
-CndInKey,CndInDate,CndInTime,CndInPerpName,CndInCategory
-IN1,20260116,14:15,J. Doe,
-IN3,20260116,14:15,,C
+CndInKey,CndInDate,CndInTime,CndInPerpName,CndInCategory,CndInPoliceCalled,CndInPoliceName
+IN1,20260116,14:15,J. Doe,,N,
+IN3,20260116,14:15,,C,Y,Dee
 *
 CndInKey,CndInTypeRef
 IN2,TA
@@ -133,6 +134,17 @@ protected:
         return -1;
     }
 
+    // A class of the section whose ID number is key; -1 when none.
+    int64_t ClassOf(char const* key)
+    {
+        int64_t const section = Find(school->m_SECT, QVDBSection::kIDNumber, key);
+        DetailTableRead read(school->m_CLAS);
+        for (uint32_t i = 0; section >= 0 && i < school->m_CLAS->Count(); ++i)
+            if (std::unique_ptr<XDBRecord>(school->m_CLAS->Get(i))->GetOwnerIdx() == uint32_t(section))
+                return i;
+        return -1;
+    }
+
     static inline bool written = false;
 };
 
@@ -144,7 +156,7 @@ namespace {
 // others only, though its link to the section is still there.
 TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTeacher)
 {
-    ASSERT_GT(school->m_CLAS->GetCountEvenClosed(), 0u);
+    ASSERT_GE(ClassOf("BAND-01"), 0);
     int64_t const smith = Find(school->m_STAF, QVDBStaff::kLastName, "Smith");
     int64_t const jones = Find(school->m_STAF, QVDBStaff::kLastName, "Jones");
     ASSERT_GE(smith, 0);
@@ -160,7 +172,7 @@ TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTe
     }
     EXPECT_EQ(links, 3u);
     ClassDetailPane pane(school.get(), sources);
-    std::vector<ShownField> const fields = Show(pane, school->m_CLAS, 0);
+    std::vector<ShownField> const fields = Show(pane, school->m_CLAS, uint32_t(ClassOf("BAND-01")));
     bool const smithFirst = smith < jones;
     ASSERT_GE(fields.size(), 3u);
     EXPECT_EQ(fields[2], Field("Leader", smithFirst ? "Smith, A\nJones, K" : "Jones, K\nSmith, A", kLinkStaff,
@@ -169,6 +181,14 @@ TEST_F(SmallCardTest, AClassWithTwoTeachersShowsOneLineEachAndEachLineOpensItsTe
     EXPECT_EQ(pane.LinkIndexOf(1, 2, kLinkStaff), uint32_t(smithFirst ? jones : smith));
     EXPECT_EQ(pane.LinkIndexOf(2, 2, kLinkStaff), 0xFFFFFFFFu);  // past the field's teachers
     EXPECT_EQ(pane.LinkIndexOf(0, 0, kLinkStaff), 0xFFFFFFFFu);  // the name links nowhere
+}
+
+TEST_F(SmallCardTest, ASportsSectionsStaffAreItsCoach)
+{
+    int64_t const cls = ClassOf("TEAM-01");
+    ASSERT_GE(cls, 0);
+    ClassDetailPane pane(school.get(), sources);
+    EXPECT_EQ(FieldLabelled(Show(pane, school->m_CLAS, uint32_t(cls)), "Coach").text, "Other, O");
 }
 
 TEST_F(SmallCardTest, InADrawAreaEachTeacherIsOneLineWhoseTextLineOpensThatTeacher)
@@ -190,7 +210,7 @@ TEST_F(SmallCardTest, InADrawAreaEachTeacherIsOneLineWhoseTextLineOpensThatTeach
     area->SetBounds(XUIRect(0, 0, 240, 300));
 
     ClassDetailPane pane(school.get(), sources);
-    pane.Bind(Record(school->m_CLAS, 0));
+    pane.Bind(Record(school->m_CLAS, uint32_t(ClassOf("BAND-01"))));
     pane.Update(nullptr);
     area->SetDataSource(&pane);
     WCEDriver::RunUntilIdle();
@@ -220,7 +240,8 @@ TEST_F(SmallCardTest, IncidentsWithoutTypesWithSeveralAndWithTheirOwnCategory)
     } const cases[] = {
         {"IN1", {Field("Action", "[No Name]"), Field("Perpetrator", "J. Doe")}},
         {"IN2", {Field("Action", "Type A\nType B"), Field("Category", "A, B")}},
-        {"IN3", {Field("Action", "Type A"), Field("Category", "C")}},
+        {"IN3", {Field("Action", "Type A"), Field("Category", "C"), Field("", "Police Called"),
+                 Field("Officer Name", "Dee")}},
     };
     for (Case const& c : cases) {
         int64_t const n = Find(school->m_CDIN, QVDBCndIn::kAdminKey, c.key);
