@@ -63,8 +63,10 @@ void FullPhotoPage::SetPhotos(XDBBlobTable* photos)
 
 void FullPhotoPage::Clear()
 {
-    if (auto* area = dynamic_cast<XUIScrollingDrawArea*>(Control()))
+    if (auto* area = dynamic_cast<XUIScrollingDrawArea*>(Control())) {
         area->SetImage(nullptr, 0);
+        area->SetMessageF("", 0);
+    }
     m_photo.Free();
 }
 
