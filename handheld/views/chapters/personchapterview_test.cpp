@@ -12,6 +12,7 @@
 #include "personpages.h"
 #include "recordlist.h"
 #include "wcecombobox.h"
+#include "wcedatepicker.h"
 #include "xuiscrollingdrawarea.h"
 #include "qvdbschool.h"
 #include "recordchaptertestsupport.h"
@@ -93,6 +94,14 @@ TEST_F(PersonChapterTest, SchedulePageByDateOrByTermAndDay)
     EXPECT_EQ(View()->DatePicker()->GetDate().Raw(), first.Raw());
     EXPECT_EQ(app->Viewer().m_date.m_value.Raw(), first.Raw());
     EXPECT_EQ(Pane()->RowCount(), 4);
+    XDate const next = XDate().FromYMD(2025, 9, 2);
+    View()->DatePicker()->SetDate(next);
+    NMHDR const changed{View()->DatePicker()->Handle(), 1161, DTN_DATETIMECHANGE};
+    SendMessage(View()->Handle(), WM_NOTIFY, 1161, reinterpret_cast<LPARAM>(&changed));
+    WCEDriver::RunUntilIdle();
+    EXPECT_EQ(app->Viewer().m_date.m_value.Raw(), next.Raw());
+    EXPECT_EQ(page->Schedule()->Date(), next.Raw());
+    EXPECT_EQ(Pane()->RowCount(), 3);
 
     Go("Students/Default/Classes", "RecordIdx=107&SchedMode=0&SchedTerm=Quarter 1&SchedDay=B Day");
     EXPECT_FALSE(Visible(View()->DatePicker()));
@@ -101,6 +110,14 @@ TEST_F(PersonChapterTest, SchedulePageByDateOrByTermAndDay)
     EXPECT_EQ(Pane()->RowCount(), 3);
     EXPECT_STREQ(app->Viewer().m_scheduleTerm.Get(), "Quarter 1");
     EXPECT_STREQ(app->Viewer().m_scheduleDay.Get(), "B Day");
+
+    // The strip's changes reach the pane.
+    XUIComboBox* terms = View()->FirstCombo();
+    terms->SelectText("Quarter 2");
+    SendMessage(View()->Handle(), WM_COMMAND, MAKEWPARAM(1059, CBN_SELENDOK), 0);
+    WCEDriver::RunUntilIdle();
+    EXPECT_STREQ(app->Viewer().m_scheduleTerm.Get(), "Quarter 2");
+    EXPECT_EQ(page->Schedule()->Term(), terms->GetSelection());
 
     XURI saved;
     View()->SaveState(saved, ChapterView::kFullState);
