@@ -268,6 +268,13 @@ TEST_F(PersonChapterTest, TheFullPhotoOpensFromTheIdPhoto)
     ASSERT_EQ(PageName(), "FullPhoto");
     auto const* photo = dynamic_cast<FullPhotoPage*>(Current());
     EXPECT_FALSE(photo->Photo().IsEmpty());
+    // Scaled to the area: one side fills it, the other fits.
+    XUIRect const bounds = photo->Control()->StoredBounds();
+    XUIPoint const size = photo->Photo().Size();
+    EXPECT_GT(bounds.Width(), 0);
+    EXPECT_LE(size.x, bounds.Width());
+    EXPECT_LE(size.y, bounds.Height());
+    EXPECT_TRUE(size.x == bounds.Width() || size.y == bounds.Height()) << size.x << "x" << size.y;
     EXPECT_STREQ(dynamic_cast<XUIScrollingDrawArea*>(photo->Control())->MessageSource().Text().Get(), "");
     TapCell(0, 0);
     EXPECT_EQ(PageName(), "ID");
