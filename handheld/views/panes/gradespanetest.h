@@ -45,23 +45,24 @@ protected:
     // section's calendar selected; null (and a failure) when there is none.
     XDBRecord* ClassOnItsCalendar(char const* name)
     {
-        PaneTableReader classes(school->m_CLAS);
-        PaneTableReader sections(school->m_SECT);
-        for (uint32_t n = 0; n < school->m_CLAS->Count(); ++n) {
-            std::unique_ptr<XDBRecord> theClass(school->m_CLAS->Get(n));
-            if (std::string(static_cast<QVDBClass&>(*theClass).GetSectionName()) != name)
-                continue;
-            std::unique_ptr<XDBRecord> section(PaneGetRecord(school->m_SECT, theClass->GetOwnerIdx()));
-            if (!section) {
-                ADD_FAILURE() << "no section of class " << name;
-                return nullptr;
-            }
-            SelectCalendar(static_cast<QVDBSection&>(*section).GetCalendarIdx());
-            records.push_back(std::move(theClass));
-            return records.back().get();
+        XDBRecord* theClass = FindRecord(school->m_CLAS, [name](XDBRecord& record) {
+            return std::string(static_cast<QVDBClass&>(record).GetSectionName()) == name;
+        });
+        if (theClass == nullptr) {
+            ADD_FAILURE() << "no class " << name;
+            return nullptr;
         }
-        ADD_FAILURE() << "no class " << name;
-        return nullptr;
+        std::unique_ptr<XDBRecord> section;
+        {
+            PaneTableReader sections(school->m_SECT);
+            section.reset(PaneGetRecord(school->m_SECT, theClass->GetOwnerIdx()));
+        }
+        if (!section) {
+            ADD_FAILURE() << "no section of class " << name;
+            return nullptr;
+        }
+        SelectCalendar(static_cast<QVDBSection&>(*section).GetCalendarIdx());
+        return theClass;
     }
 
     // Builds the columns, selects the bin (unless null), binds the record,
