@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "gradespanetest.h"
+#include "tarselcardtest.h"
 
 namespace {
 
@@ -74,9 +74,7 @@ protected:
         fs::create_directories(base + "/school");
         std::ofstream(base + "/school/main.QDE") << kSchool;
         fs::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", base + "/school/calendar_weekly.inc");
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + base + "/school' '" + base +
-                                    "/card' >'" + base + "/writer.log' 2>&1";
-        written = std::system(command.c_str()) == 0;
+        written = WriteTarselCard(base + "/school", base + "/card", base + "/writer.log");
     }
     static void TearDownTestSuite() { fs::remove_all(Base()); }
 
