@@ -330,7 +330,9 @@ struct Gallop {
 
 void XDBIndex::PrefetchAt(uint32_t position, int stage) const
 {
-    if (uint32_t const* entry = EntryAtHand(position))
+    // A record the table caches is read from its object, not its bytes.
+    uint32_t const* entry = EntryAtHand(position);
+    if (entry && !m_table->IsRecordCached(entry[0]))
         m_table->Prefetch(entry[0], stage);
 }
 
