@@ -8,6 +8,7 @@
 #include "loginstate.h"
 #include "schoollists.h"
 #include "navigation.h"
+#include "searchchapterview.h"
 #include "startup.h"
 #include "xexception.h"
 
@@ -21,6 +22,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
     SetViewCreator(kFacesView, MakeFacesView);
     SetViewCreator(kStatisticsView, MakeStatisticsView);
     AddGameViewResources();
+    // The Search chapter.
+    SetViewCreator(kSearchView, MakeSearchChapterView);
+    AddSearchChapterResources();
     try {
         RegisterGameAreaClasses(instance);
     } catch (XException const& error) {
