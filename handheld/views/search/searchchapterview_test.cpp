@@ -6,7 +6,12 @@
 
 #include "searchchapterview.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "classlist.h"
 #include "hhtitletext.h"
@@ -302,6 +307,50 @@ TEST_F(SearchChapterTest, ANoticeReplacesTheRowsUntilTapped)
     WCEDriver::Tap(p.x, p.y);
     WCEDriver::RunUntilIdle();
     EXPECT_STREQ(Grid()->NoticeText().Get(), "");
+}
+
+// A school without classes or conduct data: two students, one teacher.
+char const kSmallSchool[] = R"(#pragma exportsource "Test SIS"
+#pragma exportdate 20250905
+#pragma schoolname "Small School"
+#include calendar_weekly.inc
+SchlKey,TchKey,TchFirstName,TchLastName,TchSex,TchCalRef,TchActive
+0042,T1,Olga,Other,F,REG,Y
+*
+StdKey,StdNum,StdFirstName,StdLastName,StdSex,StdCalRef
+S1,0001,John,Smith,M,REG
+S2,0002,Amy,Brown,F,REG
+)";
+
+TEST_F(SearchChapterTest, ASchoolWithoutConductOrClassesOffersNeitherGroupNorRows)
+{
+    namespace fs = std::filesystem;
+    std::string const base = testing::TempDir() + "search-small-" + std::to_string(getpid());
+    fs::remove_all(base);
+    fs::create_directories(base + "/school");
+    std::ofstream(base + "/school/main.QDE") << kSmallSchool;
+    fs::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", base + "/school/calendar_weekly.inc");
+    std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + base + "/school' '" + base +
+                                "/card' >'" + base + "/writer.log' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << base << "/writer.log";
+
+    LogInTo(base + "/card");
+    XURI address;
+    address.FromString("xui1://Quorvel/Search/Conduct/Outcomes?School=Small School");
+    app->GoTo(address);
+    WCEDriver::RunUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    ASSERT_EQ(View()->GroupTabBar()->TabCount(), 1);
+    EXPECT_EQ(View()->GroupTabBar()->Tabs().Column(0)->Kind(), RecordView::kDefaultSlot);
+    EXPECT_STREQ(View()->CurrentPage()->Group()->Name().Get(), "Default");
+    EXPECT_STREQ(View()->CurrentPage()->Name().Get(), "Students");
+
+    address.FromString("xui1://Quorvel/Search/Default/Classes?School=Small School");
+    app->GoTo(address);
+    WCEDriver::RunUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_STREQ(Grid()->NoticeText().Get(), "This school database contains no class data.");
+    fs::remove_all(base);
 }
 
 }  // namespace
