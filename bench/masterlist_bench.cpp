@@ -19,15 +19,10 @@
 
 #include <unistd.h>
 
-#include "packedreader.h"
-#include "qvcdbdatabase.h"
-#include "qvdbschool.h"
-#include "qvdbschooldatabase.h"
+#include "cardbenchsupport.h"
 #include "qvdbstudent.h"
 #include "studentlist.h"
-#include "wce.h"
 #include "xpersonnameparser.h"
-#include "xrijndaelengine.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-char const* const kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
 char const* const kFirstNames[] = {"Anouk", "Bram", "Celia", "Dmitri", "Esme", "Farid", "Greta", "Hugo",
                                    "Ines", "Jonas", "Kaia", "Luca", "Mira", "Nils", "Odile", "Piet"};
 char const* const kLastNames[] = {"Abernathy", "Brennan", "Castellano", "Delacroix", "Eastwood", "Fairweather",
@@ -97,11 +91,8 @@ int main(int argc, char** argv)
     fs::path const root = fs::temp_directory_path() / ("masterlist_bench-" + std::to_string(getpid()));
     fs::remove_all(root);
     WriteSchool(root / "school", count);
-    std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + (root / "school").string() +
-                                "' '" + (root / "card").string() + "' >/dev/null";
     auto const writeStart = Clock::now();
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "masterlist_bench: the card could not be written (%s)\n", command.c_str());
+    if (!bench::WriteCard("masterlist_bench", (root / "school").string(), (root / "card").string())) {
         fs::remove_all(root);
         return 1;
     }
@@ -109,27 +100,19 @@ int main(int argc, char** argv)
                 std::chrono::duration<double>(Clock::now() - writeStart).count());
 
     int status = 0;
-    WCEDevice::Start(WCEDeviceOptions());
-    WCEDevice::InsertCard("Storage Card", (root / "card").string(), true);
-    PackedReader::Start(XFileSpec(kDeviceDatabase));
     {
-        XRijndaelEngine engine;
-        QVCDBDatabase district(XFileSpec(kDeviceDatabase), 1, &engine);
-        district.PutSwapWords(district.TestForNonNativeEndian());
-        district.SetPassword(XString("sample"));
-        std::unique_ptr<QVDBSchool> record(district.GetSchoolRecord(0));
-        std::unique_ptr<QVDBSchoolDatabase> school(record ? district.LoadSchoolDBByRecord(record.get()) : nullptr);
+        bench::CardSchool card("masterlist_bench", (root / "card").string());
+        QVDBSchoolDatabase* school = card.school.get();
         if (!school) {
-            std::fprintf(stderr, "masterlist_bench: the card's school does not open\n");
             status = 1;
         } else {
             XPersonNameParser longNames("L, F");
             XPersonNameParser shortNames("L, F1");
             MasterListContext context;
-            context.school = school.get();
+            context.school = school;
             context.longNames = &longNames;
             context.shortNames = &shortNames;
-            StudentList students(context, record->GetImportedStudFields());
+            StudentList students(context, card.record->GetImportedStudFields());
 
             Report("first Update (\"Last Name\")", Ms([&] { students.Update(nullptr); }));
             std::printf("%-34s %9d\n", "  rows", students.RowCount());
@@ -169,8 +152,6 @@ int main(int argc, char** argv)
                    "  (what a per-row scan costs)");
         }
     }
-    PackedReader::Stop();
-    WCEDevice::Stop();
     fs::remove_all(root);
     return status;
 }

@@ -16,16 +16,12 @@
 
 #include <unistd.h>
 
-#include "packedreader.h"
-#include "qvcdbdatabase.h"
+#include "cardbenchsupport.h"
 #include "qvdbmainperson.h"
-#include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
 #include "recordlist.h"
-#include "wce.h"
 #include "xdbindex.h"
-#include "xrijndaelengine.h"
 
 namespace fs = std::filesystem;
 
@@ -33,21 +29,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-char const* const kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
 char const* const kSorts[] = {"Last Name", "First Name", "ID Number"};
 char const* const kTexts[] = {"Last1", "Last19", "Last777", "Last2", "La", "Last1999", "Last5", "Zed"};
 
 double Micro(Clock::time_point since)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
-}
-
-bool Run(std::string const& command)
-{
-    if (std::system(command.c_str()) == 0)
-        return true;
-    std::fprintf(stderr, "recordlist_bench: failed: %s\n", command.c_str());
-    return false;
 }
 
 void Measure(QVDBSchoolDatabase& school)
@@ -105,33 +92,22 @@ int main(int argc, char** argv)
     std::string const school = (root / "school").string();
     std::string const card = (root / "card").string();
     auto const writeStart = Clock::now();
-    if (!Run(std::string("'") + CARD_UPDATE_BENCH_PROGRAM + "' --extract '" + school + "' " + std::to_string(count)) ||
-        !Run(std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + school + "' '" + card + "' >/dev/null")) {
+    if (!bench::Run("recordlist_bench", std::string("'") + CARD_UPDATE_BENCH_PROGRAM + "' --extract '" + school + "' " +
+                                            std::to_string(count)) ||
+        !bench::WriteCard("recordlist_bench", school, card)) {
         fs::remove_all(root);
         return 1;
     }
     std::printf("%d students; card written in %.1f s\n", count, Micro(writeStart) / 1e6);
 
     int status = 0;
-    WCEDevice::Start(WCEDeviceOptions());
-    WCEDevice::InsertCard("Storage Card", card, true);
-    PackedReader::Start(XFileSpec(kDeviceDatabase));
     {
-        XRijndaelEngine engine;
-        QVCDBDatabase district(XFileSpec(kDeviceDatabase), 1, &engine);
-        district.PutSwapWords(district.TestForNonNativeEndian());
-        district.SetPassword(XString("sample"));
-        std::unique_ptr<QVDBSchool> record(district.GetSchoolRecord(0));
-        std::unique_ptr<QVDBSchoolDatabase> db(record ? district.LoadSchoolDBByRecord(record.get()) : nullptr);
-        if (db) {
-            Measure(*db);
-        } else {
-            std::fprintf(stderr, "recordlist_bench: the card's school does not open\n");
+        bench::CardSchool opened("recordlist_bench", card);
+        if (opened.school)
+            Measure(*opened.school);
+        else
             status = 1;
-        }
     }
-    PackedReader::Stop();
-    WCEDevice::Stop();
     fs::remove_all(root);
     return status;
 }

@@ -12,7 +12,9 @@
 //
 // A shared machine makes single runs noisy: each count prints every run's
 // ratio, the best run of each side and the ratio of the two bests (the
-// figure to quote), and the median of the run ratios.
+// figure to quote), the ratio of the least processor times (which waiting
+// for a busy machine's processors does not disturb), and the median of the
+// run ratios.
 // Each run happens in a child process of its own so that its peak memory
 // (the child's maximum resident set) is its own.
 
@@ -242,6 +244,7 @@ Timing RunSqlite(const std::string& folder, uint32_t count) {
 struct Result {
     Timing timing;
     long peakKiB = 0;
+    double cpu = 0;  // the child's processor time, user and system
     bool ok = false;
 };
 
@@ -283,6 +286,8 @@ Result RunInChild(Fn fn, uint32_t count) {
     std::memset(&usage, 0, sizeof usage);
     wait4(pid, &status, 0, &usage);
     result.peakKiB = usage.ru_maxrss;
+    result.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                 double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     result.ok = gotTiming && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -307,6 +312,13 @@ struct Side {
             if (Total(r) < Total(best)) best = r;
         }
         for (const Result& r : runs) best.peakKiB = std::max(best.peakKiB, r.peakKiB);
+        return best;
+    }
+    // The least processor time of the runs: what a busy machine disturbs
+    // least (time waiting for a processor is not counted).
+    double BestCpu() const {
+        double best = runs.front().cpu;
+        for (const Result& r : runs) best = std::min(best, r.cpu);
         return best;
     }
 };
@@ -374,6 +386,8 @@ int main(int argc, char** argv) {
             std::printf("ratio   %9u  engine speed / sqlite speed = %.2f best against best (insert %.2f, walk %.2f)\n",
                         count, Total(bs) / Total(be), bs.timing.insert / be.timing.insert,
                         bs.timing.walk / be.timing.walk);
+            std::printf("cpu     %9u  engine speed / sqlite speed = %.2f by the least processor time (%.2f s against %.2f s)\n",
+                        count, sqlite.BestCpu() / engine.BestCpu(), engine.BestCpu(), sqlite.BestCpu());
             std::printf("runs    %9u  median %.2f, each run:", count, Median(ratios));
             for (double r : ratios) std::printf(" %.2f", r);
             std::printf("\n");

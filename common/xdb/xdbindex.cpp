@@ -330,7 +330,9 @@ struct Gallop {
 
 void XDBIndex::PrefetchAt(uint32_t position, int stage) const
 {
-    if (uint32_t const* entry = EntryAtHand(position))
+    // A record the table caches is read from its object, not its bytes.
+    uint32_t const* entry = EntryAtHand(position);
+    if (entry && !m_table->IsRecordCached(entry[0]))
         m_table->Prefetch(entry[0], stage);
 }
 
@@ -392,27 +394,27 @@ void XDBIndex::SettlePending()
     size_t done = 0;  // records placed one at a time, in the order given
     try {
         bool sorted = pending.size() > 1 && !IsDisordered();
-        std::vector<uint32_t> order;
+        // The records themselves are sorted (each knows its number): a
+        // compare reaches them without a look-up.
+        std::vector<XDBRecord const*> order;
         if (sorted) {
-            order.resize(pending.size());
-            for (size_t i = 0; i < pending.size(); ++i) {
+            for (size_t i = 0; i < pending.size(); ++i)
                 sorted = read(i) && sorted;
-                order[i] = static_cast<uint32_t>(i);
-            }
         }
         if (sorted) {
-            std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-                return m_compare(records[a], records[b]) < 0;
-            });
+            order = records;
+            auto before = [&](XDBRecord const* a, XDBRecord const* b) { return m_compare(a, b) < 0; };
+            // Records stored in key order need no sort.
+            if (!std::is_sorted(order.begin(), order.end(), before))
+                std::stable_sort(order.begin(), order.end(), before);
             for (size_t k = 1; k < order.size() && sorted; ++k)
-                sorted = m_compare(records[order[k - 1]], records[order[k]]) != 0;
+                sorted = m_compare(order[k - 1], order[k]) != 0;
         }
         if (sorted) {
             std::vector<uint32_t> positions;
             positions.reserve(order.size());
             uint32_t low = 0;
-            for (uint32_t k : order) {
-                XDBRecord const* record = records[k];
+            for (XDBRecord const* record : order) {
                 // The entry before low is the record placed last, which
                 // differs from this one.
                 bool equal_before = false;
@@ -433,7 +435,7 @@ void XDBIndex::SettlePending()
                     sorted = false;
                     break;
                 }
-                InsertRecord(position, pending[k]);
+                InsertRecord(position, record->GetRecordIdx());
                 positions.push_back(position);
                 low = position + 1;
             }

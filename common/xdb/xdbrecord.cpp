@@ -161,6 +161,12 @@ void XDBRecord::ReplaceFixedData(void* data)
     m_fixedData = static_cast<uint32_t*>(data);
 }
 
+void* XDBRecord::ResizeFixedData(uint32_t size)
+{
+    m_fixedData = static_cast<uint32_t*>(XRealloc(m_fixedData, size ? size : 1));
+    return m_fixedData;
+}
+
 void XDBRecord::SchemaField(XXMLFile& file, const char* name, const char* type, uint32_t decimals,
                             bool inverted)
 {

@@ -153,6 +153,9 @@ protected:
     // Replaces the fixed data buffer (the old one is freed unless it is the
     // same buffer). The record takes over the new one.
     void ReplaceFixedData(void* data);
+    // Makes the fixed data buffer size bytes long (at least 1), keeping what
+    // fits; returns it. Unchanged when the allocation fails.
+    void* ResizeFixedData(uint32_t size);
 
 private:
     uint32_t m_recordNumber;

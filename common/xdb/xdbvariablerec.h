@@ -176,6 +176,10 @@ public:
     // Makes this packed record the record packedData holds, as if it had
     // been made over it: for a record object read into again and again.
     void AssignPacked(uint32_t recordNumber, void* packedData, uint32_t packedSize);
+    // The packed buffer made size bytes long, for reading the packed bytes
+    // of a record into that AssignPacked then takes; until then the record
+    // is not to be used.
+    void* ResizePackedBuffer(uint32_t size) { return ResizeFixedData(size); }
     // Gives every block a copy of its content and the fixed part a buffer of
     // its own; nothing when already expanded.
     void ExpandData();

@@ -299,10 +299,12 @@ bool XDBVariableRecTable::Reread(XDBRecord& record, uint32_t idx) {
     // making it over those bytes gives.
     XDBVariableRec* rec = dynamic_cast<XDBVariableRec*>(&record);
     if (!rec || rec->IsExpanded() || rec->IsModified()) return false;
-    uint32_t size = 0;
-    void* data = GetIdx(idx, size);
-    if (!data) return false;
-    rec->AssignPacked(idx, data, size);
+    if (!m_file || idx >= m_used.GetCount()) return false;
+    // As GetIdx, into the record's own buffer.
+    const IdxEntry e = ExtentOf(idx);
+    void* buffer = rec->ResizePackedBuffer(e.size);
+    const uint32_t size = m_cache.Read(*m_file, e.offset, buffer, e.size);
+    rec->AssignPacked(idx, buffer, size);
     return true;
 }
 

@@ -57,6 +57,12 @@ int32_t FindIDNumber(RecordList& list, QVDBMainPerson& key, XString const& code)
 // Installed by the program; plain pointers, so nothing runs before main.
 DeviceCommand g_deviceCommands[kDeviceCommandSlotCount];
 
+LinkCommand g_linkCommands[kLinkCommandSlotCount];
+
+// The link kinds of the two slots: a phone number, an e-mail address.
+constexpr int32_t kPhoneLinkKind = 1;
+constexpr int32_t kEmailLinkKind = 2;
+
 // The menu commands that run an installed device command.
 struct DeviceCommandRow {
     UINT command;
@@ -83,6 +89,22 @@ void SetDeviceCommand(int32_t slot, DeviceCommand command)
 {
     if (slot >= 0 && slot < kDeviceCommandSlotCount)
         g_deviceCommands[slot] = command;
+}
+
+void SetLinkCommand(int32_t slot, LinkCommand command)
+{
+    if (slot >= 0 && slot < kLinkCommandSlotCount)
+        g_linkCommands[slot] = command;
+}
+
+bool RunLinkCommand(ViewerApp& app, int32_t linkKind, XString const& text, XString const& name)
+{
+    int32_t const slot =
+        linkKind == kPhoneLinkKind ? kDialLinkSlot : linkKind == kEmailLinkKind ? kEmailLinkSlot : -1;
+    if (slot < 0 || g_linkCommands[slot] == nullptr)
+        return false;
+    g_linkCommands[slot](app, text, name);
+    return true;
 }
 
 void AddViewerMenuBar()

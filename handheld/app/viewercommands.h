@@ -40,6 +40,15 @@ enum DeviceCommandSlot : int32_t {
 using DeviceCommand = void (*)(ViewerApp& app);
 void SetDeviceCommand(int32_t slot, DeviceCommand command);
 
+// What a record view's linked cell of kind 1 (a phone number: dial it) or 2
+// (an e-mail address: write to it) does with the cell's text and the name of
+// the record it belongs to; the program installs them with the device
+// dialogs. RunLinkCommand answers false for another kind or an empty slot.
+enum LinkCommandSlot : int32_t { kDialLinkSlot, kEmailLinkSlot, kLinkCommandSlotCount };
+using LinkCommand = void (*)(ViewerApp& app, XString const& text, XString const& name);
+void SetLinkCommand(int32_t slot, LinkCommand command);
+bool RunLinkCommand(ViewerApp& app, int32_t linkKind, XString const& text, XString const& name);
+
 // Adds menu bar 102 to the program's resources.
 void AddViewerMenuBar();
 

@@ -8,6 +8,7 @@
 #include "loginstate.h"
 #include "schoollists.h"
 #include "navigation.h"
+#include "recordchapters.h"
 #include "searchchapterview.h"
 #include "startup.h"
 #include "xexception.h"
@@ -17,6 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
     SetSchoolListMaker(MakeSchoolList);
     // The device dialogs behind the menu's setup, About and Contact Us items.
     InstallDeviceCommands();
+    // The record chapters: Students, Staff, Classes, Incidents, Outcomes.
+    InstallRecordChapters();
     // The name game's pages, and the window classes of their game areas.
     SetViewCreator(kNamesView, MakeNamesView);
     SetViewCreator(kFacesView, MakeFacesView);

@@ -8,6 +8,8 @@
 #include "aboutdialog.h"
 #include "buttonsetupdialog.h"
 #include "devicecommands.h"
+#include "dialerdialogs.h"
+#include "emailaccountlist.h"
 #include "packedreader.h"
 #include "scannersetupdialog.h"
 #include "viewercommands.h"
@@ -23,6 +25,9 @@ protected:
         ViewerTest::TearDown();
         for (int32_t slot = 0; slot < kDeviceCommandSlotCount; ++slot)
             SetDeviceCommand(slot, nullptr);
+        for (int32_t slot = 0; slot < kLinkCommandSlotCount; ++slot)
+            SetLinkCommand(slot, nullptr);
+        EmailAccountList::DeleteAll();
     }
     // Runs command; at the dialog's first idle moment records its lines
     // and ends it.
@@ -136,6 +141,44 @@ TEST_F(CardCommandsTest, TheMenuOpensTheInstalledDialogsWithTheSchoolsVendorAndT
     EXPECT_EQ(shown.size(), 6u);
     EXPECT_EQ(picture, 187);
     EXPECT_NE(app->CardDB(), nullptr);
+}
+
+TEST_F(CardCommandsTest, PhoneAndEmailLinksDialAndMailThroughTheDialogs)
+{
+    StartDevice("smartphone", 0x10000);
+    WCEDevice::Profile().mailStores.push_back({u"Work", true, true, "Work"});
+    ASSERT_TRUE(StartApp());
+    EXPECT_FALSE(RunLinkCommand(*app, 1, "(123) 456-7890", "Ann Lee"));  // nothing installed yet
+    ASSERT_TRUE(InstallDeviceCommands());
+    EXPECT_FALSE(RunLinkCommand(*app, 5, "0042", "Ann Lee"));  // a record link is not theirs
+    app->Suite().m_dialerPrefix.Set("9");
+    std::string label;
+    WCEDriver::WhenIdle([&] {
+        HWND const dlg = FindWindow(nullptr, u"Dial Number");
+        ASSERT_NE(dlg, nullptr);
+        XString text;
+        label = XUIWindow::FromHandle(GetDlgItem(dlg, DialerDialog::kLabelId))->GetText(text).Get();
+        SetWindowText(GetDlgItem(dlg, DialerDialog::kNumberId), u"5551234");
+        WCEDriver::SoftKey(1);
+    });
+    EXPECT_TRUE(RunLinkCommand(*app, 1, "(123) 456-7890", "Ann Lee"));
+    EXPECT_EQ(label, "Dial Ann Lee");
+    EXPECT_EQ(WCEDevice::CallJournal(), std::vector<std::string>{"5551234"});
+
+    EmailAccountList::Fill();
+    app->Suite().m_emailAccount.Set("Work");
+    WCEDriver::WhenIdle([] {
+        ASSERT_NE(FindWindow(nullptr, u"Send Email"), nullptr);
+        WCEDriver::SoftKey(1);
+    });
+    EXPECT_TRUE(RunLinkCommand(*app, 2, "kim@example.org", "Kim Jones"));
+    size_t messages = 0;
+    std::string const outbox = WCEDevice::Root() + "/mail/Work";
+    if (std::filesystem::exists(outbox))
+        for (auto const& entry : std::filesystem::directory_iterator(outbox))
+            messages += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(messages, 1u);
+    EXPECT_TRUE(MessageBoxes().empty());
 }
 
 }  // namespace

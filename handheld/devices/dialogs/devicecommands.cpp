@@ -3,6 +3,7 @@
 #include "devicecommands.h"
 
 #include "aboutdialog.h"
+#include "alert.h"
 #include "buttonsetupdialog.h"
 #include "dialer.h"
 #include "dialerdialogs.h"
@@ -45,6 +46,28 @@ void RunAboutDialog(ViewerApp& app, int32_t mode, XString const& vendorId, PageL
 void ShowAboutWithLoads(ViewerApp& app)
 {
     ShowAbout(app, SummarizePageLoads(app));
+}
+
+// The window the linked cells' dialogs belong to: the page shown.
+XUIWindow* LinkOwner(ViewerApp& app)
+{
+    DialogWindow* view = DialogWindow::CurrentView();
+    return view != nullptr ? static_cast<XUIWindow*>(view) : &app;
+}
+
+void DialLink(ViewerApp& app, XString const& number, XString const& name)
+{
+    XUIWindow* owner = LinkOwner(app);
+    if (char const* failure = DialContact(owner, app.Suite(), number, name))
+        Alert(owner).ShowText(failure, Alert::kError);
+}
+
+void EmailLink(ViewerApp& app, XString const& address, XString const&)
+{
+    XUIWindow* owner = LinkOwner(app);
+    XString result;
+    if (!EmailContact(owner, app.Suite(), address, result) && result.Length() != 0)
+        Alert(owner).ShowText(result.Get(), Alert::kError);
 }
 
 void ShowContactUsOfSchool(ViewerApp& app)
@@ -151,5 +174,7 @@ bool InstallDeviceCommands()
     SetDeviceCommand(kScannerSetupSlot, ShowScannerSetup);
     SetDeviceCommand(kContactUsSlot, ShowContactUsOfSchool);
     SetDeviceCommand(kAboutSlot, ShowAboutWithLoads);
+    SetLinkCommand(kDialLinkSlot, DialLink);
+    SetLinkCommand(kEmailLinkSlot, EmailLink);
     return added;
 }

@@ -47,5 +47,7 @@ PageLoadSummary SummarizePageLoads(ViewerApp const& app);
 // Adds the device dialogs' templates and soft-key bars to the program's
 // resources and puts their commands into the menu's device-command slots
 // (About with the application's page loads, Contact Us with the current
-// school's vendor). The program calls it before the viewer starts.
+// school's vendor) and the linked cells' slots (DialContact, EmailContact
+// over the current view, a failure shown in an alert). The program calls it
+// before the viewer starts.
 bool InstallDeviceCommands();

@@ -32,7 +32,7 @@ namespace {
 // A page that counts its activations.
 class TestPage : public Page {
 public:
-    TestPage(PageGroup* group, char const* name) : Page(group, name, "", true) {}
+    TestPage(PageGroup* group, char const* name, bool usesPageTabs = true) : Page(group, name, "", usesPageTabs) {}
     void Activate(XURI const& address) override
     {
         Page::Activate(address);
@@ -60,6 +60,7 @@ public:
         char const* const pages[kSlotCount] = {"ID", "Notes", "Conduct", "Medical"};
         for (int32_t slot = 0; slot < kSlotCount; ++slot)
             new TestPage(SlotGroup(slot), pages[slot]);
+        new TestPage(SlotGroup(kDefaultSlot), "FullPhoto", false);
         CreatePageControls(kPageTabBarId, 1139, 1137, 0, 0, 0, 0, 0, 1044, 1045, 1073, &m_app->HomeImages());
     }
     void RestoreState(XURI const& address) override
@@ -184,7 +185,8 @@ TEST_F(RecordChapterTest, RowsAndRecordNumbersChooseTheRecordShown)
     EXPECT_EQ(Cur(), last);
     EXPECT_TRUE(Key(XUIKeyEvent::kPageUp));
     EXPECT_EQ(Cur(), last + 1);
-    EXPECT_NE(Entry(Cur()).find("RecordRow=299"), std::string::npos) << Entry(Cur());
+    for (char const* key : {"RecordRow=299", "RecordCol=0", "RecordSort=Last", "RecordSortDescending=False"})
+        EXPECT_NE(Entry(Cur()).find(key), std::string::npos) << Entry(Cur());
     EXPECT_EQ(View()->SelectedGridRow(), 299);
     int64_t const at299 = Shown();
 
@@ -249,6 +251,16 @@ TEST_F(RecordChapterTest, GroupTabsFollowTheImportedDataAndTheRecord)
     ASSERT_NE(View()->CurrentPage(), nullptr);
     EXPECT_STREQ(View()->CurrentPage()->Group()->Name().Get(), "Note");
     EXPECT_NE(Entry(Cur()).find("/Students/Note?"), std::string::npos) << Entry(Cur());
+
+    // A page without page tabs hides their bar while it is shown.
+    auto tabBarShown = [this] { return IsWindowVisible(View()->PageTabBar()->Handle()) != FALSE; };
+    EXPECT_TRUE(tabBarShown());
+    Go("Students/Default/FullPhoto");
+    ASSERT_NE(View()->CurrentPage(), nullptr);
+    EXPECT_STREQ(View()->CurrentPage()->Name().Get(), "FullPhoto");
+    EXPECT_FALSE(tabBarShown());
+    Go("Students/Default/ID");
+    EXPECT_TRUE(tabBarShown());
 
     // A group without an enabled page leaves no page current.
     TestPage* notes = View()->PageIn(RecordView::kNoteSlot);

@@ -10,17 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "packedreader.h"
-#include "qvcdbdatabase.h"
-#include "qvdbschool.h"
 #include "qvdblocker.h"
-#include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
+#include "samplecardschooltest.h"
 #include "studentlist.h"
 #include "viewerapp.h"
-#include "wcetestdevice.h"
 #include "xpersonnameparser.h"
-#include "xrijndaelengine.h"
 
 namespace fs = std::filesystem;
 
@@ -58,10 +53,8 @@ OUT1,IN1,DET,S3
 *
 )";
 
-class PersonListTest : public WCETestDevice {
+class PersonListTest : public SampleCardSchoolTest {
 protected:
-    static constexpr char const* kDeviceDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
-
     // The two cards: default card preferences, and inactive students kept.
     static void SetUpTestSuite()
     {
@@ -85,32 +78,20 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
 
+    // The card is opened by each test (Open), not before it.
+    void SetUp() override {}
     void TearDown() override
     {
         students.reset();
-        school.reset();
-        record.reset();
-        district.reset();
-        PackedReader::Stop();
-        WCETestDevice::TearDown();
+        SampleCardSchoolTest::TearDown();
     }
 
     // Opens the card's school and makes its student list.
     void Open(char const* card)
     {
-        WCEDeviceOptions options;
-        options.fakeClock = true;
-        Start(options);
-        WCEDevice::InsertCard("Storage Card", (s_root / card).string(), true);
-        PackedReader::Start(XFileSpec(kDeviceDatabase));
-        district = std::make_unique<QVCDBDatabase>(XFileSpec(kDeviceDatabase), 1, &engine);
-        district->PutSwapWords(district->TestForNonNativeEndian());
-        ASSERT_TRUE(district->CheckPassword(XString("sample")));
-        district->SetPassword(XString("sample"));
-        record.reset(district->GetSchoolRecord(0));
-        ASSERT_TRUE(record);
-        school.reset(district->LoadSchoolDBByRecord(record.get()));
-        ASSERT_TRUE(school);
+        OpenCard((s_root / card).string());
+        if (HasFatalFailure())
+            return;
         images.Load();
         MasterListContext context;
         context.school = school.get();
@@ -158,10 +139,6 @@ protected:
     }
 
     static inline fs::path s_root;
-    XRijndaelEngine engine;
-    std::unique_ptr<QVCDBDatabase> district;
-    std::unique_ptr<QVDBSchool> record;
-    std::unique_ptr<QVDBSchoolDatabase> school;
     XPersonNameParser longNames{"L, F"};
     XPersonNameParser shortNames{"L, F1"};
     ViewerImageLists images;

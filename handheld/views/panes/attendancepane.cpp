@@ -124,6 +124,7 @@ int32_t AttendancePane::View() const
 void AttendancePane::FreeRows()
 {
     m_shown.clear();
+    m_shownView = kByDate;
     m_days.clear();
     m_dayAt.clear();
     m_codeRows.clear();
@@ -383,7 +384,7 @@ bool AttendancePane::Passes(QVDBAttCode const* code, QVDBStudentAtt const* mark)
         return own != kNone ? own : Raw(code, codeWord);
     };
     switch (m_filter) {
-    case 1: return View() != kByDate || *code->GetCode() != '\0';
+    case 1: return m_shownView != kByDate || *code->GetCode() != '\0';
     case 2: return value(QVDBStudentAtt::kAbsent, QVDBAttCode::kAbsent) != 0;
     case 3: return value(QVDBStudentAtt::kTardy, QVDBAttCode::kTardy) != 0;
     default: return true;
@@ -403,6 +404,7 @@ void AttendancePane::Sort(IProgress* progress)
     int32_t const view = View();
     if (view != m_builtView || (view == kByClass && m_filterChanged))
         BuildColumns(view);
+    m_shownView = view;
     ResolveSortColumn();
     bool const filtered = m_filter >= 1 && m_filter <= 3;
     m_shown.clear();
@@ -527,7 +529,7 @@ void AttendancePane::CalcColumnWidths(int32_t n, XUIColumn* const* columns, int3
                     c = std::max(c, measurer->TextWidth(Code(period), -1));
         }
     }
-    int32_t const view = View();
+    int32_t const view = m_builtView;  // the columns' view
     // The class view's first column is measured from its cells.
     if (view == kByClass)
         XUIDataSource::CalcColumnWidths(n, columns, widths, measurer);
@@ -548,7 +550,7 @@ void AttendancePane::GetRow(int32_t row, int32_t n, int32_t const* columns, XUIC
     if (row < 0 || size_t(row) >= m_shown.size())
         return;
     size_t const at = size_t(m_shown[size_t(row)]);
-    int32_t const view = View();
+    int32_t const view = m_shownView;
     if (m_cellTexts.size() < size_t(n))
         m_cellTexts.resize(size_t(n));
     auto number = [&](int32_t k, uint32_t value) {
@@ -591,7 +593,7 @@ void AttendancePane::GetRow(int32_t row, int32_t n, int32_t const* columns, XUIC
 
 QVDBSection* AttendancePane::ClassAt(int32_t row) const
 {
-    if (View() != kByClass || row < 0 || size_t(row) >= m_shown.size())
+    if (m_shownView != kByClass || row < 0 || size_t(row) >= m_shown.size())
         return nullptr;
     return m_classes[size_t(m_shown[size_t(row)])].entry->Section();
 }
@@ -602,7 +604,7 @@ XString& AttendancePane::DetailText(int32_t row, int32_t column, XString& out)
     if (row < 0 || size_t(row) >= m_shown.size())
         return out;
     size_t const at = size_t(m_shown[size_t(row)]);
-    int32_t const view = View();
+    int32_t const view = m_shownView;
     if (view == kByDate) {
         DayRow const& day = m_days[at];
         if (column == 0)

@@ -103,6 +103,7 @@ private:
     QVDBStudent const* m_student = nullptr;
     std::unique_ptr<QVDBCalendar> m_calendar;  // the pane's own copy
     int32_t m_builtView = -1;
+    int32_t m_shownView = kByDate;  // the view m_shown was built for
     int32_t m_filter = 0;
     bool m_filterChanged = false;
     bool m_classCounts = false;

@@ -113,6 +113,11 @@ TEST_F(AttendancePaneTest, ByDateEveryDayWithGreyDaysAndFilters)
         EXPECT_EQ(c.rows, Rows(pane).size()) << c.filter;
     }
     EXPECT_EQ(loads, pane.LoadCount());  // filters reuse the counts
+
+    // Until the next sort the rows stay those of the view they were built for.
+    pane.SelectView("Code");
+    XString text;
+    EXPECT_EQ(days[200][0], std::string(pane.GetCellText(200, 0, text).Get()));
 }
 
 TEST_F(AttendancePaneTest, ByCodeAndByClass)
@@ -150,6 +155,7 @@ TEST_F(AttendancePaneTest, ByCodeAndByClass)
     pane.SetFilter(AttendanceFilterList::kLates);
     EXPECT_EQ(5u, FirstColumn(pane).size());
     pane.SelectView("Date");
+    Rows(pane);
     EXPECT_EQ(nullptr, pane.ClassAt(0));
 }
 

@@ -17,6 +17,8 @@
 #include "hhtitletext.h"
 #include "incidentlist.h"
 #include "outcomelist.h"
+#include "personchapterview.h"
+#include "recordchapters.h"
 #include "loginstate.h"
 #include "personlist.h"
 #include "navigation.h"
@@ -48,11 +50,14 @@ protected:
         AddSearchChapterResources();
         SetSchoolListMaker(MakeSchoolList);
         SetViewCreator(kSearchView, MakeSearchChapterView);
+        AddRecordChapterResources();
+        SetViewCreator(kStudentsView, MakeStudentsView);
     }
     void TearDown() override
     {
         ViewerTest::TearDown();
         SetViewCreator(kSearchView, nullptr);
+        SetViewCreator(kStudentsView, nullptr);
         SetSchoolListMaker(nullptr);
     }
 
@@ -226,6 +231,11 @@ TEST_F(SearchChapterTest, TapsOpenTheRecordOrThePersonsGroup)
     ChapterPrefs const& students = app->Viewer().Chapter(ChapterPrefs::kStudent);
     EXPECT_EQ(students.m_listCell.m_row, 133);
     EXPECT_EQ(students.m_listCell.m_col, nameColumn);
+    // The chapter shares the cell: it opens at the tapped student.
+    ChapterView* chapter = app->CurrentChapterView();
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_NE(chapter->TitleText(), nullptr);
+    EXPECT_STREQ(chapter->TitleText()->Title().Get(), "Holloway, Dario");
 
     struct Case {
         int32_t row;
