@@ -136,7 +136,10 @@ void XDBTable::Close()
     // name records whose bytes never reached the data file are dropped, so
     // the files on disk keep their previous, consistent state.
     std::exception_ptr error;
-    ForgetCachedRecords();
+    // A table open for writing keeps its cached records until its indexes
+    // have placed what they gathered, which compares against them.
+    if (m_open_state != kOpenReadWrite)
+        ForgetCachedRecords();
     if (m_open_state == kOpenRead) {
         try {
             if (m_read_index)
