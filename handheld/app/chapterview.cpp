@@ -36,6 +36,28 @@ bool SameText(XString const& a, char const* b)
     return b != nullptr && a.CompareCI(b) == 0;
 }
 
+// Of the count items at(n) gives (null ones skipped), the enabled one named
+// name, else the first enabled one named fallback, else the first enabled
+// one; null when none is enabled.
+template <typename At>
+auto FindEnabledByName(int32_t count, At at, char const* name, char const* fallback) -> decltype(at(0))
+{
+    decltype(at(0)) first = nullptr;
+    decltype(at(0)) byFallback = nullptr;
+    for (int32_t n = 0; n < count; ++n) {
+        auto* item = at(n);
+        if (item == nullptr || !item->Enabled())
+            continue;
+        if (SameText(item->Name(), name))
+            return item;
+        if (byFallback == nullptr && SameText(item->Name(), fallback))
+            byFallback = item;
+        if (first == nullptr)
+            first = item;
+    }
+    return byFallback != nullptr ? byFallback : first;
+}
+
 // Whether the control's window has the keyboard focus (the focus child of
 // a view may be a control that refused it).
 bool HoldsFocus(XUIWindow const* control)
@@ -374,40 +396,16 @@ void ChapterView::ShowLoading(char const* text)
 
 PageGroup* ChapterView::FindPageGroup(char const* name, char const* fallback) const
 {
-    PageGroup* first = nullptr;
-    PageGroup* byFallback = nullptr;
-    for (int32_t n = 0; n < GroupCount(); ++n) {
-        PageGroup* group = GroupAt(n);
-        if (!group->Enabled())
-            continue;
-        if (SameText(group->Name(), name))
-            return group;
-        if (byFallback == nullptr && SameText(group->Name(), fallback))
-            byFallback = group;
-        if (first == nullptr)
-            first = group;
-    }
-    return byFallback != nullptr ? byFallback : first;
+    return FindEnabledByName(
+        GroupCount(), [this](int32_t n) { return GroupAt(n); }, name, fallback);
 }
 
 Page* ChapterView::FindPage(PageGroup const* group, char const* name, char const* fallback)
 {
     if (group == nullptr)
         return nullptr;
-    Page* first = nullptr;
-    Page* byFallback = nullptr;
-    for (int32_t n = 0; n < group->PageCount(); ++n) {
-        Page* page = group->PageAt(n);
-        if (page == nullptr || !page->Enabled())
-            continue;
-        if (SameText(page->Name(), name))
-            return page;
-        if (byFallback == nullptr && SameText(page->Name(), fallback))
-            byFallback = page;
-        if (first == nullptr)
-            first = page;
-    }
-    return byFallback != nullptr ? byFallback : first;
+    return FindEnabledByName(
+        group->PageCount(), [group](int32_t n) { return group->PageAt(n); }, name, fallback);
 }
 
 void ChapterView::RebuildPageTabs(PageGroup const* group)

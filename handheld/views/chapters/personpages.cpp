@@ -63,8 +63,10 @@ void FullPhotoPage::SetPhotos(XDBBlobTable* photos)
 
 void FullPhotoPage::Clear()
 {
-    if (auto* area = dynamic_cast<XUIScrollingDrawArea*>(Control()))
+    if (auto* area = dynamic_cast<XUIScrollingDrawArea*>(Control())) {
         area->SetImage(nullptr, 0);
+        area->SetMessageF("", 0);
+    }
     m_photo.Free();
 }
 
@@ -92,6 +94,11 @@ void FullPhotoPage::Activate(XURI const& address)
         area->SetMessageF(text.Get(), 255);
         return;
     }
+    // Scaled to fit the area, the aspect ratio kept.
+    XUIRect fit = m_photo.Bounds();
+    fit.ScaleToFit(area->StoredBounds());
+    if (fit.Width() > 0 && fit.Height() > 0)
+        m_photo.Scale(fit.Width(), fit.Height());
     area->SetImage(&m_photo, XUIColumn::kAlignCentre);
 }
 

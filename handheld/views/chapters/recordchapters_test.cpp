@@ -7,6 +7,9 @@
 
 #include "conductpanes.h"
 #include "notespane.h"
+#include "personpages.h"
+#include "wcecombobox.h"
+#include "xuicombobox.h"
 #include "qvdbmainperson.h"
 #include "recordchaptertestsupport.h"
 #include "viewerprefs.h"
@@ -125,12 +128,24 @@ char const kSmallSchool[] = R"(// A school without incidents, with a section's n
 #pragma exportsource "Test SIS"
 #pragma exportdate 20250905
 #pragma schoolname "Quorvel Demo"
+LutKey,LutCode,LutDesc
+REL,M,Mother
+REL,GP,Grandparent
+*
 #include calendar_weekly.inc
 SchlKey,TchKey,TchFirstName,TchLastName,TchSex,TchCalRef,TchActive
 0042,T1,Ann,Smith,F,REG,Y
 *
 StdKey,StdNum,StdFirstName,StdLastName,StdSex,StdCalRef
 S1,0001,John,Smith,M,REG
+S2,0002,Jane,Smith,F,REG
+S3,0003,Amy,Brown,F,REG
+*
+ConStdRef,ConKey,ConFirstName,ConLastName,ConRelationship@REL,ConCallOrder
+S1,S1-1,Mia,Smith,M,1
+S1,S1-2,Pat,Smith,GP,2
+S2,S2-1,Pat,Smith,GP,1
+S3,S3-1,Eve,Brown,M,1
 *
 CrsKey,CrsCode,CrsName,CrsSubject
 BAND,BAND,Band,Music
@@ -156,6 +171,30 @@ TEST_F(RecordChapterPagesTest, EmptyListsAndSectionNotes)
     Go("Classes/Note/Notes", "RecordIdx=0");
     ASSERT_EQ(PageName(), "Notes");
     EXPECT_EQ(Column(NotesPane::kNote), (Names{"Bring the sheet music"}));
+}
+
+TEST_F(RecordChapterPagesTest, AContactChosenIsChosenAgainForTheNextPersonWithIt)
+{
+    LogInTo(WriteCard("contacts", kSmallSchool));
+    Go("Students/Default/Contacts", "RecordIdx=0");
+    auto* page = dynamic_cast<ContactsPage*>(Current());
+    ASSERT_NE(page, nullptr);
+    XUIComboBox* combo = page->Combo();
+    int32_t const pat = combo->Count() - 1;
+    ASSERT_EQ(pat, 2);
+    combo->SetSelection(pat);
+    SendMessage(View()->Handle(), WM_COMMAND, MAKEWPARAM(ContactsPage::kComboId, CBN_SELENDOK), 0);
+    WCEDriver::RunUntilIdle();
+    XString const chosen = combo->GetText(pat);
+    EXPECT_NE(std::string(chosen.Get()).find("Pat"), std::string::npos) << chosen.Get();
+    EXPECT_EQ(app->Viewer().Chapter(ChapterPrefs::kStudent).m_contactString, chosen);
+
+    Go("Students/Default/Contacts", "RecordIdx=1");
+    ASSERT_EQ(combo->Count(), 2);
+    EXPECT_EQ(combo->GetSelection(), 1);
+    EXPECT_EQ(combo->GetText(1), chosen);
+    Go("Students/Default/Contacts", "RecordIdx=2");
+    EXPECT_EQ(combo->GetSelection(), 0);
 }
 
 }  // namespace

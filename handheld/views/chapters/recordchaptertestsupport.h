@@ -144,7 +144,7 @@ protected:
         RecordPage* page = Current();
         ASSERT_NE(page, nullptr);
         int32_t const titleRows = dynamic_cast<GridPage*>(page) != nullptr ? 1 : 0;
-        page->Control()->NotifyParent(row + titleRows, column, page->Pane()->Column(column));
+        page->Control()->NotifyParent(row + titleRows, column, page->Pane() != nullptr ? page->Pane()->Column(column) : nullptr);
         WCEDriver::RunUntilIdle();
     }
 };

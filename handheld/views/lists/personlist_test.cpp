@@ -3,7 +3,6 @@
 // severity, so the orders whose indexes mix hidden records in show it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "qvdbstudent.h"
 #include "samplecardschooltest.h"
 #include "studentlist.h"
+#include "tarselcardtest.h"
 #include "viewerapp.h"
 #include "xpersonnameparser.h"
 
@@ -73,9 +73,7 @@ protected:
         std::ofstream(school / "small.QDE") << kSchool;
         if (!cardPrefs.empty())
             std::ofstream(school / "QVCardPrefs.xml") << cardPrefs;
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + school.string() + "' '" +
-                                    (s_root / name).string() + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_TRUE(WriteTarselCard(school.string(), (s_root / name).string())) << name;
     }
 
     // The card is opened by each test (Open), not before it.

@@ -209,20 +209,28 @@ void GradesPage::Activate(XURI const& address)
         return;
     GridPref().LoadFromURI(address);
     pane->Bind(CurrentRecord());
+    // The columns follow the calendar of the record shown.
+    pane->BuildColumns();
     ApplySort();
     UpdatePane();
     ViewerPrefs& viewer = app->Viewer();
     viewer.m_gradesBin = address.GetString("GradesBin", viewer.m_gradesBin);
     if (viewer.m_gradesBin.Length() != 0)
         pane->SelectBin(viewer.m_gradesBin.Get());
+    else
+        viewer.m_gradesBin = pane->BinName();
     UpdatePane();
     PlaceCell();
 }
 
 void GradesPage::AfterSortTap()
 {
+    // The first title's field is the grading period shown.
+    auto* pane = PaneAs<GradesPane>();
+    XString const bin = pane->BinName();
+    pane->SelectBin(bin.Get());
     if (ViewerApp* app = ViewerApp::Instance())
-        app->Viewer().m_gradesBin = PaneAs<GradesPane>()->BinName();
+        app->Viewer().m_gradesBin = bin;
 }
 
 void GradesPage::OnDataTap(int32_t row, XUIColumn const& column)
@@ -306,8 +314,12 @@ void AttendancePage::Activate(XURI const& address)
 
 void AttendancePage::AfterSortTap()
 {
+    // The first title's field is the view shown.
+    auto* pane = PaneAs<AttendancePane>();
+    XString const view = pane->ViewName();
+    pane->SelectView(view.Get());
     if (ViewerApp* app = ViewerApp::Instance())
-        app->Viewer().m_attMode = PaneAs<AttendancePane>()->ViewName();
+        app->Viewer().m_attMode = view;
 }
 
 void AttendancePage::OnFilterChanged()

@@ -120,13 +120,9 @@ void IncidentOutcomesPane::Load(IProgress* progress)
     uint32_t const owner = Owner()->GetRecordIdx();
     QVDBCndOut probe(m_school);
     if (InIncidents()) {
-        XDBIndex* const index = outcomes->Index(QVDBCndOutTable::Idx::OTTD);
-        PaneTableReader reader(outcomes, index);
         PaneTableReader students(m_school->m_STUD);
-        probe.PutOwnerIdx(owner);
-        PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [this](std::unique_ptr<XDBRecord>&& record) {
-            uint32_t const target = static_cast<QVDBCndOut&>(*record).GetTargetIdx();
-            AddRow(record.release(), PaneGetVisibleRecord(m_school->m_STUD, target));
+        AddOwnedRows(outcomes, outcomes->Index(QVDBCndOutTable::Idx::OTTD), probe, [this](XDBRecord const& record) {
+            return PaneGetVisibleRecord(m_school->m_STUD, static_cast<QVDBCndOut const&>(record).GetTargetIdx());
         });
     } else {
         XDBIndex* const index = outcomes->Index(QVDBCndOutTable::Idx::TOTD);

@@ -20,15 +20,9 @@ protected:
     }
     XDBRecord* IncidentByKey(char const* key)
     {
-        PaneTableReader reader(school->m_CDIN);
-        for (uint32_t n = 0; n < school->m_CDIN->Count(); ++n) {
-            std::unique_ptr<XDBRecord> record(school->m_CDIN->Get(n));
-            if (std::string(static_cast<QVDBCndIn&>(*record).GetAdminKey()) == key) {
-                records.push_back(std::move(record));
-                return records.back().get();
-            }
-        }
-        return nullptr;
+        return FindRecord(school->m_CDIN, [key](XDBRecord& record) {
+            return std::string(static_cast<QVDBCndIn&>(record).GetAdminKey()) == key;
+        });
     }
     ChapterView incidents{nullptr, ChapterView::kHomeDialogId, 1001, "Incidents", "Search", "incident"};
 };

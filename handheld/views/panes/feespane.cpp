@@ -44,12 +44,9 @@ void FeesPane::Load(IProgress* progress)
     if (Owner() == nullptr || fees == nullptr)
         return;
     {
-        XDBIndex* const index = fees->Index(QVDBFeeTable::Idx::OAAD);
-        PaneTableReader reader(fees, index);
         QVDBFee probe(m_school);
-        probe.PutOwnerIdx(Owner()->GetRecordIdx());
-        PaneForEachMatch(index, probe, XDBRecord::CompareOwner,
-                         [this](std::unique_ptr<XDBRecord>&& fee) { AddRow(fee.release(), nullptr); });
+        AddOwnedRows(fees, fees->Index(QVDBFeeTable::Idx::OAAD), probe,
+                     [](XDBRecord const&) -> XDBRecord* { return nullptr; });
     }
     if (!HasRows())
         SetNounMessage("No fees have been entered for this %s.");

@@ -4,60 +4,25 @@
 
 #include "gradespane.h"
 
-#include "calendarcontext.h"
-#include "ownedrecordpanetest.h"
-#include "qvdbclass.h"
-#include "qvdbmainperson.h"
-#include "qvdbsection.h"
-#include "rostercache.h"
-#include "schoollists.h"
+#include "gradespanetest.h"
 
 namespace {
 
-class GradesPaneTest : public PaneCardTest {
+class GradesPaneTest : public GradesCardTest {
 protected:
-    void SetUp() override
-    {
-        SetSchoolListMaker(MakeSchoolList);
-        PaneCardTest::SetUp();
-    }
-    void TearDown() override
-    {
-        roster.EmptySections();
-        PaneCardTest::TearDown();
-        SetSchoolListMaker(nullptr);
-    }
-    void SelectCalendar(uint32_t calendar)
-    {
-        auto* context = dynamic_cast<CalendarContext*>(app->SchoolData(kCalendarContext));
-        ASSERT_NE(context, nullptr);
-        context->Select(int32_t(calendar));
-        context->Update(nullptr);
-    }
     // Binds the student after selecting its calendar, as the chapter does.
     void ShowStudent(GradesPane& pane, XDBRecord* student, char const* bin, char const* field = "",
                      bool descending = false)
     {
-        SelectCalendar(static_cast<QVDBMainPerson*>(student)->GetCalendarIdx());
+        SelectCalendarOf(student);
         Show(pane, student, bin, field, descending);
     }
-    void Show(GradesPane& pane, XDBRecord const* record, char const* bin, char const* field = "",
-              bool descending = false)
+    // Selects the class's section calendar, then shows the class.
+    void ShowClass(GradesPane& pane, char const* name)
     {
-        pane.BuildColumns();
-        pane.SelectBin(bin);
-        pane.Bind(record);
-        pane.Sorting().SetField(field);
-        pane.Sorting().SetDescending(descending);
-        pane.Update(nullptr);
-    }
-    std::vector<std::string> Column(GradesPane& pane, int32_t column)
-    {
-        std::vector<std::string> texts;
-        XString text;
-        for (int32_t row = 0; row < pane.RowCount(); ++row)
-            texts.push_back(pane.GetCellText(row, column, text).Get());
-        return texts;
+        XDBRecord* theClass = ClassOnItsCalendar(name);
+        ASSERT_NE(theClass, nullptr);
+        Show(pane, theClass, "");
     }
     static std::vector<std::string> Shown(GradesPane& pane)
     {
@@ -67,34 +32,6 @@ protected:
                 titles.push_back(pane.Column(column)->CurrentField()->Name().Get());
         return titles;
     }
-    XDBRecord* ClassNamed(char const* name)
-    {
-        PaneTableReader reader(school->m_CLAS);
-        for (uint32_t n = 0; n < school->m_CLAS->Count(); ++n) {
-            std::unique_ptr<XDBRecord> record(school->m_CLAS->Get(n));
-            if (std::string(static_cast<QVDBClass&>(*record).GetSectionName()) == name) {
-                records.push_back(std::move(record));
-                return records.back().get();
-            }
-        }
-        return nullptr;
-    }
-    // Selects the class's section calendar, then shows the class.
-    void ShowClass(GradesPane& pane, char const* name)
-    {
-        XDBRecord* theClass = ClassNamed(name);
-        ASSERT_NE(theClass, nullptr);
-        std::unique_ptr<XDBRecord> section;
-        {
-            PaneTableReader reader(school->m_SECT);
-            section.reset(PaneGetRecord(school->m_SECT, theClass->GetOwnerIdx()));
-        }
-        ASSERT_TRUE(section);
-        SelectCalendar(static_cast<QVDBSection&>(*section).GetCalendarIdx());
-        Show(pane, theClass, "");
-    }
-
-    RosterCache roster;
 };
 
 }  // namespace
@@ -110,7 +47,7 @@ TEST_F(GradesPaneTest, AStudentsClassesShowTheSelectedBinsScores)
     EXPECT_EQ(std::string(pane.Column(0)->Fields().Field(1)->Name().Get()), "Quarter 2");
     EXPECT_EQ(Shown(pane), (std::vector<std::string>{"Quarter 1", "EAbs", "UAbs", "Late", "Grade", "Percent"}));
     EXPECT_EQ(std::string(pane.BinName().Get()), "Quarter 1");
-    std::vector<std::string> const names = Column(pane, 0);
+    std::vector<std::string> const names = ColumnTexts(pane, 0);
     ASSERT_EQ(names.size(), 6u);
     EXPECT_EQ(names.front(), "Computer Science 67");
     EXPECT_EQ(names.back(), "Yearbook 30");
@@ -130,7 +67,7 @@ TEST_F(GradesPaneTest, AStudentsClassesShowTheSelectedBinsScores)
     EXPECT_EQ(pane.RowRecordIndex(6), -1);
 
     ShowStudent(pane, student, "Quarter 1", "Grade");
-    EXPECT_EQ(Column(pane, 0), (std::vector<std::string>{"Study Skills 57", "World History 6 43", "Computer Science 67",
+    EXPECT_EQ(ColumnTexts(pane, 0), (std::vector<std::string>{"Study Skills 57", "World History 6 43", "Computer Science 67",
                                                          "Health 55", "English 6 58", "Yearbook 30"}));
     EXPECT_EQ(std::string(pane.DetailText(0, 4, text).Get()), "Excellent");
 
@@ -155,11 +92,11 @@ TEST_F(GradesPaneTest, AClassListsAtMostSixtyStudentsAndCountsTheRest)
     roster.EmptyStudents();
 
     ShowClass(pane, "Computer Science 67");
-    EXPECT_EQ(Column(pane, 0).back(), "Plus 4 additional students");
+    EXPECT_EQ(ColumnTexts(pane, 0).back(), "Plus 4 additional students");
     roster.EmptyStudents();
 
     ShowClass(pane, "English 6 58");
-    std::vector<std::string> const names = Column(pane, 0);
+    std::vector<std::string> const names = ColumnTexts(pane, 0);
     ASSERT_EQ(names.size(), 18u);
     EXPECT_EQ(names.front(), "Castellan, K");
     EXPECT_EQ(names.back(), "Underhill, A");
@@ -170,7 +107,7 @@ TEST_F(GradesPaneTest, AClassListsAtMostSixtyStudentsAndCountsTheRest)
 TEST_F(GradesPaneTest, UnboundPanesShowTheirModesMessage)
 {
     XDBRecord* student = StudentByKey("100001");
-    SelectCalendar(static_cast<QVDBMainPerson*>(student)->GetCalendarIdx());
+    SelectCalendarOf(student);
     GradesPane pane(school, &roster, true);
     pane.BuildColumns();
     pane.Update(nullptr);

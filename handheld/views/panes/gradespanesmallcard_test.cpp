@@ -5,18 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
-#include "calendarcontext.h"
-#include "gradespane.h"
-#include "ownedrecordpanetest.h"
-#include "qvdbclass.h"
-#include "qvdbmainperson.h"
-#include "qvdbsection.h"
-#include "rostercache.h"
-#include "schoollists.h"
+#include "gradespanetest.h"
+#include "tarselcardtest.h"
 
 namespace {
 
@@ -69,7 +62,7 @@ S3,MTH-1,Q1,Grade,A
 *
 )";
 
-class GradesSmallCardTest : public PaneCardTest {
+class GradesSmallCardTest : public GradesCardTest {
 protected:
     static std::string Base() { return testing::TempDir() + "grades-small-" + std::to_string(getpid()); }
 
@@ -81,67 +74,33 @@ protected:
         fs::create_directories(base + "/school");
         std::ofstream(base + "/school/main.QDE") << kSchool;
         fs::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", base + "/school/calendar_weekly.inc");
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + base + "/school' '" + base +
-                                    "/card' >'" + base + "/writer.log' 2>&1";
-        written = std::system(command.c_str()) == 0;
+        written = WriteTarselCard(base + "/school", base + "/card", base + "/writer.log");
     }
     static void TearDownTestSuite() { fs::remove_all(Base()); }
 
     void SetUp() override
     {
         ASSERT_TRUE(written) << "card_writer failed: see " << Base() << "/writer.log";
-        SetSchoolListMaker(MakeSchoolList);
-        PaneCardTest::SetUp();
-    }
-    void TearDown() override
-    {
-        roster.EmptySections();
-        PaneCardTest::TearDown();
-        SetSchoolListMaker(nullptr);
+        GradesCardTest::SetUp();
     }
     std::string CardRoot() const override { return Base() + "/card"; }
 
-    void SelectCalendar(uint32_t calendar)
-    {
-        auto* context = dynamic_cast<CalendarContext*>(app->SchoolData(kCalendarContext));
-        ASSERT_NE(context, nullptr);
-        context->Select(int32_t(calendar));
-        context->Update(nullptr);
-    }
-    void Show(GradesPane& pane, XDBRecord const* record, uint32_t calendar, char const* field = "")
-    {
-        SelectCalendar(calendar);
-        pane.BuildColumns();
-        pane.Bind(record);
-        pane.Sorting().SetField(field);
-        pane.Update(nullptr);
-    }
     void ShowStudent(GradesPane& pane, char const* key)
     {
         XDBRecord* student = StudentByKey(key);
         ASSERT_NE(student, nullptr);
-        Show(pane, student, static_cast<QVDBMainPerson*>(student)->GetCalendarIdx());
+        SelectCalendarOf(student);
+        Show(pane, student, nullptr);
     }
     // The class of the section named, shown on the section's calendar.
     void ShowClass(GradesPane& pane, char const* name, char const* field = "")
     {
-        PaneTableReader classes(school->m_CLAS);
-        PaneTableReader sections(school->m_SECT);
-        for (uint32_t n = 0; n < school->m_CLAS->Count(); ++n) {
-            std::unique_ptr<XDBRecord> theClass(school->m_CLAS->Get(n));
-            if (std::string(static_cast<QVDBClass&>(*theClass).GetSectionName()) != name)
-                continue;
-            std::unique_ptr<XDBRecord> section(PaneGetRecord(school->m_SECT, theClass->GetOwnerIdx()));
-            ASSERT_TRUE(section);
-            records.push_back(std::move(theClass));
-            Show(pane, records.back().get(), static_cast<QVDBSection&>(*section).GetCalendarIdx(), field);
-            return;
-        }
-        FAIL() << "no class " << name;
+        XDBRecord* theClass = ClassOnItsCalendar(name);
+        ASSERT_NE(theClass, nullptr);
+        Show(pane, theClass, nullptr, field);
     }
 
     static inline bool written = false;
-    RosterCache roster;
 };
 
 }  // namespace
@@ -185,7 +144,7 @@ TEST_F(GradesSmallCardTest, CalendarsWithoutBinsAndRecordsWithoutRows)
 
     GradesPane noBins(school, &roster, false);
     XDBRecord* s5 = StudentByKey("S5");
-    SelectCalendar(static_cast<QVDBMainPerson*>(s5)->GetCalendarIdx());
+    SelectCalendarOf(s5);
     noBins.BuildColumns();
     EXPECT_EQ(Titles(noBins), (std::vector<std::string>{"Students"}));
 }

@@ -120,14 +120,10 @@ void MedicalConditionsPane::Load(IProgress* progress)
     auto* values = dynamic_cast<XDBCustomFieldTable*>(m_values);
     if (Owner() == nullptr || values == nullptr)
         return;
-    XDBIndex* const index = values->GetOwnerFieldDefIndex();
-    PaneTableReader reader(values, index);
     PaneTableReader definitions(m_school->m_MECT);
     XDBCustomField probe(m_school);
-    probe.PutOwnerIdx(Owner()->GetRecordIdx());
-    PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [this](std::unique_ptr<XDBRecord>&& record) {
-        uint32_t const definition = static_cast<XDBCustomField&>(*record).GetFieldDefIdx();
-        AddRow(record.release(), PaneGetRecord(m_school->m_MECT, definition));
+    AddOwnedRows(values, values->GetOwnerFieldDefIndex(), probe, [this](XDBRecord const& record) {
+        return PaneGetRecord(m_school->m_MECT, static_cast<XDBCustomField const&>(record).GetFieldDefIdx());
     });
 }
 
@@ -215,14 +211,10 @@ void MedicalHistoryPane::Load(IProgress* progress)
     auto* history = dynamic_cast<QVDBHistoryTable*>(m_history);
     if (Owner() == nullptr || history == nullptr)
         return;
-    XDBIndex* const index = history->Index(QVDBHistoryTable::Idx::OADM);
-    PaneTableReader reader(history, index);
     PaneTableReader types(m_school->m_MEHT);
     QVDBHistory probe(m_school);
-    probe.PutOwnerIdx(Owner()->GetRecordIdx());
-    PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [this](std::unique_ptr<XDBRecord>&& record) {
-        uint32_t const type = static_cast<QVDBHistory&>(*record).GetHistTypeIdx();
-        AddRow(record.release(), PaneGetRecord(m_school->m_MEHT, type));
+    AddOwnedRows(history, history->Index(QVDBHistoryTable::Idx::OADM), probe, [this](XDBRecord const& record) {
+        return PaneGetRecord(m_school->m_MEHT, static_cast<QVDBHistory const&>(record).GetHistTypeIdx());
     });
 }
 

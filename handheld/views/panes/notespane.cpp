@@ -50,14 +50,10 @@ void NotesPane::Load(IProgress* progress)
     if (Owner() == nullptr || notes == nullptr)
         return;
     {
-        XDBIndex* const index = notes->Index(QVDBNoteTable::Idx::OADM);
-        PaneTableReader reader(notes, index);
         PaneTableReader staff(m_school->m_STAF);
         QVDBNote probe(m_school);
-        probe.PutOwnerIdx(Owner()->GetRecordIdx());
-        PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [this](std::unique_ptr<XDBRecord>&& record) {
-            uint32_t const author = static_cast<QVDBNote&>(*record).GetAuthorStaffIdx();
-            AddRow(record.release(), PaneGetVisibleRecord(m_school->m_STAF, author));
+        AddOwnedRows(notes, notes->Index(QVDBNoteTable::Idx::OADM), probe, [this](XDBRecord const& record) {
+            return PaneGetVisibleRecord(m_school->m_STAF, static_cast<QVDBNote const&>(record).GetAuthorStaffIdx());
         });
     }
     if (!HasRows())

@@ -71,6 +71,13 @@ protected:
     virtual void AfterSort() {}
 
     void AddRow(XDBRecord* record, XDBRecord* companion);
+    // Adds a row for each visible record of the table that the bound owner
+    // owns, in the order of index (one that leads with the owner), with
+    // the companion companion(record) gives (null for none). probe: a
+    // record of the table's kind to search with. The companion's table
+    // must be open.
+    template <typename Companion>
+    void AddOwnedRows(XDBTable* table, XDBIndex* index, XDBRecord& probe, Companion companion);
     bool HasRows() const { return !m_rows.empty(); }
     // The message format with the chapter's noun in place of its "%s".
     void SetNounMessage(char const* format);
@@ -152,4 +159,15 @@ void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc co
     for (std::unique_ptr<XDBRecord> found(search.FindFirstVisibleCustom(&probe, compare)); found;
          found.reset(search.FindNextVisibleCustom(&probe, compare)))
         f(std::move(found));
+}
+
+template <typename Companion>
+void OwnedRecordPane::AddOwnedRows(XDBTable* table, XDBIndex* index, XDBRecord& probe, Companion companion)
+{
+    PaneTableReader reader(table, index);
+    probe.PutOwnerIdx(m_owner->GetRecordIdx());
+    PaneForEachMatch(index, probe, XDBRecord::CompareOwner, [&](std::unique_ptr<XDBRecord>&& record) {
+        XDBRecord* const found = companion(*record);
+        AddRow(record.release(), found);
+    });
 }

@@ -73,18 +73,27 @@ protected:
         return records.back().get();
     }
     XDBRecord* Student(uint32_t n) { return Record(school->m_STUD, n); }
-    // The student of that SIS key (a scan of the table; tests only).
-    XDBRecord* StudentByKey(char const* key)
+    // The first record of the table that match(record) accepts, kept until
+    // the test ends; null for none (a scan of the table; tests only).
+    template <typename Match>
+    XDBRecord* FindRecord(XDBTable* table, Match match)
     {
-        PaneTableReader reader(school->m_STUD);
-        for (uint32_t n = 0; n < school->m_STUD->Count(); ++n) {
-            std::unique_ptr<XDBRecord> record(school->m_STUD->Get(n));
-            if (std::string(static_cast<QVDBPerson&>(*record).GetAdminKey()) == key) {
+        PaneTableReader reader(table);
+        for (uint32_t n = 0; n < table->Count(); ++n) {
+            std::unique_ptr<XDBRecord> record(table->Get(n));
+            if (record && match(*record)) {
                 records.push_back(std::move(record));
                 return records.back().get();
             }
         }
         return nullptr;
+    }
+    // The student of that SIS key.
+    XDBRecord* StudentByKey(char const* key)
+    {
+        return FindRecord(school->m_STUD, [key](XDBRecord& record) {
+            return std::string(static_cast<QVDBPerson&>(record).GetAdminKey()) == key;
+        });
     }
 
     // Every column's text of the row, in column order.
