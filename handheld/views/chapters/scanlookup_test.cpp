@@ -10,6 +10,7 @@
 #include "personchapterview.h"
 #include "qvdbmainperson.h"
 #include "recordchaptertestsupport.h"
+#include "recordlist.h"
 #include "scanner.h"
 #include "searchchapterview.h"
 #include "searchresultspage.h"
@@ -135,6 +136,32 @@ TEST_F(ScanLookupTest, AScannedIDOpensItsPersonOrTheSearchNotice)
     Scan("T005", -1);
     EXPECT_EQ(Cur(), entry);
     EXPECT_EQ(ShownPerson(), "Students 0042");
+}
+
+TEST_F(ScanLookupTest, BackAfterAScanShowsThePageAsItWas)
+{
+    LogInTo(SampleCard());
+    Go("Students", "RecordSort=Last Name&RecordRow=5");
+    ASSERT_NE(View(), nullptr);
+    int64_t const fifth = Shown();
+    Scan("0001");
+    ASSERT_EQ(ShownPerson(), "Students 0001");
+    Back();
+    ASSERT_EQ(ShownPerson().rfind("Students ", 0), 0u);
+    EXPECT_EQ(Shown(), fifth);
+    EXPECT_STREQ(View()->List()->Sorting().Field().Get(), "Last Name");
+
+    Go("Search/Default/Students");
+    ASSERT_NE(Search(), nullptr);
+    XUIGrid* grid = Search()->CurrentResultsPage()->Grid();
+    int32_t const row = grid->CurrentRow();
+    XString sort = Search()->CurrentResultsPage()->List()->Sorting().Field();
+    Scan("0042");
+    ASSERT_EQ(ShownPerson(), "Students 0042");
+    Back();
+    ASSERT_NE(Search(), nullptr);
+    EXPECT_STREQ(Search()->CurrentResultsPage()->List()->Sorting().Field().Get(), sort.Get());
+    EXPECT_EQ(Search()->CurrentResultsPage()->Grid()->CurrentRow(), row);
 }
 
 // Two students and two staff members; student 0002 and staff member 555 share
