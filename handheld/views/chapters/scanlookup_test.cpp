@@ -164,6 +164,24 @@ TEST_F(ScanLookupTest, BackAfterAScanShowsThePageAsItWas)
     EXPECT_EQ(Search()->CurrentResultsPage()->Grid()->CurrentRow(), row);
 }
 
+TEST_F(ScanLookupTest, AScanDuringTheNameGameOpensTheViewerModule)
+{
+    // The person, or the notice, is the viewer's page: its address names the
+    // viewer module, which becomes the current one; back returns to the game.
+    LogInTo(SampleCard());
+    for (char const* code : {"0042", "42"}) {
+        app->GoTo(XURI("xui1://Vismora/Statistics?School=Quorvel Demo"));
+        WCEDriver::RunUntilIdle();
+        ASSERT_STREQ(app->CurrentModule().name, "Vismora");
+        Scan(code);
+        EXPECT_STREQ(CurrentAddress().host.Get(), "Quorvel") << code;
+        EXPECT_STREQ(app->CurrentModule().name, "Quorvel") << code;
+        EXPECT_EQ(Key("School"), "Quorvel Demo") << code;
+        Back();
+        EXPECT_STREQ(app->CurrentModule().name, "Vismora") << code;
+    }
+}
+
 // Two students and two staff members; student 0002 and staff member 555 share
 // their ID number with nobody, "555" is both a student's and a teacher's.
 char const kSharedIDSchool[] = R"(#pragma exportsource "Test SIS"
