@@ -73,7 +73,20 @@ TEST_F(RecordChapterPagesTest, AnIncidentsOutcomesOpenTheirStudentAndOutcome)
     EXPECT_EQ(View()->ChapterName(), XString("Students"));
     EXPECT_EQ(PageName(), "ID");
     EXPECT_EQ(IdNumber(), "0187");
+    // The student's incidents open theirs.
+    Select("Conduct", "Incidents");
+    int32_t const incident = ColumnOfKind(ConductIncidentsPane::kIncident);
+    ASSERT_GE(incident, 0);
+    int32_t const fighting = RowOf(incident, "Fighting");
+    ASSERT_GE(fighting, 0);
+    TapCell(fighting, incident);
+    EXPECT_EQ(View()->ChapterName(), XString("Incidents"));
+    EXPECT_EQ(PageName(), "ID");
+    EXPECT_EQ(Shown(), 0);
     Back();
+    Back();
+    Back();
+    ASSERT_EQ(PageName(), "Outcomes");
     TapCell(row, outcome);
     EXPECT_EQ(View()->ChapterName(), XString("Outcomes"));
     EXPECT_EQ(PageName(), "ID");
