@@ -184,6 +184,13 @@ TEST_F(RecordChapterPagesTest, EmptyListsAndSectionNotes)
     Go("Classes/Note/Notes", "RecordIdx=0");
     ASSERT_EQ(PageName(), "Notes");
     EXPECT_EQ(Column(NotesPane::kNote), (Names{"Bring the sheet music"}));
+    // The author opens the staff member.
+    int32_t const author = ColumnOfKind(NotesPane::kAuthor);
+    ASSERT_GE(author, 0);
+    TapCell(0, author);
+    EXPECT_EQ(View()->ChapterName(), XString("Staff"));
+    EXPECT_EQ(PageName(), "ID");
+    EXPECT_EQ(Title(), "Smith, Ann");
 }
 
 TEST_F(RecordChapterPagesTest, AContactChosenIsChosenAgainForTheNextPersonWithIt)
