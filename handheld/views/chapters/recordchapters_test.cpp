@@ -5,6 +5,7 @@
 
 #include "recordchapters.h"
 
+#include "calendarcontext.h"
 #include "conductpanes.h"
 #include "notespane.h"
 #include "personpages.h"
@@ -91,6 +92,11 @@ TEST_F(RecordChapterPagesTest, AnIncidentsOutcomesOpenTheirStudentAndOutcome)
     EXPECT_EQ(View()->ChapterName(), XString("Outcomes"));
     EXPECT_EQ(PageName(), "ID");
     EXPECT_EQ(Title(), "Suspension");
+
+    // An outcome keeps the calendar the context had selected.
+    auto const* context = dynamic_cast<CalendarContext const*>(app->SchoolData(kCalendarContext));
+    ASSERT_NE(context, nullptr);
+    EXPECT_GE(context->Selected(), 0);
 
     // The incident's notes.
     Back();
