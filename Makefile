@@ -10,7 +10,7 @@ JOBS       ?= $(shell nproc)
 PACKAGES   := $(shell grep -v '^\#' .ci/debian-packages)
 SUDO       := $(shell [ "$$(id -u)" -eq 0 ] || echo sudo)
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps configure build test run viewer clean
 
 all: build
 
@@ -47,6 +47,28 @@ run: build
 	cp -R samples/school $(SAMPLE)/school
 	cp samples/demo/QVPrefs.xml $(SAMPLE)/school/
 	XDG_DATA_HOME=$(SAMPLE)/share $(BUILD)/connect/cmd/Tarsel -i$(SAMPLE)/school/ -n0042 -o$(abspath $(BUILD))/card/ -psample
+
+# The viewer on a fresh device over the card of `make run` (made first when
+# $(BUILD)/card holds no card database), mounted read-only; the password is
+# typed, never passed. A build made with -DWCE_X11=ON and a DISPLAY show the
+# X11 window on the real clock (device root $(BUILD)/viewer); otherwise the
+# tour plays headless on a fake clock and leaves a screenshot per step in
+# $(BUILD)/screens.
+CARD_DB := $(BUILD)/card/PALM/Programs/Quorvel/DB
+TOUR    := $(abspath handheld/cmd/viewer_tour/tour.script)
+
+viewer: build
+	@[ -n "$$(ls -A $(CARD_DB) 2>/dev/null)" ] || $(MAKE) run
+	@if [ -n "$$DISPLAY" ] && grep -q '^WCE_X11:BOOL=ON' $(BUILD)/CMakeCache.txt; then \
+	  rm -rf $(BUILD)/viewer && mkdir -p $(BUILD)/viewer && \
+	  WCE_ROOT=$(abspath $(BUILD))/viewer WCE_X11=1 WCE_CARD=$(abspath $(BUILD))/card WCE_CARD_READONLY=1 \
+	    $(BUILD)/handheld/cmd/Quorvel; \
+	else \
+	  rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens && cd $(BUILD)/screens && \
+	  env -u WCE_ROOT -u WCE_X11 WCE_CARD=$(abspath $(BUILD))/card WCE_CARD_READONLY=1 \
+	    WCE_FAKETIME=2025-10-15T10:00:00 WCE_SCRIPT=$(TOUR) $(abspath $(BUILD))/handheld/cmd/Quorvel && \
+	  echo "Screenshots in $(BUILD)/screens:" && ls; \
+	fi
 
 clean:
 	rm -rf $(BUILD) build-asan

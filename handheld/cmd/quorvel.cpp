@@ -9,6 +9,7 @@
 #include "schoollists.h"
 #include "navigation.h"
 #include "recordchapters.h"
+#include "searchchapterview.h"
 #include "startup.h"
 #include "xexception.h"
 
@@ -24,6 +25,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
     SetViewCreator(kFacesView, MakeFacesView);
     SetViewCreator(kStatisticsView, MakeStatisticsView);
     AddGameViewResources();
+    // The Search chapter.
+    SetViewCreator(kSearchView, MakeSearchChapterView);
+    AddSearchChapterResources();
     try {
         RegisterGameAreaClasses(instance);
     } catch (XException const& error) {

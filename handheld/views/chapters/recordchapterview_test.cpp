@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include "navigation.h"
 #include "qvdbmainperson.h"
 #include "qvdbschool.h"
+#include "qvdbschooldatabase.h"
+#include "qvdbstudent.h"
 #include "recordlist.h"
 #include "schoollists.h"
+#include "viewercommands.h"
 #include "viewerprefs.h"
 #include "viewertestsupport.h"
 #include "xuicolumn.h"
@@ -118,7 +122,16 @@ public:
     LinkPane() : DetailPane("Links", DetailSources()) {}
     void Bind(XDBRecord*) override {}
     void BuildFields(int32_t&) override {}
+    void BindPerson(XDBRecord* person) { BindRecord(person, true); }
 };
+
+// What the program's dial and e-mail commands were asked to do.
+std::vector<std::string> g_linkCalls;
+
+void RecordLinkCall(char const* what, XString const& text, XString const& name)
+{
+    g_linkCalls.push_back(std::string(what) + " " + text.Get() + " / " + name.Get());
+}
 
 class RecordChapterTest : public ViewerTest {
 protected:
@@ -366,6 +379,49 @@ TEST_F(RecordChapterTest, LinkedCellsOpenTheirRecords)
                           "xui1://Quorvel/Incidents/Default/ID?NotifyMsg=&RecordIdx=0&School=Quorvel Demo",
                           "xui1://Quorvel/Classes/Default/Students?NotifyMsg=&RecordIdx=22&School=Quorvel Demo",
                           "", "", "", "", "", ""}));
+}
+
+TEST_F(RecordChapterTest, PhoneAndEmailCellsRunTheProgramsCommandsNamingTheBoundPerson)
+{
+    LogInTo(SampleCard());
+    Go("Students", "RecordIdx=0");
+    ASSERT_NE(View(), nullptr);
+    g_linkCalls.clear();
+    SetLinkCommand(kDialLinkSlot, [](ViewerApp&, XString const& text, XString const& name) {
+        RecordLinkCall("dial", text, name);
+    });
+    SetLinkCommand(kEmailLinkSlot, [](ViewerApp&, XString const& text, XString const& name) {
+        RecordLinkCall("email", text, name);
+    });
+
+    XDBTable* students = app->SchoolDB()->m_STUD;
+    std::unique_ptr<XDBRecord> student;
+    {
+        DetailTableRead read(students);
+        student.reset(students->Get(0));
+    }
+    // A pane without a person names nobody; a person's pane names them.
+    LinkPane nobody, person;
+    person.BindPerson(student.get());
+    for (LinkPane* pane : {&nobody, &person}) {
+        int32_t counter = 0;
+        pane->AddField(counter, "Cell Phone", DetailPane::kFieldFlags, "(555) 317-2295", XDBTable::kNoRecord,
+                       kLinkPhone);
+        pane->AddField(counter, "Email", DetailPane::kFieldFlags, "x@riverbend.example", XDBTable::kNoRecord,
+                       kLinkEmail);
+        XUIWindow control(View(), 4242, 0);
+        control.SetDataSource(pane);
+        for (int32_t field = 0; field < 2; ++field)
+            View()->OpenLinkedCell(control, XUINotifyData{4242, 0, field, pane->Column(field)});
+        control.SetDataSource(nullptr);
+    }
+    SetLinkCommand(kDialLinkSlot, nullptr);
+    SetLinkCommand(kEmailLinkSlot, nullptr);
+
+    EXPECT_EQ(g_linkCalls,
+              (std::vector<std::string>{"dial (555) 317-2295 / ", "email x@riverbend.example / ",
+                                        "dial (555) 317-2295 / Valdivia, Xiomara",
+                                        "email x@riverbend.example / Valdivia, Xiomara"}));
 }
 
 }  // namespace

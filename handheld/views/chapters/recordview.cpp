@@ -3,8 +3,10 @@
 #include "classlist.h"
 #include "detailpane.h"
 #include "loginstate.h"
+#include "qvdbperson.h"
 #include "recordlist.h"
 #include "viewerapp.h"
+#include "viewercommands.h"
 #include "viewerprefs.h"
 #include "xuicolumn.h"
 #include "xuimessages.h"
@@ -197,6 +199,22 @@ void RecordView::JumpToSectionClass(uint32_t section, char const* group, char co
         JumpToRecord("Classes", group, page, uint32_t(record));
 }
 
+// Dials the number or writes to the address of the field at position, naming
+// the pane's bound person (nobody for a class, incident or outcome).
+static void RunContactLink(DetailPane const& pane, int32_t position, LinkKind kind)
+{
+    ViewerApp* app = ViewerApp::Instance();
+    DetailField const* field = pane.FieldAt(position);
+    if (app == nullptr || field == nullptr || field->text.Length() == 0)
+        return;
+    XString name;
+    if (pane.IsPerson()) {
+        if (auto const* person = dynamic_cast<QVDBPerson const*>(pane.Record()))
+            name = pane.LongName(person->GetLastName(), person->GetFirstName());
+    }
+    RunLinkCommand(*app, int32_t(kind), field->text, name);
+}
+
 void RecordView::OpenLinkedCell(XUIWindow const& control, XUINotifyData const& cell)
 {
     auto* pane = dynamic_cast<DetailPane*>(control.DataSource());
@@ -211,8 +229,11 @@ void RecordView::OpenLinkedCell(XUIWindow const& control, XUINotifyData const& c
     case kLinkIncident:
     case kLinkOutcome:
         break;
+    case kLinkPhone:
+    case kLinkEmail:
+        RunContactLink(*pane, cell.column, kind);
+        return;
     default:
-        // Dialling and e-mail come with the device dialogs' commands.
         return;
     }
     uint32_t const record = pane->LinkIndexOf(cell.row, cell.column, kind);
