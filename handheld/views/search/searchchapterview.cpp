@@ -154,8 +154,11 @@ void SearchChapterView::RestoreState(XURI const& address)
         if (parsed.FromString(kDatePattern, stored.Get()))
             date = parsed;
     }
-    if (DatePicker() != nullptr)
+    if (DatePicker() != nullptr) {
+        m_restoring = true;
         DatePicker()->SetDate(date);
+        m_restoring = false;
+    }
 
     for (int32_t n = 0; n < GroupCount(); ++n)
         GroupAt(n)->Show(page != nullptr && GroupAt(n) == page->Group());
@@ -181,7 +184,7 @@ bool SearchChapterView::OnCommand(UINT message, WPARAM wParam, LPARAM lParam)
     SearchResultsPage* page = CurrentResultsPage();
     if (message == WM_NOTIFY && wParam == WPARAM(kDatePickerId)) {
         auto const* header = reinterpret_cast<NMHDR const*>(lParam);
-        if (header != nullptr && header->code == DTN_DATETIMECHANGE && page != nullptr)
+        if (header != nullptr && header->code == DTN_DATETIMECHANGE && page != nullptr && !m_restoring)
             page->OnSearchDateChanged();
         return true;
     }

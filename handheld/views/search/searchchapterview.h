@@ -54,7 +54,8 @@ public:
 private:
     ViewerApp* m_app;
     SearchResultsPage* m_pages[kPageCount] = {};
-    // Set while the restore fills the search edit: no search then.
+    // Set while the restore fills the search edit and the date picker, and
+    // while the reset button empties the edit: no search then.
     bool m_restoring = false;
 };
 

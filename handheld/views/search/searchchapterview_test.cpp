@@ -211,6 +211,12 @@ TEST_F(SearchChapterTest, BirthdaysSearchByDateAndImageColumnsHideTheStrips)
     View()->SaveState(saved, ChapterView::kFullState);
     EXPECT_TRUE(Has(saved.ToString().Get(), "SearchDate=20251201")) << saved.ToString().Get();
 
+    // The address brings the date and the row back without a new search.
+    Go("Search/Default/Students", "RecordSort=Birthday&RecordRow=281&SearchDate=20251201");
+    EXPECT_EQ(View()->DatePicker()->GetDate().Raw(), XDate().FromYMD(2025, 12, 1).Raw());
+    EXPECT_EQ(Grid()->CurrentRow(), 281);
+    EXPECT_TRUE(Shown(View()->DatePicker()));
+
     // The severity index puts the highest medical severity first.
     TapCell(0, PersonList::kMedicalColumn);
     EXPECT_FALSE(Shown(View()->DatePicker()));

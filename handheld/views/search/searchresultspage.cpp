@@ -203,7 +203,8 @@ void SearchResultsPage::OnSearchEditChanged()
 void SearchResultsPage::OnSearchDateChanged()
 {
     XUIDatePicker* picker = m_view != nullptr ? m_view->DatePicker() : nullptr;
-    if (picker != nullptr)
+    RecordColumn const* field = m_list != nullptr ? m_list->CurrentSortColumn() : nullptr;
+    if (picker != nullptr && field != nullptr && field->DateSetter() != nullptr)
         SearchForDate(picker->GetDate());
 }
 
