@@ -316,6 +316,7 @@ bool ViewerApp::LookupScannedID(XString const& code)
     // Nobody carries the code: the Search chapter says so.
     XURI address;
     view->SaveState(address, 3);
+    address.host = Module(kViewerModule).name;
     address.ClearSegments();
     address.SetSegment(0, "Search");
     address.SetSegment(1, "Default");
@@ -339,6 +340,9 @@ void ViewerApp::GoToPerson(RecordList& list, char const* chapter, int32_t row)
         BaseAddress(address);
         address.SetString("School", m_suitePrefs.m_school);
     }
+    // The person chapters are the viewer's, also when a scan arrives during
+    // the name game.
+    address.host = Module(kViewerModule).name;
     address.ClearSegments();
     address.SetSegment(0, chapter);
     address.SetString("RecordSort", list.Sorting().Field());

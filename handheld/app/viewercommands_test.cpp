@@ -232,7 +232,13 @@ TEST_F(ViewerCommandTest, PreferencesRunsTheDialogAndSavesBothSets)
         HWND const dialog = FindWindow(nullptr, u"Preferences");
         auto* prefs = dynamic_cast<PrefsDialog*>(XUIWindow::FromHandle(dialog));
         ASSERT_NE(prefs, nullptr);
+        EXPECT_EQ(prefs->DialogId(), 139);
         ran = true;
+        // A schedule mode (the viewer set) chosen as a tap on its entry does.
+        HWND const combo = GetDlgItem(dialog, PrefsDialog::kScheduleId);
+        SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        SendMessage(combo, CB_SETCURSEL, ViewerPrefs::kScheduleByTermAndDay, 0);
+        SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
         HWND const edit = GetDlgItem(dialog, PrefsDialog::kTimeoutId);
         SetFocus(edit);
         SetWindowText(edit, u"");
@@ -246,6 +252,10 @@ TEST_F(ViewerCommandTest, PreferencesRunsTheDialogAndSavesBothSets)
     SuitePrefs stored;
     stored.LoadSave(false);
     EXPECT_EQ(stored.TimeoutMilliseconds(), 45000);
+    ViewerPrefs viewer;
+    ASSERT_NE(viewer.m_schedulePreferredMode.m_value, ViewerPrefs::kScheduleByTermAndDay);
+    viewer.LoadSave(false);
+    EXPECT_EQ(viewer.m_schedulePreferredMode.m_value, ViewerPrefs::kScheduleByTermAndDay);
     EXPECT_NE(Screen(), nullptr);
 }
 

@@ -1,5 +1,7 @@
 #include "pagedrecordchapter.h"
 
+#include "calendarcontext.h"
+#include "loginstate.h"
 #include "personpages.h"
 #include "recordpage.h"
 #include "sharedpages.h"
@@ -135,6 +137,13 @@ bool PagedRecordChapter::RestorePanes(XURI const& address, std::function<void()>
         return true;
     }
     return false;
+}
+
+int32_t PagedRecordChapter::ContextCalendar() const
+{
+    auto const* context = m_app != nullptr ? dynamic_cast<CalendarContext const*>(m_app->SchoolData(kCalendarContext))
+                                           : nullptr;
+    return context != nullptr ? context->Selected() : -1;
 }
 
 void PagedRecordChapter::SetDefaultTabImage(XUIImage const* list, int32_t count, int32_t index)

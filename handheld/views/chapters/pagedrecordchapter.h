@@ -57,6 +57,8 @@ protected:
     // the view needs a reload, else every pane reset when the record
     // changed. Answers whether the panes were rebuilt or reset.
     bool RestorePanes(XURI const& address, std::function<void()> const& rebuild);
+    // The calendar the application's calendar context has selected (-1).
+    int32_t ContextCalendar() const;
     // The Default tab's picture: entry index of list (count entries).
     void SetDefaultTabImage(XUIImage const* list, int32_t count, int32_t index);
     void ResetPanes();

@@ -8,6 +8,7 @@
 #include "qvdbcndin.h"
 #include "qvdbmainperson.h"
 #include "recordchapterview.h"
+#include "recordpagesupport.h"
 #include "viewerprefs.h"
 #include "xuicolumn.h"
 #include "xuicombobox.h"
@@ -190,13 +191,8 @@ void ContactsPage::ShowSelectedContact()
 
 void ContactsPage::OnContactPicked()
 {
-    if (m_combo == nullptr)
-        return;
-    XString const text = m_combo->GetText(m_combo->GetSelection());
-    if (text == Prefs().m_contactString)
-        return;
-    Prefs().m_contactString = text;
-    ShowSelectedContact();
+    if (TakeComboChoice(m_combo, Prefs().m_contactString))
+        ShowSelectedContact();
 }
 
 void ContactsPage::ResetPane()

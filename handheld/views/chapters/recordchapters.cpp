@@ -132,7 +132,7 @@ void ClassChapterView::RestoreState(XURI const& address)
     if (App() != nullptr)
         SetGroupTabIcons(App()->Images().defaults, 1, m_section ? Severity(m_section->GetNoteSeverity()) : 0, 0,
                          kNoRecordImage);
-    ShowRecord(address, kCourseColumn, m_section ? int32_t(m_section->GetCalendarIdx()) : -1);
+    ShowRecord(address, kCourseColumn, m_section ? int32_t(m_section->GetCalendarIdx()) : ContextCalendar());
 }
 
 // --- Incidents ---
@@ -187,7 +187,7 @@ void IncidentChapterView::RestoreState(XURI const& address)
         int32_t const index = incident == nullptr ? kNoRecordImage : incident->GetPositive() ? 3 : 1;
         SetDefaultTabImage(App()->Images().conduct, kConductImages, index);
     }
-    ShowRecord(address, kIncidentColumn, -1);
+    ShowRecord(address, kIncidentColumn, ContextCalendar());
 }
 
 // --- Outcomes ---
@@ -238,5 +238,5 @@ void OutcomeChapterView::RestoreState(XURI const& address)
         SetDefaultTabImage(App()->Images().conduct, kConductImages,
                            outcome != nullptr ? Severity(outcome->GetSeverity()) : kNoRecordImage);
     }
-    ShowRecord(address, kOutcomeColumn, -1);
+    ShowRecord(address, kOutcomeColumn, ContextCalendar());
 }

@@ -5,6 +5,7 @@
 
 #include "recordchapters.h"
 
+#include "calendarcontext.h"
 #include "conductpanes.h"
 #include "notespane.h"
 #include "personpages.h"
@@ -73,11 +74,29 @@ TEST_F(RecordChapterPagesTest, AnIncidentsOutcomesOpenTheirStudentAndOutcome)
     EXPECT_EQ(View()->ChapterName(), XString("Students"));
     EXPECT_EQ(PageName(), "ID");
     EXPECT_EQ(IdNumber(), "0187");
+    // The student's incidents open theirs.
+    Select("Conduct", "Incidents");
+    int32_t const incident = ColumnOfKind(ConductIncidentsPane::kIncident);
+    ASSERT_GE(incident, 0);
+    int32_t const fighting = RowOf(incident, "Fighting");
+    ASSERT_GE(fighting, 0);
+    TapCell(fighting, incident);
+    EXPECT_EQ(View()->ChapterName(), XString("Incidents"));
+    EXPECT_EQ(PageName(), "ID");
+    EXPECT_EQ(Shown(), 0);
     Back();
+    Back();
+    Back();
+    ASSERT_EQ(PageName(), "Outcomes");
     TapCell(row, outcome);
     EXPECT_EQ(View()->ChapterName(), XString("Outcomes"));
     EXPECT_EQ(PageName(), "ID");
     EXPECT_EQ(Title(), "Suspension");
+
+    // An outcome keeps the calendar the context had selected.
+    auto const* context = dynamic_cast<CalendarContext const*>(app->SchoolData(kCalendarContext));
+    ASSERT_NE(context, nullptr);
+    EXPECT_GE(context->Selected(), 0);
 
     // The incident's notes.
     Back();
@@ -171,6 +190,13 @@ TEST_F(RecordChapterPagesTest, EmptyListsAndSectionNotes)
     Go("Classes/Note/Notes", "RecordIdx=0");
     ASSERT_EQ(PageName(), "Notes");
     EXPECT_EQ(Column(NotesPane::kNote), (Names{"Bring the sheet music"}));
+    // The author opens the staff member.
+    int32_t const author = ColumnOfKind(NotesPane::kAuthor);
+    ASSERT_GE(author, 0);
+    TapCell(0, author);
+    EXPECT_EQ(View()->ChapterName(), XString("Staff"));
+    EXPECT_EQ(PageName(), "ID");
+    EXPECT_EQ(Title(), "Smith, Ann");
 }
 
 TEST_F(RecordChapterPagesTest, AContactChosenIsChosenAgainForTheNextPersonWithIt)

@@ -5,7 +5,9 @@
 #include "calendarcontext.h"
 #include "loginstate.h"
 #include "qvdbschool.h"
+#include "registryprefs.h"
 #include "viewerapp.h"
+#include "xuicombobox.h"
 
 uint32_t CurrentSchoolWord(uint32_t (QVDBSchool::*getter)() const)
 {
@@ -19,4 +21,15 @@ QVDBCalendar const* CurrentContextCalendar()
     ViewerApp* app = ViewerApp::Instance();
     auto const* holder = app != nullptr ? dynamic_cast<CalendarHolder const*>(app->SchoolData(kCalendarContext)) : nullptr;
     return holder != nullptr ? holder->CurrentCalendar() : nullptr;
+}
+
+bool TakeComboChoice(XUIComboBox* combo, StringPref& stored)
+{
+    if (combo == nullptr)
+        return false;
+    XString const text = combo->GetText(combo->GetSelection());
+    if (text == stored)
+        return false;
+    stored = text;
+    return true;
 }

@@ -119,12 +119,8 @@ void SchedulePage::OnTermChanged()
 {
     ViewerApp* app = ViewerApp::Instance();
     XUIComboBox* combo = Chapter() != nullptr ? Chapter()->FirstCombo() : nullptr;
-    if (app == nullptr || combo == nullptr || Schedule() == nullptr)
+    if (app == nullptr || Schedule() == nullptr || !TakeComboChoice(combo, app->Viewer().m_scheduleTerm))
         return;
-    XString const text = combo->GetText(combo->GetSelection());
-    if (text == app->Viewer().m_scheduleTerm)
-        return;
-    app->Viewer().m_scheduleTerm = text;
     Schedule()->SetTerm(combo->GetSelection());
     UpdatePane();
     PlaceCell();
@@ -134,12 +130,8 @@ void SchedulePage::OnDayChanged()
 {
     ViewerApp* app = ViewerApp::Instance();
     XUIComboBox* combo = Chapter() != nullptr ? Chapter()->SecondCombo() : nullptr;
-    if (app == nullptr || combo == nullptr || Schedule() == nullptr)
+    if (app == nullptr || Schedule() == nullptr || !TakeComboChoice(combo, app->Viewer().m_scheduleDay))
         return;
-    XString const text = combo->GetText(combo->GetSelection());
-    if (text == app->Viewer().m_scheduleDay)
-        return;
-    app->Viewer().m_scheduleDay = text;
     Schedule()->SetDay(combo->GetSelection());
     UpdatePane();
     PlaceCell();
@@ -327,12 +319,8 @@ void AttendancePage::OnFilterChanged()
     ViewerApp* app = ViewerApp::Instance();
     XUIComboBox* combo = Chapter() != nullptr ? Chapter()->FirstCombo() : nullptr;
     auto* pane = PaneAs<AttendancePane>();
-    if (app == nullptr || combo == nullptr || pane == nullptr)
+    if (app == nullptr || pane == nullptr || !TakeComboChoice(combo, app->Viewer().m_attFilter))
         return;
-    XString const text = combo->GetText(combo->GetSelection());
-    if (text == app->Viewer().m_attFilter)
-        return;
-    app->Viewer().m_attFilter = text;
     pane->SetFilter(combo->GetSelection());
     UpdatePane();
     PlaceCell();
