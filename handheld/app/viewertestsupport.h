@@ -34,6 +34,18 @@ protected:
         WCETestDevice::TearDown();
     }
 
+    // Goes to the viewer's page path with the query and the sample school,
+    // and lets the page settle.
+    void Go(std::string const& path, std::string const& query = "")
+    {
+        XURI address;
+        address.FromString(("xui1://Quorvel/" + path + "?" + query + (query.empty() ? "" : "&") +
+                            "School=Quorvel Demo")
+                               .c_str());
+        app->GoTo(address);
+        WCEDriver::RunUntilIdle();
+    }
+
     void StartDevice(std::string const& profile, DWORD ticks)
     {
         delete app;

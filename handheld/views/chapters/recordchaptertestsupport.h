@@ -40,15 +40,6 @@ protected:
         SetSchoolListMaker(nullptr);
     }
 
-    void Go(std::string const& path, std::string const& query = "")
-    {
-        XURI address;
-        address.FromString(("xui1://Quorvel/" + path + "?" + query + (query.empty() ? "" : "&") +
-                            "School=Quorvel Demo")
-                               .c_str());
-        app->GoTo(address);
-        WCEDriver::RunUntilIdle();
-    }
     void Back()
     {
         app->GoBack();

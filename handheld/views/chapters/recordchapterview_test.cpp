@@ -156,16 +156,6 @@ protected:
         SetSchoolListMaker(nullptr);
     }
 
-    // Goes to the chapter path with the query and the sample school.
-    void Go(std::string const& path, std::string const& query = "")
-    {
-        XURI address;
-        address.FromString(("xui1://Quorvel/" + path + "?" + query + (query.empty() ? "" : "&") +
-                            "School=Quorvel Demo")
-                               .c_str());
-        app->GoTo(address);
-        WCEDriver::RunUntilIdle();
-    }
     TestChapter* View() const { return dynamic_cast<TestChapter*>(app->CurrentChapterView()); }
     int64_t Shown() const
     {

@@ -61,15 +61,6 @@ protected:
         SetSchoolListMaker(nullptr);
     }
 
-    void Go(std::string const& path, std::string const& query = "")
-    {
-        XURI address;
-        address.FromString(("xui1://Quorvel/" + path + "?" + query + (query.empty() ? "" : "&") +
-                            "School=Quorvel Demo")
-                               .c_str());
-        app->GoTo(address);
-        WCEDriver::RunUntilIdle();
-    }
     SearchChapterView* View() const { return dynamic_cast<SearchChapterView*>(app->CurrentChapterView()); }
     SearchResultsPage* Page() const { return View()->CurrentResultsPage(); }
     XUIGrid* Grid() const { return Page()->Grid(); }
