@@ -12,6 +12,7 @@
 #include "qvpicimage.h"
 #include "qvpictestsupport.h"
 #include "xcapturelog.h"
+#include "xjpegtestsupport.h"
 
 namespace {
 
@@ -36,33 +37,11 @@ bool Decode(std::string const& bytes, QVPicImage& image, ILog* log = nullptr)
 // CMYK with the Adobe marker: 4).
 std::string JPEGOf(J_COLOR_SPACE space, int components, uint32_t width, uint32_t height, uint8_t const* pixel)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &out, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * components);
-    for (uint32_t x = 0; x < width; ++x)
+    JPEGBytes const bytes = MakeJPEG(width, height, space, components, [&](uint32_t, uint32_t, JSAMPLE* p) {
         for (int c = 0; c < components; ++c)
-            row[x * components + c] = pixel[c];
-    while (cinfo.next_scanline < height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&cinfo, &r, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::string bytes(reinterpret_cast<char*>(out), size);
-    free(out);
-    return bytes;
+            p[c] = pixel[c];
+    });
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // Replaces the chunk's CRC after its bytes were changed.
