@@ -14,6 +14,7 @@
 #include "qvdbstaff.h"
 #include "qvdbstudent.h"
 #include "samplecardschooltest.h"
+#include "tarselcardtest.h"
 #include "xdbindex.h"
 #include "xpersonnameparser.h"
 
@@ -29,25 +30,8 @@ protected:
         std::string const folder = host + "/school";
         std::system(("mkdir -p '" + folder + "'").c_str());
         std::ofstream(folder + "/main.QDE") << extract;
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + folder + "' '" + host +
-                                    "/card' >'" + host + "/writer.log' 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-        school.reset();
-        record.reset();
-        district.reset();
-        PackedReader::Stop();
-        WCEDevice::RemoveCard("Storage Card");
-        WCEDevice::InsertCard("Storage Card", host + "/card", true);
-        PackedReader::Start(XFileSpec(kDeviceDatabase));
-        district = std::make_unique<QVCDBDatabase>(XFileSpec(kDeviceDatabase), 1, &engine);
-        district->PutSwapWords(district->TestForNonNativeEndian());
-        ASSERT_TRUE(district->CheckPassword(XString("sample")));
-        district->SetPassword(XString("sample"));
-        record.reset(district->GetSchoolRecord(0));
-        ASSERT_TRUE(record);
-        school.reset(district->LoadSchoolDBByRecord(record.get()));
-        ASSERT_TRUE(school);
+        ASSERT_TRUE(WriteTarselCard(folder, host + "/card", host + "/writer.log")) << host << "/writer.log";
+        ReopenCard(host + "/card");
     }
 };
 
