@@ -85,12 +85,21 @@ uint32_t XDBEntryStore::Locate(uint32_t position, uint32_t& offset) const
 
 uint32_t const* XDBEntryStore::Resident(uint32_t position) const
 {
+    void const* hint;
+    return Resident(position, hint);
+}
+
+uint32_t const* XDBEntryStore::Resident(uint32_t position, void const*& hint) const
+{
+    hint = nullptr;
     if (position >= m_count)
         return nullptr;
     uint32_t offset;
     Chunk const& chunk = *m_chunks[Locate(position, offset)];
     if (!chunk.resident)
         return nullptr;
+    if (m_hints)
+        hint = chunk.hints[offset];
     return chunk.words.data() + static_cast<size_t>(offset) * m_words;
 }
 

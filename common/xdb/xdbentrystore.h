@@ -37,6 +37,8 @@ public:
     // Where the entry lies while its chunk is in memory, else null; reads
     // nothing from the scratch file (for looking ahead).
     uint32_t const* Resident(uint32_t position) const;
+    // As Resident, with the entry's hint (null when the store keeps none).
+    uint32_t const* Resident(uint32_t position, void const*& hint) const;
     // The entry and its hint slot (null when the store keeps no hints).
     uint32_t* At(uint32_t position, void const**& hint);
     void Insert(uint32_t position, uint32_t const* data, void const* hint = nullptr);

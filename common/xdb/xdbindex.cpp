@@ -330,10 +330,28 @@ struct Gallop {
 
 void XDBIndex::PrefetchAt(uint32_t position, int stage) const
 {
-    // A record the table caches is read from its object, not its bytes.
-    uint32_t const* entry = EntryAtHand(position);
-    if (entry && !m_table->IsRecordCached(entry[0]))
-        m_table->Prefetch(entry[0], stage);
+    void const* hint = nullptr;
+    uint32_t const* entry = EntryAtHand(position, hint);
+    if (!entry)
+        return;
+    uint32_t const idx = entry[0];
+    if (!m_table->IsRecordCached(idx)) {
+        m_table->Prefetch(idx, stage);
+        return;
+    }
+    // A record the table caches is read from its object: first the object
+    // (as Peek trusts its hint), then, once it has arrived, its bytes.
+    if (!m_hinted || !hint || (m_table->HasRetiredRecords() && !HintValid(idx)))
+        return;
+    char const* object = static_cast<char const*>(hint);
+    if (stage == 0) {
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        return;
+    }
+    XDBRecord const* record = static_cast<XDBRecord const*>(hint);
+    __builtin_prefetch(record->GetFixedData());
+    __builtin_prefetch(reinterpret_cast<char const*>(record->GetFixedData()) + 64);
 }
 
 uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before)

@@ -53,6 +53,12 @@ public:
     {
         return m_in_memory && !m_unsettled ? m_store.Resident(position) : nullptr;
     }
+    // As EntryAtHand, with the entry's hint (null where none is kept).
+    uint32_t const* EntryAtHand(uint32_t position, void const*& hint) const
+    {
+        hint = nullptr;
+        return m_in_memory && !m_unsettled ? m_store.Resident(position, hint) : nullptr;
+    }
 
     void InsertRecord(uint32_t position, uint32_t const* data);
     void InsertRecord(uint32_t position, uint32_t value);

@@ -211,11 +211,9 @@ void XDBVariableRecStructure::SwapWordsIf(void* words, uint32_t count) const
 XDBStringList::XDBStringList(XDBVariableRec* record, uint32_t slotCount)
     : XDBVariableRecStructure(record), m_slotCount(slotCount), m_strings(nullptr)
 {
-    if (slotCount != 0) {
-        m_strings = static_cast<char**>(XMalloc(slotCount * sizeof(char*)));
-        for (uint32_t i = 0; i < slotCount; i++)
-            m_strings[i] = nullptr;
-    }
+    m_strings = slotCount <= kInlineSlots ? m_inline : static_cast<char**>(XMalloc(slotCount * sizeof(char*)));
+    for (uint32_t i = 0; i < slotCount; i++)
+        m_strings[i] = nullptr;
     // A new list owns its (null) slots.
     m_ownsContent = true;
 }
@@ -223,7 +221,8 @@ XDBStringList::XDBStringList(XDBVariableRec* record, uint32_t slotCount)
 XDBStringList::~XDBStringList()
 {
     FreeStrings();
-    XFree(m_strings);
+    if (m_strings != m_inline)
+        XFree(m_strings);
 }
 
 void XDBStringList::FreeStrings()

@@ -136,7 +136,11 @@ private:
     void FreeStrings();
 
     uint32_t m_slotCount;
-    char** m_strings;
+    char** m_strings;  // m_inline for lists of up to kInlineSlots
+    // Short lists keep their slots inside the record object: a compare of
+    // a cached record then reads one object less.
+    static constexpr uint32_t kInlineSlots = 2;
+    char* m_inline[kInlineSlots];
 };
 
 class XDBVariableRec : public XDBRecord {
