@@ -292,6 +292,21 @@ void XDBIndex::InsertNow(XDBRecord const* record)
 
 namespace {
 
+// Readies a record object that a compare reads soon: stage 0 asks for the
+// object, stage 1 (when the object has arrived by then) for its bytes.
+void PrefetchRecord(XDBRecord const* record, int stage)
+{
+    if (stage == 0) {
+        char const* object = reinterpret_cast<char const*>(record);
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + 64);
+        return;
+    }
+    char const* bytes = reinterpret_cast<char const*>(record->GetFixedData());
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+}
+
 // The course of PositionAfterFrom: first galloping from lo in doubling steps
 // until an entry sorts after the record (or the entries end), then bisecting
 // [lo, hi). Done once lo reaches hi.
@@ -343,15 +358,7 @@ void XDBIndex::PrefetchAt(uint32_t position, int stage) const
     // (as Peek trusts its hint), then, once it has arrived, its bytes.
     if (!m_hinted || !hint || (m_table->HasRetiredRecords() && !HintValid(idx)))
         return;
-    char const* object = static_cast<char const*>(hint);
-    if (stage == 0) {
-        __builtin_prefetch(object);
-        __builtin_prefetch(object + 64);
-        return;
-    }
-    XDBRecord const* record = static_cast<XDBRecord const*>(hint);
-    __builtin_prefetch(record->GetFixedData());
-    __builtin_prefetch(reinterpret_cast<char const*>(record->GetFixedData()) + 64);
+    PrefetchRecord(static_cast<XDBRecord const*>(hint), stage);
 }
 
 uint32_t XDBIndex::PositionAfterFrom(XDBRecord const* record, uint32_t low, uint32_t stride, bool& equal_before)

@@ -331,7 +331,6 @@ XDBVariableRec::XDBVariableRec(XDBDatabase* database, uint32_t stringCount, uint
     : XDBRecord(database, fixedSize),
       m_packedSize(0),
       m_expanded(true),
-      m_blocks(5, nullptr),
       m_strings(this, stringCount)
 {
     RegisterVariableRecStructure(&m_strings);
@@ -342,7 +341,6 @@ XDBVariableRec::XDBVariableRec(XDBDatabase* database, uint32_t stringCount, uint
     : XDBRecord(database, fixedSize, recordNumber, packedData),
       m_packedSize(packedSize),
       m_expanded(false),
-      m_blocks(5, nullptr),
       m_strings(this, stringCount)
 {
     RegisterVariableRecStructure(&m_strings);
@@ -354,7 +352,11 @@ XDBVariableRec::~XDBVariableRec()
 
 void XDBVariableRec::RegisterVariableRecStructure(XDBVariableRecStructure* block)
 {
-    m_blocks.Append(block);
+    if (m_blockCount < kInlineBlocks)
+        m_firstBlocks[m_blockCount] = block;
+    else
+        m_moreBlocks.push_back(block);
+    ++m_blockCount;
 }
 
 void* XDBVariableRec::GetData()
@@ -391,16 +393,14 @@ void XDBVariableRec::PackData()
 
     PackFixedData(CalcVariablePackedSize());
     char* cursor = reinterpret_cast<char*>(GetFixedData()) + GetFixedSize();
-    for (uint32_t i = 0; i < m_blocks.Count(); i++)
-        static_cast<XDBVariableRecStructure*>(m_blocks.Get(i))->Pack(cursor);
+    ForEachBlock([&](XDBVariableRecStructure* block) { block->Pack(cursor); });
     m_expanded = false;
 }
 
 uint32_t XDBVariableRec::CalcVariablePackedSize()
 {
     uint32_t size = 0;
-    for (uint32_t i = 0; i < m_blocks.Count(); i++)
-        size += static_cast<XDBVariableRecStructure*>(m_blocks.Get(i))->CalcPackedSize();
+    ForEachBlock([&](XDBVariableRecStructure* block) { size += block->CalcPackedSize(); });
     return size;
 }
 
@@ -425,8 +425,7 @@ void XDBVariableRec::AssignVariableData()
     m_expanded = false;
     GetDatabase()->SwapUInt32ArrayIf(GetFixedData(), fixedSize / 4);
     char* cursor = reinterpret_cast<char*>(GetFixedData()) + fixedSize;
-    for (uint32_t i = 0; i < m_blocks.Count(); i++)
-        static_cast<XDBVariableRecStructure*>(m_blocks.Get(i))->Assign(cursor);
+    ForEachBlock([&](XDBVariableRecStructure* block) { block->Assign(cursor); });
 }
 
 void XDBVariableRec::AssignPacked(uint32_t recordNumber, void* packedData, uint32_t packedSize)
@@ -442,8 +441,7 @@ void XDBVariableRec::ExpandData()
 {
     if (m_expanded)
         return;
-    for (uint32_t i = 0; i < m_blocks.Count(); i++)
-        static_cast<XDBVariableRecStructure*>(m_blocks.Get(i))->DoExpandContent();
+    ForEachBlock([](XDBVariableRecStructure* block) { block->DoExpandContent(); });
     ExpandFixedData();
     m_expanded = true;
 }

@@ -19,9 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "xdbrecord.h"
-#include "xvector.h"
 
 class XDBDatabase;
 class XDBVariableRec;
@@ -239,10 +239,25 @@ private:
     // been converted in place (swap, engine) or belongs to another database.
     bool PackedBufferNeedsRebuild() const;
 
+    // Calls f on each registered block, in order.
+    template <class F>
+    void ForEachBlock(F f)
+    {
+        for (uint32_t i = 0; i < m_blockCount; i++)
+            f(i < kInlineBlocks ? m_firstBlocks[i] : m_moreBlocks[i - kInlineBlocks]);
+    }
+
     uint32_t m_packedSize;
     bool m_expanded;
-    XVector m_blocks;
+    // Before the block list: a compare of a cached record then reads the
+    // object's first two cache lines only.
     XDBStringList m_strings;
+    // The registered blocks: the first few inside the object (most records
+    // have no more), the rest on the heap.
+    static constexpr uint32_t kInlineBlocks = 3;
+    XDBVariableRecStructure* m_firstBlocks[kInlineBlocks] = {};
+    uint32_t m_blockCount = 0;
+    std::vector<XDBVariableRecStructure*> m_moreBlocks;
 };
 
 // Case-insensitive comparisons of two texts (ASCII letters only, characters
