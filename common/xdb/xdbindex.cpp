@@ -84,21 +84,15 @@ void XDBIndex::KeepRecordHints()
     KeepHints();
 }
 
-void XDBIndex::ForgetHint(uint32_t idx)
-{
-    if (idx / 64 < m_hint_valid.size())
-        m_hint_valid[idx / 64] &= ~(uint64_t(1) << (idx % 64));
-}
-
 void XDBIndex::ForgetAllHints()
 {
-    std::fill(m_hint_valid.begin(), m_hint_valid.end(), 0);
+    m_hint_valid.ClearAll();
     ClearHints();
 }
 
-bool XDBIndex::HintValid(uint32_t idx) const
+bool XDBIndex::HintUsable(uint32_t idx, void const* const& hint) const
 {
-    return idx / 64 < m_hint_valid.size() && (m_hint_valid[idx / 64] >> (idx % 64) & 1);
+    return m_table->IsRecordCached(idx) && hint && (!m_table->HasRetiredRecords() || m_hint_valid.Test(idx));
 }
 
 XDBRecord const* XDBIndex::Peek(uint32_t position)
@@ -117,18 +111,15 @@ XDBRecord const* XDBIndex::Peek(uint32_t position)
     // cached record is current; otherwise its number's bit says. The hint of
     // a record that is not cached is not even read.
     uint32_t const idx = entry[0];
-    if (m_table->IsRecordCached(idx) && *hint && (!m_table->HasRetiredRecords() || HintValid(idx)))
+    if (HintUsable(idx, *hint))
         return static_cast<XDBRecord const*>(*hint);
     bool cached = false;
     XDBRecord const* record = m_table->PeekRecord(idx, &cached);
     if (!cached)
         return record;  // read for this call only: no hint to it
     *hint = record;
-    if (record) {
-        if (idx / 64 >= m_hint_valid.size())
-            m_hint_valid.resize(idx / 64 + 1, 0);
-        m_hint_valid[idx / 64] |= uint64_t(1) << (idx % 64);
-    }
+    if (record)
+        m_hint_valid.Set(idx);
     return record;
 }
 
@@ -356,7 +347,7 @@ void XDBIndex::PrefetchAt(uint32_t position, int stage) const
     }
     // A record the table caches is read from its object: first the object
     // (as Peek trusts its hint), then, once it has arrived, its bytes.
-    if (!m_hinted || !hint || (m_table->HasRetiredRecords() && !HintValid(idx)))
+    if (!m_hinted || !HintUsable(idx, hint))
         return;
     PrefetchRecord(static_cast<XDBRecord const*>(hint), stage);
 }

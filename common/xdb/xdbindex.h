@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "xdbrecordbits.h"
 #include "xdbtable.h"
 #include "xdbuint32recordfile.h"
 
@@ -78,8 +79,11 @@ private:
     //   m_hint_valid: the bit is set with the hint and cleared by the table
     //   (ForgetHint) whenever it retires its record of that number.
     void KeepRecordHints();
-    bool HintValid(uint32_t idx) const;
-    void ForgetHint(uint32_t idx);
+    // Whether the hint beside an entry of record idx may be followed: the
+    // record is cached and the hint set and current (the slot is read only
+    // for a cached record).
+    bool HintUsable(uint32_t idx, void const* const& hint) const;
+    void ForgetHint(uint32_t idx) { m_hint_valid.Clear(idx); }
     void ForgetAllHints();
     // The outcome of every compare of a bisection for one probe: entries
     // before the boundary sort before the probe; the entry at the boundary
@@ -114,7 +118,7 @@ private:
     XDBTable* m_table;
     std::unique_ptr<XDBRecord> m_peeked;
     bool m_hinted;
-    std::vector<uint64_t> m_hint_valid;  // one bit per record number
+    XDBRecordBits m_hint_valid;
     bool m_use_last_position;
     uint32_t m_last_position;  // where the last search or insert ended; any value is safe
     std::vector<uint32_t> m_pending;  // record numbers inserted, not yet placed

@@ -315,7 +315,7 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
     if (slot.record) {
         XDBRecord* evicted = slot.record;
         slot.record = nullptr;
-        MarkCached(slot.idx, false);
+        m_cached_bits.Clear(slot.idx);
         try {
             Retire(slot.idx, evicted);
         } catch (...) {
@@ -335,7 +335,7 @@ XDBRecord const* XDBTable::PeekRecord(uint32_t idx, bool* cached)
         ReleaseRecordCharge(1);
     } else {
         try {
-            MarkCached(idx, true);
+            m_cached_bits.Set(idx);
         } catch (...) {
             delete slot.record;
             slot.record = nullptr;
@@ -367,20 +367,6 @@ XDBRecord const* XDBTable::ReadBatchRecord(size_t slot, uint32_t idx)
     return ReadInto(m_batch_records[slot], idx);
 }
 
-void XDBTable::MarkCached(uint32_t idx, bool cached)
-{
-    size_t const word = idx / 64;
-    uint64_t const bit = uint64_t(1) << (idx % 64);
-    if (!cached) {
-        if (word < m_cached_bits.size())
-            m_cached_bits[word] &= ~bit;
-        return;
-    }
-    if (word >= m_cached_bits.size())
-        m_cached_bits.resize(std::max(word + 1, m_cached_bits.size() * 2), 0);
-    m_cached_bits[word] |= bit;
-}
-
 void XDBTable::ReleaseRecordCharge(size_t records)
 {
     m_charged_records -= records;
@@ -401,7 +387,7 @@ void XDBTable::ForgetCachedRecord(uint32_t idx)
     if (slot.record && slot.idx == idx) {
         XDBRecord* dropped = slot.record;
         slot.record = nullptr;
-        MarkCached(idx, false);
+        m_cached_bits.Clear(idx);
         Retire(idx, dropped);
     }
 }
@@ -445,7 +431,7 @@ void XDBTable::ForgetCachedRecords()
     }
     ReleaseRecordCharge(held);
     ReleaseCacheSlots();
-    std::vector<uint64_t>().swap(m_cached_bits);
+    m_cached_bits.Release();
     DeleteRetired();
     std::vector<XDBRecord*>().swap(m_retired);
     m_transient.reset();

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "xdbrecordbits.h"
 #include "xfilespec.h"
 
 class XDBDatabase;
@@ -150,10 +151,7 @@ public:
     // again. Owned by the table; null when there is no record idx.
     XDBRecord const* ReadBatchRecord(size_t slot, uint32_t idx);
     // Whether the cache holds record idx (a PeekRecord of it is a hit).
-    bool IsRecordCached(uint32_t idx) const
-    {
-        return idx / 64 < m_cached_bits.size() && (m_cached_bits[idx / 64] >> (idx % 64) & 1);
-    }
+    bool IsRecordCached(uint32_t idx) const { return m_cached_bits.Test(idx); }
 
     // The schema namespace of every table's schema file.
     static char const* const kSchemaNamespace;
@@ -185,8 +183,7 @@ private:
     std::vector<CacheSlot> m_record_cache;
     // One bit per record number, set while the cache holds that record:
     // a record that is not cached is read without looking at its slot.
-    std::vector<uint64_t> m_cached_bits;
-    void MarkCached(uint32_t idx, bool cached);
+    XDBRecordBits m_cached_bits;
     // The record of the last PeekRecord that the budget did not cache, read
     // into the same object each time where the table allows.
     std::unique_ptr<XDBRecord> m_transient;

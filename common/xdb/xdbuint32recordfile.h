@@ -49,11 +49,12 @@ public:
     // The entry's words where the memory copy holds them at hand, else
     // null (a list on file, a chunk in the scratch file, entries not yet
     // placed): for looking ahead, never for reading what the list holds.
+    // The second form also gives the entry's hint (null where none is kept).
     uint32_t const* EntryAtHand(uint32_t position) const
     {
-        return m_in_memory && !m_unsettled ? m_store.Resident(position) : nullptr;
+        void const* hint;
+        return EntryAtHand(position, hint);
     }
-    // As EntryAtHand, with the entry's hint (null where none is kept).
     uint32_t const* EntryAtHand(uint32_t position, void const*& hint) const
     {
         hint = nullptr;
