@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ownedrecordpane.h"
 #include "qvdbcourse.h"
 #include "qvdbpersonsection.h"
 #include "qvdbschooldatabase.h"
@@ -39,17 +40,8 @@ XDBTable* LockTable(QVDBSchoolDatabase* school, int slot)
 template <class Rec>
 Rec* ReadRecord(XDBTable* table, uint32_t number)
 {
-    XDBTableSafeOpenInfo open{};
-    table->SafeOpenRead(open, table->GetReadIndex());
-    Rec* record = nullptr;
-    try {
-        record = dynamic_cast<Rec*>(table->Get(number));
-    } catch (...) {
-        table->SafeClose(open);
-        throw;
-    }
-    table->SafeClose(open);
-    return record;
+    PaneTableReader read(table, table->GetReadIndex());
+    return dynamic_cast<Rec*>(table->Get(number));
 }
 
 }  // namespace
