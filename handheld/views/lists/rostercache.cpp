@@ -131,22 +131,23 @@ RosterCache::RosterCache() = default;
 
 RosterCache::~RosterCache() = default;
 
+RosterCache::Entries::const_iterator RosterCache::LowerBound(uint32_t number) const
+{
+    return std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                            [](std::unique_ptr<RosterEntry> const& entry, uint32_t key) {
+                                return entry->Number() < key;
+                            });
+}
+
 RosterEntry* RosterCache::Find(uint32_t number) const
 {
-    auto const at = std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                                     [](std::unique_ptr<RosterEntry> const& entry, uint32_t key) {
-                                         return entry->Number() < key;
-                                     });
+    auto const at = LowerBound(number);
     return at != m_entries.end() && (*at)->Number() == number ? at->get() : nullptr;
 }
 
 RosterEntry* RosterCache::Insert(std::unique_ptr<RosterEntry> entry)
 {
-    uint32_t const number = entry->Number();
-    auto const at = std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                                     [](std::unique_ptr<RosterEntry> const& e, uint32_t key) {
-                                         return e->Number() < key;
-                                     });
+    auto const at = LowerBound(entry->Number());
     return m_entries.insert(at, std::move(entry))->get();
 }
 
