@@ -4,6 +4,7 @@
 
 #include "attendancefilterlist.h"
 #include "lookuplist.h"
+#include "ownedrecordpane.h"
 #include "qvdbschooldatabase.h"
 #include "qvdbcalendar.h"
 #include "viewerapp.h"
@@ -92,15 +93,8 @@ void CalendarContext::ReadCalendar()
 {
     if (m_selected < 0 || m_calendars == nullptr)
         return;
-    XDBTableSafeOpenInfo open{};
-    m_calendars->SafeOpenRead(open, m_calendars->GetReadIndex());
-    try {
-        m_current.reset(dynamic_cast<QVDBCalendar*>(m_calendars->Get(uint32_t(m_selected))));
-    } catch (...) {
-        m_calendars->SafeClose(open);
-        throw;
-    }
-    m_calendars->SafeClose(open);
+    PaneTableReader read(m_calendars, m_calendars->GetReadIndex());
+    m_current.reset(dynamic_cast<QVDBCalendar*>(m_calendars->Get(uint32_t(m_selected))));
 }
 
 void CalendarContext::Restrict()

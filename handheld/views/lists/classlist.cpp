@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ownedrecordpane.h"
 #include "qvdbclass.h"
 #include "qvdbperiod.h"
 #include "qvdbschooldatabase.h"
@@ -65,12 +66,11 @@ bool ClassList::CellPopupText(int32_t row, int32_t columnId, XString& text)
         return false;
     if (columnId == kPeriodColumn) {
         // The period record the class names, whatever calendar is current.
-        XDBTable* periods = m_context.school->m_PERD;
-        XDBTableSafeOpenInfo open{};
-        periods->SafeOpenRead(open);
-        std::unique_ptr<XDBRecord> read(record->GetPeriodIdx() < periods->Count() ? periods->Get(record->GetPeriodIdx())
-                                                                                   : nullptr);
-        periods->SafeClose(open);
+        std::unique_ptr<XDBRecord> read;
+        {
+            PaneTableReader periods(m_context.school->m_PERD);
+            read.reset(PaneGetRecord(m_context.school->m_PERD, record->GetPeriodIdx()));
+        }
         if (auto const* period = dynamic_cast<QVDBPeriod const*>(read.get())) {
             text = XUITimeRangeText(period->GetStartTime().Raw(), period->GetEndTime().Raw());
             if (text.Length() == 0)
@@ -97,8 +97,7 @@ int32_t ClassList::FindClassOfSection(uint32_t section)
         return -1;
     // A table open for reading keeps one index open: the owner index for
     // the search, then the list's own again.
-    XDBTableSafeOpenInfo open{};
-    table->SafeOpenRead(open, index);
+    PaneTableReader read(table, index);
     QVDBClass key(nullptr);
     key.PutOwnerIdx(section);
     XDBIndexSearch search(index);
@@ -112,7 +111,6 @@ int32_t ClassList::FindClassOfSection(uint32_t section)
         if (record->IsVisible())
             found = int32_t(record->GetRecordIdx());
     }
-    table->SafeClose(open);
     return found;
 }
 

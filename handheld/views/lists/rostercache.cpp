@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ownedrecordpane.h"
 #include "qvdbcourse.h"
 #include "qvdbpersonsection.h"
 #include "qvdbschooldatabase.h"
@@ -39,17 +40,8 @@ XDBTable* LockTable(QVDBSchoolDatabase* school, int slot)
 template <class Rec>
 Rec* ReadRecord(XDBTable* table, uint32_t number)
 {
-    XDBTableSafeOpenInfo open{};
-    table->SafeOpenRead(open, table->GetReadIndex());
-    Rec* record = nullptr;
-    try {
-        record = dynamic_cast<Rec*>(table->Get(number));
-    } catch (...) {
-        table->SafeClose(open);
-        throw;
-    }
-    table->SafeClose(open);
-    return record;
+    PaneTableReader read(table, table->GetReadIndex());
+    return dynamic_cast<Rec*>(table->Get(number));
 }
 
 }  // namespace
@@ -139,22 +131,23 @@ RosterCache::RosterCache() = default;
 
 RosterCache::~RosterCache() = default;
 
+RosterCache::Entries::const_iterator RosterCache::LowerBound(uint32_t number) const
+{
+    return std::lower_bound(m_entries.begin(), m_entries.end(), number,
+                            [](std::unique_ptr<RosterEntry> const& entry, uint32_t key) {
+                                return entry->Number() < key;
+                            });
+}
+
 RosterEntry* RosterCache::Find(uint32_t number) const
 {
-    auto const at = std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                                     [](std::unique_ptr<RosterEntry> const& entry, uint32_t key) {
-                                         return entry->Number() < key;
-                                     });
+    auto const at = LowerBound(number);
     return at != m_entries.end() && (*at)->Number() == number ? at->get() : nullptr;
 }
 
 RosterEntry* RosterCache::Insert(std::unique_ptr<RosterEntry> entry)
 {
-    uint32_t const number = entry->Number();
-    auto const at = std::lower_bound(m_entries.begin(), m_entries.end(), number,
-                                     [](std::unique_ptr<RosterEntry> const& e, uint32_t key) {
-                                         return e->Number() < key;
-                                     });
+    auto const at = LowerBound(entry->Number());
     return m_entries.insert(at, std::move(entry))->get();
 }
 

@@ -117,9 +117,13 @@ public:
     RosterEntry* At(size_t n) const { return m_entries[n].get(); }
 
 private:
+    using Entries = std::vector<std::unique_ptr<RosterEntry>>;
+
+    // The first entry whose record number is not below number.
+    Entries::const_iterator LowerBound(uint32_t number) const;
     RosterEntry* Find(uint32_t number) const;
     RosterEntry* Insert(std::unique_ptr<RosterEntry> entry);
     void Empty();
 
-    std::vector<std::unique_ptr<RosterEntry>> m_entries;
+    Entries m_entries;
 };

@@ -6,7 +6,6 @@
 
 #include "searchchapterview.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +24,7 @@
 #include "recordlist.h"
 #include "schoollists.h"
 #include "searchresultspage.h"
+#include "tarselcardtest.h"
 #include "viewerprefs.h"
 #include "viewertestsupport.h"
 #include "wcedatepicker.h"
@@ -337,9 +337,8 @@ TEST_F(SearchChapterTest, ASchoolWithoutConductOrClassesOffersNeitherGroupNorRow
     fs::create_directories(base + "/school");
     std::ofstream(base + "/school/main.QDE") << kSmallSchool;
     fs::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", base + "/school/calendar_weekly.inc");
-    std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + base + "/school' '" + base +
-                                "/card' >'" + base + "/writer.log' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "see " << base << "/writer.log";
+    ASSERT_TRUE(WriteTarselCard(base + "/school", base + "/card", base + "/writer.log"))
+        << "see " << base << "/writer.log";
 
     LogInTo(base + "/card");
     XURI address;

@@ -136,17 +136,23 @@ void SearchResultsPage::ShowStoredCell()
     m_grid->SetCurrentCell(row, column, true);
 }
 
+SearchResultsPage::Strip SearchResultsPage::SortFieldStrip() const
+{
+    RecordColumn const* field = m_list != nullptr ? m_list->CurrentSortColumn() : nullptr;
+    if (field != nullptr && field->DateSetter() != nullptr)
+        return Strip::kDate;
+    return field == nullptr || field->TextString() < 0 ? Strip::kNone : Strip::kText;
+}
+
 void SearchResultsPage::ChooseStrip()
 {
     if (m_view == nullptr)
         return;
-    RecordColumn const* field = m_list != nullptr ? m_list->CurrentSortColumn() : nullptr;
-    if (field != nullptr && field->DateSetter() != nullptr)
-        m_view->ShowDateStrip();
-    else if (field == nullptr || field->TextString() < 0)
-        m_view->ShowNoStrips();
-    else
-        m_view->ShowSearchStrip();
+    switch (SortFieldStrip()) {
+    case Strip::kDate: m_view->ShowDateStrip(); break;
+    case Strip::kNone: m_view->ShowNoStrips(); break;
+    case Strip::kText: m_view->ShowSearchStrip(); break;
+    }
 }
 
 void SearchResultsPage::Activate(XURI const& address)
@@ -203,8 +209,7 @@ void SearchResultsPage::OnSearchEditChanged()
 void SearchResultsPage::OnSearchDateChanged()
 {
     XUIDatePicker* picker = m_view != nullptr ? m_view->DatePicker() : nullptr;
-    RecordColumn const* field = m_list != nullptr ? m_list->CurrentSortColumn() : nullptr;
-    if (picker != nullptr && field != nullptr && field->DateSetter() != nullptr)
+    if (picker != nullptr && SortFieldStrip() == Strip::kDate)
         SearchForDate(picker->GetDate());
 }
 
@@ -216,24 +221,28 @@ void SearchResultsPage::SortBy(char const* name)
     m_list->Sorting().Toggle(name);
     prefs->m_listSort.m_spec = m_list->Sorting();
     m_list->Update(m_view->Progress());
-    RecordColumn const* field = m_list->CurrentSortColumn();
-    if (field != nullptr && field->DateSetter() != nullptr) {
+    switch (SortFieldStrip()) {
+    case Strip::kDate: {
         m_view->ShowDateStrip();
         XDate const today = XDate::Today();
         if (m_view->DatePicker() != nullptr)
             m_view->DatePicker()->SetDate(today);
         SearchForDate(today);
-    } else if (field == nullptr || field->TextString() < 0) {
+        break;
+    }
+    case Strip::kNone:
         StoreCell(kTitleRows, 0);
         ShowStoredCell();
         m_view->ShowNoStrips();
-    } else {
+        break;
+    case Strip::kText:
         m_view->ShowSearchStrip();
         // The stored text first, so that emptying the edit searches once.
         prefs->m_searchText = XString("");
         if (m_view->SearchEdit() != nullptr)
             m_view->SearchEdit()->SetText("");
         SearchForText(XString(""));
+        break;
     }
 }
 

@@ -67,6 +67,10 @@ public:
     Kind RowKind() const { return m_kind; }
 
 private:
+    // The strip of the list's sort field: the date picker for a date
+    // search, the search edit for a text search, else none.
+    enum class Strip { kDate, kText, kNone };
+    Strip SortFieldStrip() const;
     // The stored cell limited to the record rows and visible columns, made
     // the grid's current cell.
     void ShowStoredCell();
