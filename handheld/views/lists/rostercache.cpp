@@ -41,7 +41,11 @@ template <class Rec>
 Rec* ReadRecord(XDBTable* table, uint32_t number)
 {
     PaneTableReader read(table, table->GetReadIndex());
-    return dynamic_cast<Rec*>(table->Get(number));
+    std::unique_ptr<XDBRecord> record(table->Get(number));
+    Rec* typed = dynamic_cast<Rec*>(record.get());
+    if (typed != nullptr)
+        record.release();
+    return typed;
 }
 
 }  // namespace
