@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        SetViewCreator(kNamesView, MakeNamesView);
-        SetViewCreator(kFacesView, MakeFacesView);
-        SetViewCreator(kStatisticsView, MakeStatisticsView);
-        ASSERT_TRUE(AddGameViewResources());
+        ASSERT_TRUE(InstallGameViews());
         RegisterGameAreaClasses(kInstance);
     }
     void TearDown() override
