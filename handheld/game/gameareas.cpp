@@ -159,14 +159,19 @@ bool GameArea::FillCell(int32_t n, XUIColors const& colors)
     return !answered || n == m_round->Correct() || n == m_round->Answer();
 }
 
-void GameArea::DrawMark(int32_t n, int32_t x, int32_t y)
+XUIImage const* GameArea::Mark(int32_t n) const
 {
     ViewerApp const* app = ViewerApp::Instance();
-    if (app == nullptr || !m_round->Answered())
+    return app != nullptr ? &app->Images().game[n == m_round->Correct() ? kRightMark : kWrongMark] : nullptr;
+}
+
+void GameArea::DrawMark(int32_t n, int32_t x, int32_t y)
+{
+    XUIImage const* mark = Mark(n);
+    if (mark == nullptr || !m_round->Answered())
         return;
-    XUIImage const& mark = app->Images().game[n == m_round->Correct() ? kRightMark : kWrongMark];
-    if (!mark.IsEmpty())
-        mark.DrawTransparent(DC(), x, y);
+    if (!mark->IsEmpty())
+        mark->DrawTransparent(DC(), x, y);
 }
 
 // --- The face game ---
@@ -256,9 +261,8 @@ void NameGameArea::DrawCell(int32_t n)
     bool const selected = n == m_selected;
     SetColors(saved, answered ? XUIColors::Default : m_buttonColors, selected, selected && HasFocus());
     if (answered) {
-        ViewerApp const* app = ViewerApp::Instance();
-        int32_t const markWidth =
-            app != nullptr ? app->Images().game[n == m_round->Correct() ? kRightMark : kWrongMark].Size().x : 0;
+        XUIImage const* mark = Mark(n);
+        int32_t const markWidth = mark != nullptr ? mark->Size().x : 0;
         XUIRect rest = inside;
         rest.left += markWidth;
         int32_t const width = TextWidth(text.Get(), -1);

@@ -55,7 +55,10 @@ protected:
     // selected and the area has the focus); answers whether the cell shows
     // its candidate (blank once answered unless right or chosen).
     bool FillCell(int32_t n, XUIColors const& colors);
-    // The mark of an answered cell at (x, y): 202 right, 201 a wrong choice.
+    // Cell n's mark once answered: 202 right, 201 a wrong choice (null
+    // without the application's images).
+    XUIImage const* Mark(int32_t n) const;
+    // The mark of an answered cell at (x, y).
     void DrawMark(int32_t n, int32_t x, int32_t y);
     // The system's border width b.
     static int32_t Border();
