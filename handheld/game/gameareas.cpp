@@ -176,6 +176,11 @@ void GameArea::DrawMark(int32_t n, int32_t x, int32_t y)
 
 // --- The face game ---
 
+int32_t FaceGameArea::PhotoInset()
+{
+    return 2 * Border() * Border();
+}
+
 bool FaceGameArea::LayoutQuestion(XUIRect const& inner, int32_t m)
 {
     m_name = m_round->CandidateName(m_round->Correct());
@@ -192,7 +197,7 @@ bool FaceGameArea::LayoutQuestion(XUIRect const& inner, int32_t m)
         sizes[n] = SizeOf(m_photos[n]);
     }
     m_layout = GameLayoutFaces(inner, m, lineHeight, sizes);
-    int32_t const border = 2 * Border() * Border();
+    int32_t const border = PhotoInset();
     for (int32_t n = 0; n < 4; ++n) {
         m_cells[n] = m_layout.cells[n];
         int32_t const width = m_layout.photos[n].Width() - 2 * border;
@@ -214,7 +219,7 @@ void FaceGameArea::DrawCell(int32_t n)
 {
     if (!FillCell(n, XUIColors::Default))
         return;
-    int32_t const border = 2 * Border() * Border();
+    int32_t const border = PhotoInset();
     XUIRect const& photo = m_layout.photos[n];
     if (!m_photos[n].IsEmpty())
         m_photos[n].Draw(DC(), photo.left + border, photo.top + border);

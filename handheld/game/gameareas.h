@@ -90,6 +90,10 @@ protected:
     void DrawCell(int32_t n) override;
 
 private:
+    // The margin of a photo inside its place: the photo is scaled to the
+    // place less it on each side, and drawn there.
+    static int32_t PhotoInset();
+
     XString m_name;
     XUIImage m_photos[4];
     GameFaceLayout m_layout;
