@@ -148,11 +148,16 @@ void GameArea::Draw()
     RestoreColors(saved);
 }
 
+void GameArea::SetCellColors(XUIColors& saved, int32_t n, XUIColors const& colors)
+{
+    bool const selected = n == m_selected;
+    SetColors(saved, colors, selected, selected && HasFocus());
+}
+
 bool GameArea::FillCell(int32_t n, XUIColors const& colors)
 {
     XUIColors saved{};
-    bool const selected = n == m_selected;
-    SetColors(saved, colors, selected, selected && HasFocus());
+    SetCellColors(saved, n, colors);
     FillRect(m_cells[n]);
     RestoreColors(saved);
     bool const answered = m_round->Answered();
@@ -263,8 +268,7 @@ void NameGameArea::DrawCell(int32_t n)
     inside.Inflate(-b, -b);
     XString const text = GameNameCellText(n, m_round->CandidateName(n), answered);
     XUIColors saved{};
-    bool const selected = n == m_selected;
-    SetColors(saved, answered ? XUIColors::Default : m_buttonColors, selected, selected && HasFocus());
+    SetCellColors(saved, n, answered ? XUIColors::Default : m_buttonColors);
     if (answered) {
         XUIImage const* mark = Mark(n);
         int32_t const markWidth = mark != nullptr ? mark->Size().x : 0;

@@ -51,9 +51,12 @@ protected:
     virtual void DrawQuestion() = 0;
     virtual void DrawCell(int32_t n) = 0;
 
-    // Fills cell n with its background (the selection colours when it is
-    // selected and the area has the focus); answers whether the cell shows
-    // its candidate (blank once answered unless right or chosen).
+    // Sets the colours of cell n from colors, keeping the previous ones in
+    // saved: the selected cell's look when it is the selected one (focused
+    // when the area has the focus).
+    void SetCellColors(XUIColors& saved, int32_t n, XUIColors const& colors);
+    // Fills cell n with its background (SetCellColors); answers whether the
+    // cell shows its candidate (blank once answered unless right or chosen).
     bool FillCell(int32_t n, XUIColors const& colors);
     // Cell n's mark once answered: 202 right, 201 a wrong choice (null
     // without the application's images).
