@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "ilog.h"
@@ -18,6 +19,14 @@ using Clock = std::chrono::steady_clock;
 
 // Seconds from since until now.
 inline double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Milliseconds that step takes.
+inline double Ms(std::function<void()> const& step)
+{
+    auto const start = Clock::now();
+    step();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // Counts every message (count) and the errors, level kError and up (errors,
 // the first one's text in firstError); prints the messages from level

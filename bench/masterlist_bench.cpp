@@ -8,17 +8,16 @@
 //
 //   masterlist_bench [students]    (default 4000)
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "benchsupport.h"
 #include "cardbenchsupport.h"
 #include "qvdbstudent.h"
 #include "studentlist.h"
@@ -27,8 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 char const* const kFirstNames[] = {"Anouk", "Bram", "Celia", "Dmitri", "Esme", "Farid", "Greta", "Hugo",
                                    "Ines", "Jonas", "Kaia", "Luca", "Mira", "Nils", "Odile", "Piet"};
@@ -59,12 +56,7 @@ void WriteSchool(fs::path const& folder, int count)
     out << "*\n";
 }
 
-double Ms(std::function<void()> const& step)
-{
-    auto const start = Clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Ms;
 
 void Report(char const* what, double ms, char const* note = "")
 {
@@ -91,13 +83,12 @@ int main(int argc, char** argv)
     fs::path const root = fs::temp_directory_path() / ("masterlist_bench-" + std::to_string(getpid()));
     fs::remove_all(root);
     WriteSchool(root / "school", count);
-    auto const writeStart = Clock::now();
+    auto const writeStart = bench::Clock::now();
     if (!bench::WriteCard("masterlist_bench", (root / "school").string(), (root / "card").string())) {
         fs::remove_all(root);
         return 1;
     }
-    std::printf("%d students; card written in %.1f s\n", count,
-                std::chrono::duration<double>(Clock::now() - writeStart).count());
+    std::printf("%d students; card written in %.1f s\n", count, bench::Seconds(writeStart));
 
     int status = 0;
     {

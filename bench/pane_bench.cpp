@@ -21,18 +21,13 @@
 
 #include "attendancepane.h"
 #include "calendarcontext.h"
+#include "cardbenchsupport.h"
 #include "lookuplist.h"
-#include "packedreader.h"
-#include "qvcdbdatabase.h"
 #include "qvdbcalendar.h"
-#include "qvdbschool.h"
-#include "qvdbschooldatabase.h"
 #include "qvdbstudent.h"
 #include "rostercache.h"
 #include "schedulepane.h"
-#include "wce.h"
 #include "xdate.h"
-#include "xrijndaelengine.h"
 
 namespace {
 
@@ -106,22 +101,16 @@ void WriteSchool(std::string const& folder, int students)
     out << "*\n";
 }
 
-// The best of several fills of both panes for student 0, in ms.
+// The best of several fills of both panes for student 0, in ms; -1 when
+// the card's school does not open.
 double TimePanes(std::string const& card)
 {
-    static char const* const kDatabase = "\\Storage Card\\PALM\\Programs\\Quorvel\\DB\\";
-    WCEDeviceOptions options;
-    WCEDevice::Start(options);
-    WCEDevice::InsertCard("Storage Card", card, true);
-    PackedReader::Start(XFileSpec(kDatabase));
     double best = 1e9;
     {
-        XRijndaelEngine engine;
-        QVCDBDatabase district(XFileSpec(kDatabase), 1, &engine);
-        district.PutSwapWords(district.TestForNonNativeEndian());
-        district.SetPassword(XString("sample"));
-        std::unique_ptr<QVDBSchool> record(district.GetSchoolRecord(0));
-        std::unique_ptr<QVDBSchoolDatabase> school(district.LoadSchoolDBByRecord(record.get()));
+        bench::CardSchool opened("pane_bench", card);
+        QVDBSchoolDatabase* school = opened.school.get();
+        if (school == nullptr)
+            return -1;
 
         struct LookupRow {
             char const* name;
@@ -142,7 +131,7 @@ double TimePanes(std::string const& card)
         };
         std::unique_ptr<LookupList> lookups[PaneSources::kLookupCount];
         PaneSources sources;
-        sources.school = school.get();
+        sources.school = school;
         for (int32_t n = 0; n < PaneSources::kLookupCount; ++n) {
             lookups[n] = std::make_unique<LookupList>(rows[n].name, school->GetTableByTag(rows[n].tag), n == 0 || n == 1 ? 2 : 1,
                                                       rows[n].firstRow, rows[n].compare);
@@ -188,8 +177,6 @@ double TimePanes(std::string const& card)
             roster.EmptySections();
         }
     }
-    PackedReader::Stop();
-    WCEDevice::Stop();
     return best;
 }
 
@@ -204,7 +191,10 @@ double Measure(std::string const& scratch, int students)
         std::fprintf(stderr, "pane_bench: card_writer failed; see %s/writer.log\n", scratch.c_str());
         std::exit(1);
     }
-    return TimePanes(card);
+    double const ms = TimePanes(card);
+    if (ms < 0)
+        std::exit(1);
+    return ms;
 }
 
 }  // namespace

@@ -10,17 +10,16 @@
 //
 //   search_bench [small large]    (default 4000 40000)
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "benchsupport.h"
 #include "cardbenchsupport.h"
 #include "qvdbstudent.h"
 #include "studentlist.h"
@@ -29,8 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 char const* const kFirstNames[] = {"Anouk", "Bram", "Celia", "Dmitri", "Esme", "Farid", "Greta", "Hugo"};
 char const* const kLastNames[] = {"Abernathy", "Brennan",  "Castellano", "Delacroix", "Eastwood", "Grisham",
@@ -58,12 +55,7 @@ void WriteSchool(fs::path const& folder, int count)
     out << "*\n";
 }
 
-double Ms(std::function<void()> const& step)
-{
-    auto const start = Clock::now();
-    step();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Ms;
 
 struct Costs {
     double keystroke = 0;

@@ -4,7 +4,7 @@
 #include "alert.h"
 #include "devicecommands.h"
 #include "gameareas.h"
-#include "gamestatsview.h"
+#include "gameviews.h"
 #include "loginstate.h"
 #include "schoollists.h"
 #include "navigation.h"
@@ -21,10 +21,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR comman
     // The record chapters: Students, Staff, Classes, Incidents, Outcomes.
     InstallRecordChapters();
     // The name game's pages, and the window classes of their game areas.
-    SetViewCreator(kNamesView, MakeNamesView);
-    SetViewCreator(kFacesView, MakeFacesView);
-    SetViewCreator(kStatisticsView, MakeStatisticsView);
-    AddGameViewResources();
+    InstallGameViews();
     // The Search chapter.
     SetViewCreator(kSearchView, MakeSearchChapterView);
     AddSearchChapterResources();

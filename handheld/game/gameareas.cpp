@@ -148,28 +148,43 @@ void GameArea::Draw()
     RestoreColors(saved);
 }
 
+void GameArea::SetCellColors(XUIColors& saved, int32_t n, XUIColors const& colors)
+{
+    bool const selected = n == m_selected;
+    SetColors(saved, colors, selected, selected && HasFocus());
+}
+
 bool GameArea::FillCell(int32_t n, XUIColors const& colors)
 {
     XUIColors saved{};
-    bool const selected = n == m_selected;
-    SetColors(saved, colors, selected, selected && HasFocus());
+    SetCellColors(saved, n, colors);
     FillRect(m_cells[n]);
     RestoreColors(saved);
     bool const answered = m_round->Answered();
     return !answered || n == m_round->Correct() || n == m_round->Answer();
 }
 
-void GameArea::DrawMark(int32_t n, int32_t x, int32_t y)
+XUIImage const* GameArea::Mark(int32_t n) const
 {
     ViewerApp const* app = ViewerApp::Instance();
-    if (app == nullptr || !m_round->Answered())
+    return app != nullptr ? &app->Images().game[n == m_round->Correct() ? kRightMark : kWrongMark] : nullptr;
+}
+
+void GameArea::DrawMark(int32_t n, int32_t x, int32_t y)
+{
+    XUIImage const* mark = Mark(n);
+    if (mark == nullptr || !m_round->Answered())
         return;
-    XUIImage const& mark = app->Images().game[n == m_round->Correct() ? kRightMark : kWrongMark];
-    if (!mark.IsEmpty())
-        mark.DrawTransparent(DC(), x, y);
+    if (!mark->IsEmpty())
+        mark->DrawTransparent(DC(), x, y);
 }
 
 // --- The face game ---
+
+int32_t FaceGameArea::PhotoInset()
+{
+    return 2 * Border() * Border();
+}
 
 bool FaceGameArea::LayoutQuestion(XUIRect const& inner, int32_t m)
 {
@@ -187,7 +202,7 @@ bool FaceGameArea::LayoutQuestion(XUIRect const& inner, int32_t m)
         sizes[n] = SizeOf(m_photos[n]);
     }
     m_layout = GameLayoutFaces(inner, m, lineHeight, sizes);
-    int32_t const border = 2 * Border() * Border();
+    int32_t const border = PhotoInset();
     for (int32_t n = 0; n < 4; ++n) {
         m_cells[n] = m_layout.cells[n];
         int32_t const width = m_layout.photos[n].Width() - 2 * border;
@@ -209,7 +224,7 @@ void FaceGameArea::DrawCell(int32_t n)
 {
     if (!FillCell(n, XUIColors::Default))
         return;
-    int32_t const border = 2 * Border() * Border();
+    int32_t const border = PhotoInset();
     XUIRect const& photo = m_layout.photos[n];
     if (!m_photos[n].IsEmpty())
         m_photos[n].Draw(DC(), photo.left + border, photo.top + border);
@@ -253,12 +268,10 @@ void NameGameArea::DrawCell(int32_t n)
     inside.Inflate(-b, -b);
     XString const text = GameNameCellText(n, m_round->CandidateName(n), answered);
     XUIColors saved{};
-    bool const selected = n == m_selected;
-    SetColors(saved, answered ? XUIColors::Default : m_buttonColors, selected, selected && HasFocus());
+    SetCellColors(saved, n, answered ? XUIColors::Default : m_buttonColors);
     if (answered) {
-        ViewerApp const* app = ViewerApp::Instance();
-        int32_t const markWidth =
-            app != nullptr ? app->Images().game[n == m_round->Correct() ? kRightMark : kWrongMark].Size().x : 0;
+        XUIImage const* mark = Mark(n);
+        int32_t const markWidth = mark != nullptr ? mark->Size().x : 0;
         XUIRect rest = inside;
         rest.left += markWidth;
         int32_t const width = TextWidth(text.Get(), -1);

@@ -51,11 +51,17 @@ protected:
     virtual void DrawQuestion() = 0;
     virtual void DrawCell(int32_t n) = 0;
 
-    // Fills cell n with its background (the selection colours when it is
-    // selected and the area has the focus); answers whether the cell shows
-    // its candidate (blank once answered unless right or chosen).
+    // Sets the colours of cell n from colors, keeping the previous ones in
+    // saved: the selected cell's look when it is the selected one (focused
+    // when the area has the focus).
+    void SetCellColors(XUIColors& saved, int32_t n, XUIColors const& colors);
+    // Fills cell n with its background (SetCellColors); answers whether the
+    // cell shows its candidate (blank once answered unless right or chosen).
     bool FillCell(int32_t n, XUIColors const& colors);
-    // The mark of an answered cell at (x, y): 202 right, 201 a wrong choice.
+    // Cell n's mark once answered: 202 right, 201 a wrong choice (null
+    // without the application's images).
+    XUIImage const* Mark(int32_t n) const;
+    // The mark of an answered cell at (x, y).
     void DrawMark(int32_t n, int32_t x, int32_t y);
     // The system's border width b.
     static int32_t Border();
@@ -87,6 +93,10 @@ protected:
     void DrawCell(int32_t n) override;
 
 private:
+    // The margin of a photo inside its place: the photo is scaled to the
+    // place less it on each side, and drawn there.
+    static int32_t PhotoInset();
+
     XString m_name;
     XUIImage m_photos[4];
     GameFaceLayout m_layout;

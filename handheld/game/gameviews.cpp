@@ -4,8 +4,10 @@
 
 #include "gameareas.h"
 #include "gamecardstudents.h"
+#include "gamestatsview.h"
 #include "hhcontextbar.h"
 #include "hhprogressbar.h"
+#include "navigation.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
 #include "viewerapp.h"
@@ -223,4 +225,12 @@ bool AddGameViewResources()
         added = WCEAddDialogTemplate(dialog) != FALSE && added;
     }
     return added;
+}
+
+bool InstallGameViews()
+{
+    SetViewCreator(kNamesView, MakeNamesView);
+    SetViewCreator(kFacesView, MakeFacesView);
+    SetViewCreator(kStatisticsView, MakeStatisticsView);
+    return AddGameViewResources();
 }

@@ -123,3 +123,8 @@ ChapterView* MakeNamesView(ViewerApp* app);
 // Adds the three game pages' dialog templates (145 statistics, 146 faces,
 // 147 names) to the program's resources.
 bool AddGameViewResources();
+// Installs the game module's three view creators ("Names", "Faces",
+// "Statistics") and adds their templates; whether the templates were added.
+// The game areas' window classes are registered apart
+// (RegisterGameAreaClasses).
+bool InstallGameViews();

@@ -4,7 +4,6 @@
 
 #include "gameviews.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "gameareas.h"
@@ -12,6 +11,7 @@
 #include "gamestatsview.h"
 #include "hhcontextbar.h"
 #include "navigation.h"
+#include "tarselcardtest.h"
 #include "viewertestsupport.h"
 #include "xuigrid.h"
 #include "xuikeyevent.h"
@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         ViewerTest::SetUp();
-        SetViewCreator(kNamesView, MakeNamesView);
-        SetViewCreator(kFacesView, MakeFacesView);
-        SetViewCreator(kStatisticsView, MakeStatisticsView);
-        ASSERT_TRUE(AddGameViewResources());
+        ASSERT_TRUE(InstallGameViews());
         RegisterGameAreaClasses(kInstance);
     }
     void TearDown() override
@@ -186,9 +183,7 @@ TEST_F(GameViewTest, TheHeaderSortsAndResetZeroesTheScores)
 TEST_F(GamePagesTest, WithoutPhotosTheGamePagesShowTheNoticeAndTakeNoChoice)
 {
     std::string const root = HostFolder("photoless");
-    std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + SAMPLE_SCHOOL_DIR + "' '" +
-                                root + "' --no-photos >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(WriteTarselCard(SAMPLE_SCHOOL_DIR, root, root + ".log", "--no-photos")) << root << ".log";
     LogInTo(root);
     ASSERT_STREQ(app->GameNotice(), "Not enough photos in database to play this game.");
     for (char const* page : {"xui1://Vismora/Names", "xui1://Vismora/Faces"}) {
