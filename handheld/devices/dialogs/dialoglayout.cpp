@@ -12,6 +12,8 @@
 #include "xuimetrics.h"
 #include "xuiwindow.h"
 
+namespace {
+
 void AddDialogMenuBars()
 {
     WCEAddString(201, u"OK");
@@ -19,6 +21,17 @@ void AddDialogMenuBars()
     WCEAddMenuBar({UINT(kOKMenuBarId), {{201, u"OK", 1, {}}}});
     WCEAddMenuBar({UINT(kOKCancelMenuBarId), {{201, u"OK", 1, {}}, {202, u"Cancel", 2, {}}}});
     WCEAddMenuBar({UINT(kNoMenuBarId), {}});
+}
+
+}  // namespace
+
+bool AddDialogResources(std::initializer_list<WCEDialogTemplate> templates)
+{
+    for (WCEDialogTemplate const& dialog : templates)
+        if (!WCEAddDialogTemplate(dialog))
+            return false;
+    AddDialogMenuBars();
+    return true;
 }
 
 int32_t LayOutRows(XUIRect const& area, int32_t top, XUILabel* const* labels, XUIWindow* const* controls,

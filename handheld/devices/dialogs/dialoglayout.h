@@ -3,18 +3,22 @@
 // and its control down the client area, and the three soft-key bars.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "xuirect.h"
 
 class DialogWindow;
 class XUIWindow;
 class XUILabel;
+struct WCEDialogTemplate;
 
 // Command bars: "OK"; "OK" and "Cancel"; none.
 enum : int32_t { kOKMenuBarId = 40001, kOKCancelMenuBarId = 40002, kNoMenuBarId = 40003 };
 
-// Adds the three bars and their texts (strings 201 "OK", 202 "Cancel").
-void AddDialogMenuBars();
+// Adds the templates to the program's resources, then the three bars and
+// their texts (strings 201 "OK", 202 "Cancel"); false, and nothing more
+// added, once a template is refused.
+bool AddDialogResources(std::initializer_list<WCEDialogTemplate> templates);
 
 // Lays n rows out from top: labels[i] (may be null: the control takes the
 // whole width) right-aligned as wide as the widest label, controls[i] to the
