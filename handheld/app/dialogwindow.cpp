@@ -4,8 +4,10 @@
 
 #include "wcedevice.h"
 #include "wcedialog.h"
+#include "wceresource.h"
 #include "xsystem.h"
 #include "xuimessages.h"
+#include "xuimetrics.h"
 #include "xuiwindowclasses.h"
 
 namespace {
@@ -464,4 +466,25 @@ void FlushInputMessages()
     }
     while (PeekMessage(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN + 8, PM_REMOVE)) {
     }
+}
+
+bool AddDialogResources(std::initializer_list<WCEDialogTemplate> templates)
+{
+    for (WCEDialogTemplate const& dialog : templates)
+        if (!WCEAddDialogTemplate(dialog))
+            return false;
+    WCEAddString(201, u"OK");
+    WCEAddString(202, u"Cancel");
+    WCEAddMenuBar({UINT(DialogWindow::kOKMenuBarId), {{201, u"OK", 1, {}}}});
+    WCEAddMenuBar({UINT(DialogWindow::kOKCancelMenuBarId), {{201, u"OK", 1, {}}, {202, u"Cancel", 2, {}}}});
+    WCEAddMenuBar({UINT(DialogWindow::kNoMenuBarId), {}});
+    return true;
+}
+
+XUIRect DialogArea(DialogWindow const& dialog)
+{
+    XUIRect area;
+    dialog.GetClientRect(area);
+    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+    return area;
 }

@@ -14,12 +14,14 @@
 // removal (posted to the window itself as 32795 and 32796). UI thread only.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "wceshell.h"
 #include "xstring.h"
 #include "xuiview.h"
 
 class DialogWindow;
+struct WCEDialogTemplate;
 
 // Opens the help of a topic for a window (the viewer's help viewer).
 using DialogHelpFunction = void (*)(DialogWindow& window, XString const& topic);
@@ -35,6 +37,8 @@ public:
     enum : uint32_t { kBackKey = 0x100 };
     // Private messages posted to the window on a volume's arrival and removal.
     enum : UINT { kVolumeArrived = 32795, kVolumeRemoved = 32796 };
+    // The soft-key bars of the modal dialogs: "OK"; "OK" and "Cancel"; none.
+    enum : int32_t { kOKMenuBarId = 40001, kOKCancelMenuBarId = 40002, kNoMenuBarId = 40003 };
 
     DialogWindow(XUIWindow* parent, int32_t dialogId, uint32_t flags);
     ~DialogWindow() override;
@@ -125,6 +129,14 @@ private:
     bool m_homeKeyRegistered = false;
     bool m_backKeyTaken = false;
 };
+
+// Adds dialog templates to the program's resources, then the soft-key bars
+// and their texts (strings 201 "OK", 202 "Cancel"); false, and nothing more
+// added, once a template is refused.
+bool AddDialogResources(std::initializer_list<WCEDialogTemplate> templates);
+
+// The dialog's client area less the dialog margin.
+XUIRect DialogArea(DialogWindow const& dialog);
 
 // Removes every pending pen message (512-522) and key message (256-264)
 // from the queue.

@@ -123,9 +123,7 @@ void PrefsDialog::SetBounds(XUIRect const& bounds)
     DialogWindow::SetBounds(bounds);
     if (m_ok == nullptr)
         return;
-    XUIRect area;
-    GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
+    XUIRect const area = DialogArea(*this);
     int32_t const border = GetSystemMetrics(SM_CXBORDER);
     int32_t const spacing = XUIControlSpacing;
     int32_t const strip = XUIStripHeight;
@@ -185,9 +183,5 @@ bool AddPrefsDialogResources()
         {u"STATIC", PrefsDialog::kSecondsLabelId, kShown | SS_LEFT, u"seconds (10-120)", 86, 36, 70, 12},
         {u"BUTTON", PrefsDialog::kOKId, kShown | WS_TABSTOP | BS_PUSHBUTTON, u"OK", 80, 160, 76, 14},
     };
-    if (!WCEAddDialogTemplate(dialog))
-        return false;
-    WCEAddMenuBar({UINT(PrefsDialog::kOKMenuBarId), {{0, u"OK", IDOK, {}}}});
-    WCEAddMenuBar({UINT(PrefsDialog::kNoMenuBarId), {}});
-    return true;
+    return AddDialogResources({dialog});
 }

@@ -32,8 +32,6 @@ public:
         kSecondsLabelId = 1233,
         kOKId = 1012
     };
-    // The menu bars: one "OK" (Smartphone), none (touch screens).
-    enum : int32_t { kOKMenuBarId = 40001, kNoMenuBarId = 40003 };
     // The lock times the dialog takes, in seconds.
     enum : int32_t { kMinTimeoutSeconds = 10, kMaxTimeoutSeconds = 120 };
 
@@ -61,6 +59,6 @@ private:
     XUIButton* m_ok = nullptr;
 };
 
-// Adds the dialog's template and its two menu bars to the program's
+// Adds the dialog's template and the soft-key bars to the program's
 // resources (once the device runs, before the dialog is first opened).
 bool AddPrefsDialogResources();

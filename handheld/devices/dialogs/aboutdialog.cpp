@@ -135,8 +135,5 @@ bool AddAboutDialogResources()
         {u"SCROLLBAR", AboutDialog::kBarId, kShown | SBS_VERT, u"", 148, 40, 8, 116},
         {u"BUTTON", AboutDialog::kOKId, kShown | WS_TABSTOP | BS_PUSHBUTTON, u"OK", 80, 160, 76, 14},
     };
-    if (!WCEAddDialogTemplate(dialog))
-        return false;
-    AddDialogMenuBars();
-    return true;
+    return AddDialogResources({dialog});
 }

@@ -181,8 +181,5 @@ bool AddButtonSetupDialogResources()
         {u"LISTBOX", ButtonSetupDialog::kPopupId, 0, u"", 4, 60, 152, 40},
         {u"BUTTON", ButtonSetupDialog::kOKId, kShown | WS_TABSTOP | BS_PUSHBUTTON, u"OK", 80, 160, 76, 14},
     };
-    if (!WCEAddDialogTemplate(dialog))
-        return false;
-    AddDialogMenuBars();
-    return true;
+    return AddDialogResources({dialog});
 }

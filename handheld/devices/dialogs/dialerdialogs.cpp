@@ -233,8 +233,5 @@ bool AddDialerDialogResources()
         {u"BUTTON", DialerDialog::kOKId, kButton, u"OK", 4, 160, 74, 14},
         {u"BUTTON", DialerDialog::kCancelId, kButton, u"Cancel", 82, 160, 74, 14},
     };
-    if (!WCEAddDialogTemplate(setup) || !WCEAddDialogTemplate(dial))
-        return false;
-    AddDialogMenuBars();
-    return true;
+    return AddDialogResources({setup, dial});
 }

@@ -56,7 +56,7 @@ protected:
 TEST_F(DialerDialogsTest, SetupStoresEachRuleAsTypedAndRewritesTheSample)
 {
     DialerSetupDialog d(top, suite);
-    EXPECT_EQ(d.MenuBarId(), kNoMenuBarId);
+    EXPECT_EQ(d.MenuBarId(), DialogWindow::kNoMenuBarId);
     EXPECT_EQ(d.HelpTopic().Get(), std::string("Dialer_Setup"));
     WCEDriver::WhenIdle([&] {
         HWND const dlg = d.Handle();
@@ -86,7 +86,7 @@ TEST_F(DialerDialogsTest, SetupOnASmartphoneEndsThroughItsSoftKey)
 {
     Restart("smartphone");
     DialerSetupDialog d(top, suite);
-    EXPECT_EQ(d.MenuBarId(), kOKMenuBarId);
+    EXPECT_EQ(d.MenuBarId(), DialogWindow::kOKMenuBarId);
     WCEDriver::WhenIdle([&] {
         EXPECT_EQ(Text(d.Handle(), DialerSetupDialog::kSampleId), u"(555) 111-2222");
         WCEDriver::SoftKey(1);
@@ -109,7 +109,7 @@ TEST_F(DialerDialogsTest, DialNumberOffersTheRewrittenNumberForEditing)
     };
     for (Case const& c : cases) {
         DialerDialog d(top, suite);
-        EXPECT_EQ(d.MenuBarId(), kOKCancelMenuBarId);
+        EXPECT_EQ(d.MenuBarId(), DialogWindow::kOKCancelMenuBarId);
         WCEDriver::WhenIdle([&] {
             HWND const dlg = d.Handle();
             EXPECT_EQ(Text(dlg, DialerDialog::kLabelId), u"Dial Ann Lee");

@@ -1,25 +1,12 @@
-// Row layout of the device dialogs and their soft-key bars.
+// Row and button layout of the device dialogs.
 
 #include "dialoglayout.h"
 
-#include "dialogwindow.h"
-
 #include <algorithm>
 
-#include "wceresource.h"
-#include "wceshell.h"
 #include "xuilabel.h"
 #include "xuimetrics.h"
 #include "xuiwindow.h"
-
-void AddDialogMenuBars()
-{
-    WCEAddString(201, u"OK");
-    WCEAddString(202, u"Cancel");
-    WCEAddMenuBar({UINT(kOKMenuBarId), {{201, u"OK", 1, {}}}});
-    WCEAddMenuBar({UINT(kOKCancelMenuBarId), {{201, u"OK", 1, {}}, {202, u"Cancel", 2, {}}}});
-    WCEAddMenuBar({UINT(kNoMenuBarId), {}});
-}
 
 int32_t LayOutRows(XUIRect const& area, int32_t top, XUILabel* const* labels, XUIWindow* const* controls,
                    int32_t n)
@@ -53,14 +40,6 @@ int32_t LayOutButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel)
         ok->SetBounds(XUIRect(middle, top, area.right, area.bottom));
     }
     return top;
-}
-
-XUIRect DialogArea(DialogWindow const& dialog)
-{
-    XUIRect area;
-    dialog.GetClientRect(area);
-    area.Inflate(-XUIDialogMargin, -XUIDialogMargin);
-    return area;
 }
 
 int32_t LayOutShownButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel)

@@ -1,20 +1,15 @@
 #pragma once
-// Layout and resource helpers shared by the device dialogs: rows of a label
-// and its control down the client area, and the three soft-key bars.
+// Layout helpers shared by the device dialogs: rows of a label and its
+// control down the client area, the buttons along its bottom. The dialog
+// area, the soft-key bars and the resource helper are DialogWindow's
+// (dialogwindow.h).
 
 #include <cstdint>
 
 #include "xuirect.h"
 
-class DialogWindow;
 class XUIWindow;
 class XUILabel;
-
-// Command bars: "OK"; "OK" and "Cancel"; none.
-enum : int32_t { kOKMenuBarId = 40001, kOKCancelMenuBarId = 40002, kNoMenuBarId = 40003 };
-
-// Adds the three bars and their texts (strings 201 "OK", 202 "Cancel").
-void AddDialogMenuBars();
 
 // Lays n rows out from top: labels[i] (may be null: the control takes the
 // whole width) right-aligned as wide as the widest label, controls[i] to the
@@ -25,9 +20,6 @@ int32_t LayOutRows(XUIRect const& area, int32_t top, XUILabel* const* labels, XU
 // Places the OK (and Cancel, when given) buttons along the area's bottom;
 // answers the top of the button row.
 int32_t LayOutButtons(XUIRect const& area, XUIWindow* ok, XUIWindow* cancel);
-
-// The dialog's client area less the dialog margin.
-XUIRect DialogArea(DialogWindow const& dialog);
 
 // Places the buttons along the area's bottom when ok is shown; answers the
 // bottom of the room left above them (the area's bottom when hidden).

@@ -115,8 +115,5 @@ bool AddEmailDialogResources()
         {u"BUTTON", EmailDialog::kOKId, kButton, u"OK", 4, 160, 74, 14},
         {u"BUTTON", EmailDialog::kCancelId, kButton, u"Cancel", 82, 160, 74, 14},
     };
-    if (!WCEAddDialogTemplate(dialog))
-        return false;
-    AddDialogMenuBars();
-    return true;
+    return AddDialogResources({dialog});
 }

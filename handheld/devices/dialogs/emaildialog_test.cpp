@@ -57,7 +57,7 @@ TEST_F(EmailDialogTest, WithoutAccountsOffersNoneAndKeepsTheStoredAccount)
     Accounts({});
     suite.m_emailAccount.Set("Work");
     EmailDialog d(top, suite);
-    EXPECT_EQ(d.MenuBarId(), kNoMenuBarId);
+    EXPECT_EQ(d.MenuBarId(), DialogWindow::kNoMenuBarId);
     WCEDriver::WhenIdle([&] {
         HWND const combo = GetDlgItem(d.Handle(), EmailDialog::kAccountId);
         EXPECT_EQ(SendMessage(combo, CB_GETCOUNT, 0, 0), 1);
@@ -104,7 +104,7 @@ TEST_F(EmailDialogTest, OnASmartphoneTheSoftKeysEndIt)
     ASSERT_TRUE(AddEmailDialogResources());
     Accounts({u"Home"});
     EmailDialog d(top, suite);
-    EXPECT_EQ(d.MenuBarId(), kOKCancelMenuBarId);
+    EXPECT_EQ(d.MenuBarId(), DialogWindow::kOKCancelMenuBarId);
     WCEDriver::WhenIdle([] { WCEDriver::SoftKey(2); });
     XString to, subject, body;
     EXPECT_FALSE(d.Run(to, subject, body));

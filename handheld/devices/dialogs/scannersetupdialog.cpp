@@ -289,8 +289,5 @@ bool AddScannerSetupDialogResources()
         {u"SCROLLBAR", ScannerSetupDialog::kLogBarId, kShown | SBS_VERT, u"", 148, 108, 8, 48},
         {u"BUTTON", ScannerSetupDialog::kOKId, kShown | WS_TABSTOP | BS_PUSHBUTTON, u"OK", 80, 160, 76, 14},
     };
-    if (!WCEAddDialogTemplate(dialog))
-        return false;
-    AddDialogMenuBars();
-    return true;
+    return AddDialogResources({dialog});
 }
