@@ -8,6 +8,7 @@
 //
 //   masterlist_bench [students]    (default 4000)
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
             int32_t const first = students.RowCount() / 2;
             Report("a 20-row page", Ms([&] {
                        students.BeginRows(cells.Count(), cells.Indexes(), cells.Cells());
-                       for (int32_t row = first; row < first + 20; ++row)
+                       for (int32_t row = first; row < std::min(first + 20, students.RowCount()); ++row)
                            students.GetRow(row, cells.Count(), cells.Indexes(), cells.Cells());
                        students.EndRows(cells.Count(), cells.Indexes(), cells.Cells());
                    }));
