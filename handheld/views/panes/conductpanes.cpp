@@ -44,14 +44,6 @@ QVDBCndIn const& Incident(PaneRow const& row)
     return static_cast<QVDBCndIn const&>(*row.record);
 }
 
-// Rows without a student first.
-int CompareStudents(PaneRow const& a, PaneRow const& b)
-{
-    if (a.companion == nullptr || b.companion == nullptr)
-        return (a.companion != nullptr ? 1 : 0) - (b.companion != nullptr ? 1 : 0);
-    return QVDBPerson::CompareFullNameLastFirst(a.companion.get(), b.companion.get());
-}
-
 XUIImage* CompletedImage(ViewerImageLists const& images)
 {
     return PaneImage(images.game[1]);
@@ -160,7 +152,7 @@ int IncidentOutcomesPane::CompareRows(int32_t kind, PaneRow const& a, PaneRow co
         result = QVDBCndOut::CompareCompleted(x, y);
         break;
     case kStudent:
-        result = CompareStudents(a, b);
+        result = PaneCompareCompanionNames(a, b);
         break;
     case kStart:
         result = QVDBCndOut::CompareStartDateTime(x, y);

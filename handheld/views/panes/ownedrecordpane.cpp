@@ -215,3 +215,10 @@ int PaneCompareTextCI(char const* a, char const* b)
 {
     return XStrCmpCI(a != nullptr ? a : "", b != nullptr ? b : "");
 }
+
+int PaneCompareCompanionNames(PaneRow const& a, PaneRow const& b)
+{
+    if (a.companion == nullptr || b.companion == nullptr)
+        return (a.companion != nullptr ? 1 : 0) - (b.companion != nullptr ? 1 : 0);
+    return QVDBPerson::CompareFullNameLastFirst(a.companion.get(), b.companion.get());
+}

@@ -150,6 +150,10 @@ XString PaneLongDate(uint32_t date);
 int PaneCompareText(char const* a, char const* b);
 int PaneCompareTextCI(char const* a, char const* b);
 
+// Orders two rows by the full names (last, first) of their companion
+// people; rows without a companion first.
+int PaneCompareCompanionNames(PaneRow const& a, PaneRow const& b);
+
 template <typename F>
 void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f)
 {
