@@ -27,11 +27,16 @@ enum : uint32_t {
 // Outcomes without a severity carry 2; their rows show no image.
 enum : uint32_t { kNoSeverity = 2, kSeverityCount = 6 };
 
+bool ChapterNamed(ChapterView const* chapter, char const* name)
+{
+    return chapter != nullptr && chapter->ChapterName().Compare(name) == 0;
+}
+
 // Conduct is kept for students only: a staff member's record number would
 // name the student of that number.
 bool StaffChapter(ChapterView const* chapter)
 {
-    return chapter != nullptr && chapter->ChapterName().Compare("Staff") == 0;
+    return ChapterNamed(chapter, "Staff");
 }
 
 QVDBCndOut const& Outcome(PaneRow const& row)
@@ -69,7 +74,7 @@ char const* ConductSeverityText(uint32_t severity)
 
 IncidentOutcomesPane::IncidentOutcomesPane(ChapterView const* chapter, QVDBSchoolDatabase* school,
                                            uint32_t importedCndOutFields)
-    : OwnedRecordPane("Outcomes", chapter), m_chapter(chapter), m_school(school)
+    : OwnedRecordPane("Outcomes", chapter), m_school(school)
 {
     ViewerImageLists const* images = PaneImages();
     uint32_t const fields = importedCndOutFields;
@@ -98,7 +103,7 @@ IncidentOutcomesPane::IncidentOutcomesPane(ChapterView const* chapter, QVDBSchoo
 
 bool IncidentOutcomesPane::InIncidents() const
 {
-    return m_chapter != nullptr && m_chapter->ChapterName().Compare("Incidents") == 0;
+    return ChapterNamed(Chapter(), "Incidents");
 }
 
 void IncidentOutcomesPane::Load(IProgress* progress)
@@ -107,7 +112,7 @@ void IncidentOutcomesPane::Load(IProgress* progress)
         return;
     OwnedRecordPane::Load(progress);
     QVDBCndOutTable* outcomes = m_school != nullptr ? m_school->m_CDOU : nullptr;
-    if (Owner() == nullptr || outcomes == nullptr || StaffChapter(m_chapter))
+    if (Owner() == nullptr || outcomes == nullptr || StaffChapter(Chapter()))
         return;
     uint32_t const owner = Owner()->GetRecordIdx();
     QVDBCndOut probe(m_school);
@@ -248,7 +253,7 @@ void IncidentOutcomesPane::Detail(int32_t kind, PaneRow const& row, XString& out
 // --- ConductIncidentsPane ---
 
 ConductIncidentsPane::ConductIncidentsPane(ChapterView const* chapter, QVDBSchoolDatabase* school)
-    : OwnedRecordPane("Incidents", chapter), m_chapter(chapter), m_school(school)
+    : OwnedRecordPane("Incidents", chapter), m_school(school)
 {
     AddColumn("Incident", 0, XUIColumn::kFrozen, kIncident);
     AddColumn("Date", 0, 0, kDate);
@@ -259,7 +264,7 @@ void ConductIncidentsPane::Load(IProgress* progress)
     if (!NeedsLoad())
         return;
     OwnedRecordPane::Load(progress);
-    if (Owner() == nullptr || m_school == nullptr || StaffChapter(m_chapter))
+    if (Owner() == nullptr || m_school == nullptr || StaffChapter(Chapter()))
         return;
     XDBOwnedRecordTable* links = m_school->m_CDIN_PERP;
     XDBIndex* const index = links->GetRecordOwnerIndex();

@@ -85,6 +85,8 @@ protected:
     XUIColumn* AddColumn(char const* title, int32_t widthChars, uint32_t flags, int32_t kind);
 
     PaneRow const* ShownRow(int32_t row) const;
+    // The chapter the pane was made for, or null.
+    ChapterView const* Chapter() const { return m_chapter; }
 
 private:
     ChapterView const* m_chapter;
