@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "panecompare.h"
 #include "qvdbaddress.h"
 #include "qvdbcontact.h"
 #include "qvdbperson.h"
@@ -29,7 +30,7 @@ int CompareLinkedIdx(void const* a, void const* b)
 {
     uint32_t const x = static_cast<XDBCustomField const*>(a)->GetLinkedIdx();
     uint32_t const y = static_cast<XDBCustomField const*>(b)->GetLinkedIdx();
-    return x < y ? -1 : x > y ? 1 : 0;
+    return PaneCompareValues(x, y);
 }
 
 bool IsBlank(QVDBAddress const& address)
