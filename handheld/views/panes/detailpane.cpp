@@ -246,11 +246,6 @@ void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* de
     XDBRecord::DeleteRecordArray(kept);
 }
 
-XDBRecord* DetailPane::RecordAt(XDBTable* table, uint32_t n)
-{
-    return n < table->Count() ? table->Get(n) : nullptr;
-}
-
 XDBRecord* DetailPane::VisibleListRecord(RecordList* list, uint32_t n)
 {
     if (list == nullptr || n == XDBTable::kNoRecord)

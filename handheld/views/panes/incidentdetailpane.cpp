@@ -100,7 +100,7 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
     {
         DetailTableRead typesRead(m_school->m_CDIN_TYPE);
         ForEachOwned(m_school->m_CDIN_TYLK, incidentIdx, [&](std::unique_ptr<XDBRecord>& link) {
-            std::unique_ptr<XDBRecord> found(RecordAt(
+            std::unique_ptr<XDBRecord> found(PaneGetRecord(
                 m_school->m_CDIN_TYPE, static_cast<XDBOwnedRecord const&>(*link).GetLinkedRecordIdx()));
             if (!found)
                 return;
