@@ -55,13 +55,9 @@ XString FormatAddress(QVDBAddress const& address)
                              JoinPair(address.GetCity(), address.GetState()),
                              JoinPair(address.GetCountry(), address.GetZip())};
     XString text;
-    for (XString const& line : lines) {
-        if (line.Length() == 0)
-            continue;
-        if (text.Length() != 0)
-            text += "\n";
-        text += line;
-    }
+    for (XString const& line : lines)
+        if (line.Length() != 0)
+            DetailAppendLine(text, "\n", line.Get());
     return text;
 }
 

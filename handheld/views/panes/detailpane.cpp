@@ -38,6 +38,13 @@ XString FormatName(XPersonNameParser* formatter, char const* last, char const* f
 
 }  // namespace
 
+void DetailAppendLine(XString& text, char const* separator, char const* value)
+{
+    if (text.Length() != 0)
+        text += separator;
+    text += value;
+}
+
 DetailSources DetailSources::OfApp(ViewerApp& app)
 {
     DetailSources sources;

@@ -212,6 +212,9 @@ private:
     XVector m_fields{5};  // owned DetailFields
 };
 
+// Appends value to text, after separator when text is not empty.
+void DetailAppendLine(XString& text, char const* separator, char const* value);
+
 // The base of the ID panes of records that are not people (a class, an
 // incident, an outcome), named "ID", over the school database (not owned).
 class SchoolRecordPane : public DetailPane {
