@@ -4,6 +4,7 @@
 
 #include "iprogress.h"
 #include "lookuplist.h"
+#include "panecompare.h"
 #include "qvdbattcode.h"
 #include "qvdbattreason.h"
 #include "qvdbcaldate.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
 char const* const kViewFields[] = {"Class", "Code", "Date"};
-
-int CompareWords(uint32_t a, uint32_t b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
 
 uint32_t Raw(XDBRecord const* record, uint32_t word)
 {
@@ -478,7 +474,7 @@ void AttendancePane::Sort(IProgress* progress)
             size_t const at = size_t(CodePosition(code->GetRecordIdx()));
             uint32_t const nx = at < x.counts.size() ? x.counts[at] : 0;
             uint32_t const ny = at < y.counts.size() ? y.counts[at] : 0;
-            int const c = CompareWords(nx, ny);
+            int const c = PaneCompareValues(nx, ny);
             return c != 0 ? c : byName;
         }
         CodeRow const& x = m_codeRows[size_t(a)];
@@ -486,7 +482,7 @@ void AttendancePane::Sort(IProgress* progress)
         int const byCode = XStrCmp(x.code->GetCode(), y.code->GetCode());
         if (column == 0 || size_t(column) > m_slots)
             return byCode;
-        int const c = CompareWords(x.counts[size_t(column - 1)], y.counts[size_t(column - 1)]);
+        int const c = PaneCompareValues(x.counts[size_t(column - 1)], y.counts[size_t(column - 1)]);
         return c != 0 ? c : byCode;
     };
     std::stable_sort(m_shown.begin(), m_shown.end(), [&](int32_t a, int32_t b) {

@@ -20,11 +20,11 @@ void ClassDetailPane::BuildFields(int32_t& counter)
     std::unique_ptr<QVDBSection> section;
     {
         DetailTableRead read(m_school->m_SECT);
-        section.reset(static_cast<QVDBSection*>(RecordAt(m_school->m_SECT, sectionIdx)));
+        section.reset(static_cast<QVDBSection*>(PaneGetRecord(m_school->m_SECT, sectionIdx)));
     }
     if (section) {
         DetailTableRead read(m_school->m_CORS);
-        std::unique_ptr<XDBRecord> course(RecordAt(m_school->m_CORS, section->GetCourseIdx()));
+        std::unique_ptr<XDBRecord> course(PaneGetRecord(m_school->m_CORS, section->GetCourseIdx()));
         if (course)
             AddField(counter, "Subject", kFieldFlags, static_cast<QVDBCourse const&>(*course).GetSubject());
     }

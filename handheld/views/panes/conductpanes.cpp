@@ -27,11 +27,16 @@ enum : uint32_t {
 // Outcomes without a severity carry 2; their rows show no image.
 enum : uint32_t { kNoSeverity = 2, kSeverityCount = 6 };
 
+bool ChapterNamed(ChapterView const* chapter, char const* name)
+{
+    return chapter != nullptr && chapter->ChapterName().Compare(name) == 0;
+}
+
 // Conduct is kept for students only: a staff member's record number would
 // name the student of that number.
 bool StaffChapter(ChapterView const* chapter)
 {
-    return chapter != nullptr && chapter->ChapterName().Compare("Staff") == 0;
+    return ChapterNamed(chapter, "Staff");
 }
 
 QVDBCndOut const& Outcome(PaneRow const& row)
@@ -42,14 +47,6 @@ QVDBCndOut const& Outcome(PaneRow const& row)
 QVDBCndIn const& Incident(PaneRow const& row)
 {
     return static_cast<QVDBCndIn const&>(*row.record);
-}
-
-// Rows without a student first.
-int CompareStudents(PaneRow const& a, PaneRow const& b)
-{
-    if (a.companion == nullptr || b.companion == nullptr)
-        return (a.companion != nullptr ? 1 : 0) - (b.companion != nullptr ? 1 : 0);
-    return QVDBPerson::CompareFullNameLastFirst(a.companion.get(), b.companion.get());
 }
 
 XUIImage* CompletedImage(ViewerImageLists const& images)
@@ -77,7 +74,7 @@ char const* ConductSeverityText(uint32_t severity)
 
 IncidentOutcomesPane::IncidentOutcomesPane(ChapterView const* chapter, QVDBSchoolDatabase* school,
                                            uint32_t importedCndOutFields)
-    : OwnedRecordPane("Outcomes", chapter), m_chapter(chapter), m_school(school)
+    : OwnedRecordPane("Outcomes", chapter), m_school(school)
 {
     ViewerImageLists const* images = PaneImages();
     uint32_t const fields = importedCndOutFields;
@@ -106,7 +103,7 @@ IncidentOutcomesPane::IncidentOutcomesPane(ChapterView const* chapter, QVDBSchoo
 
 bool IncidentOutcomesPane::InIncidents() const
 {
-    return m_chapter != nullptr && m_chapter->ChapterName().Compare("Incidents") == 0;
+    return ChapterNamed(Chapter(), "Incidents");
 }
 
 void IncidentOutcomesPane::Load(IProgress* progress)
@@ -115,7 +112,7 @@ void IncidentOutcomesPane::Load(IProgress* progress)
         return;
     OwnedRecordPane::Load(progress);
     QVDBCndOutTable* outcomes = m_school != nullptr ? m_school->m_CDOU : nullptr;
-    if (Owner() == nullptr || outcomes == nullptr || StaffChapter(m_chapter))
+    if (Owner() == nullptr || outcomes == nullptr || StaffChapter(Chapter()))
         return;
     uint32_t const owner = Owner()->GetRecordIdx();
     QVDBCndOut probe(m_school);
@@ -160,7 +157,7 @@ int IncidentOutcomesPane::CompareRows(int32_t kind, PaneRow const& a, PaneRow co
         result = QVDBCndOut::CompareCompleted(x, y);
         break;
     case kStudent:
-        result = CompareStudents(a, b);
+        result = PaneCompareCompanionNames(a, b);
         break;
     case kStart:
         result = QVDBCndOut::CompareStartDateTime(x, y);
@@ -256,7 +253,7 @@ void IncidentOutcomesPane::Detail(int32_t kind, PaneRow const& row, XString& out
 // --- ConductIncidentsPane ---
 
 ConductIncidentsPane::ConductIncidentsPane(ChapterView const* chapter, QVDBSchoolDatabase* school)
-    : OwnedRecordPane("Incidents", chapter), m_chapter(chapter), m_school(school)
+    : OwnedRecordPane("Incidents", chapter), m_school(school)
 {
     AddColumn("Incident", 0, XUIColumn::kFrozen, kIncident);
     AddColumn("Date", 0, 0, kDate);
@@ -267,7 +264,7 @@ void ConductIncidentsPane::Load(IProgress* progress)
     if (!NeedsLoad())
         return;
     OwnedRecordPane::Load(progress);
-    if (Owner() == nullptr || m_school == nullptr || StaffChapter(m_chapter))
+    if (Owner() == nullptr || m_school == nullptr || StaffChapter(Chapter()))
         return;
     XDBOwnedRecordTable* links = m_school->m_CDIN_PERP;
     XDBIndex* const index = links->GetRecordOwnerIndex();

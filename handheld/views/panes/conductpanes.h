@@ -48,7 +48,6 @@ protected:
 private:
     bool InIncidents() const;
 
-    ChapterView const* m_chapter;
     QVDBSchoolDatabase* m_school;
 };
 
@@ -68,7 +67,6 @@ protected:
     void Detail(int32_t kind, PaneRow const& row, XString& out) const override;
 
 private:
-    ChapterView const* m_chapter;
     QVDBSchoolDatabase* m_school;
 };
 

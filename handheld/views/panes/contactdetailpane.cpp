@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "panecompare.h"
 #include "qvdbaddress.h"
 #include "qvdbcontact.h"
 #include "qvdbperson.h"
@@ -29,7 +30,7 @@ int CompareLinkedIdx(void const* a, void const* b)
 {
     uint32_t const x = static_cast<XDBCustomField const*>(a)->GetLinkedIdx();
     uint32_t const y = static_cast<XDBCustomField const*>(b)->GetLinkedIdx();
-    return x < y ? -1 : x > y ? 1 : 0;
+    return PaneCompareValues(x, y);
 }
 
 bool IsBlank(QVDBAddress const& address)
@@ -54,13 +55,9 @@ XString FormatAddress(QVDBAddress const& address)
                              JoinPair(address.GetCity(), address.GetState()),
                              JoinPair(address.GetCountry(), address.GetZip())};
     XString text;
-    for (XString const& line : lines) {
-        if (line.Length() == 0)
-            continue;
-        if (text.Length() != 0)
-            text += "\n";
-        text += line;
-    }
+    for (XString const& line : lines)
+        if (line.Length() != 0)
+            DetailAppendLine(text, "\n", line.Get());
     return text;
 }
 

@@ -38,6 +38,13 @@ XString FormatName(XPersonNameParser* formatter, char const* last, char const* f
 
 }  // namespace
 
+void DetailAppendLine(XString& text, char const* separator, char const* value)
+{
+    if (text.Length() != 0)
+        text += separator;
+    text += value;
+}
+
 DetailSources DetailSources::OfApp(ViewerApp& app)
 {
     DetailSources sources;
@@ -244,11 +251,6 @@ void DetailPane::BuildFieldList(int32_t& counter, XDBTable* values, XDBTable* de
         throw;
     }
     XDBRecord::DeleteRecordArray(kept);
-}
-
-XDBRecord* DetailPane::RecordAt(XDBTable* table, uint32_t n)
-{
-    return n < table->Count() ? table->Get(n) : nullptr;
 }
 
 XDBRecord* DetailPane::VisibleListRecord(RecordList* list, uint32_t n)

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "panerecords.h"
 #include "xdbindex.h"
 #include "xdbrecord.h"
 #include "xdbtable.h"
@@ -192,9 +193,6 @@ protected:
     // table's first index (whose first key is the owner).
     template <typename F>
     static void ForEachOwned(XDBTable* table, uint32_t owner, F f);
-    // Record n of an open table, or null when n is none or past its end
-    // (the caller deletes it).
-    static XDBRecord* RecordAt(XDBTable* table, uint32_t n);
     // The visible record number n of the list's table, or null (the caller
     // deletes it). Loads the list first (nothing when it needs no load).
     static XDBRecord* VisibleListRecord(RecordList* list, uint32_t n);
@@ -213,6 +211,9 @@ private:
     bool m_person = false;
     XVector m_fields{5};  // owned DetailFields
 };
+
+// Appends value to text, after separator when text is not empty.
+void DetailAppendLine(XString& text, char const* separator, char const* value);
 
 // The base of the ID panes of records that are not people (a class, an
 // incident, an outcome), named "ID", over the school database (not owned).
@@ -278,7 +279,7 @@ template <class Rec>
 XString DetailPane::NameAt(XDBTable* table, uint32_t n)
 {
     DetailTableRead read(table);
-    std::unique_ptr<XDBRecord> record(RecordAt(table, n));
+    std::unique_ptr<XDBRecord> record(PaneGetRecord(table, n));
     return record ? XString(static_cast<Rec const&>(*record).GetName()) : XString();
 }
 
@@ -296,8 +297,5 @@ template <typename F>
 void DetailPane::ForEachVisible(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f)
 {
     DetailTableRead read(index->GetTable(), index);
-    XDBIndexSearch search(index);
-    for (std::unique_ptr<XDBRecord> record(search.FindFirstVisibleCustom(&probe, compare)); record;
-         record.reset(search.FindNextVisibleCustom(&probe, compare)))
-        f(record);
+    PaneForEachMatch(index, probe, compare, [&f](std::unique_ptr<XDBRecord>&& record) { f(record); });
 }

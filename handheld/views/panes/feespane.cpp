@@ -1,6 +1,7 @@
 #include "feespane.h"
 
 #include "iprogress.h"
+#include "panecompare.h"
 #include "qvdbfee.h"
 #include "qvdbschooldatabase.h"
 #include "xcurrency.h"
@@ -12,11 +13,6 @@ namespace {
 QVDBFee const& Fee(PaneRow const& row)
 {
     return static_cast<QVDBFee const&>(*row.record);
-}
-
-int CompareAmounts(XCurrency const& a, XCurrency const& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 }  // namespace
@@ -70,10 +66,10 @@ int FeesPane::CompareRows(int32_t kind, PaneRow const& a, PaneRow const& b) cons
     case kDate:
         return QVDBFee::CompareDate(&x, &y);
     case kDebit:
-        result = CompareAmounts(x.GetDebit(), y.GetDebit());
+        result = PaneCompareValues(x.GetDebit(), y.GetDebit());
         break;
     case kCredit:
-        result = CompareAmounts(x.GetCredit(), y.GetCredit());
+        result = PaneCompareValues(x.GetCredit(), y.GetCredit());
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "loginstate.h"
 #include "lookuplist.h"
 #include "ownedrecordpane.h"
+#include "panecompare.h"
 #include "qvdbbin.h"
 #include "qvdbcalendar.h"
 #include "qvdbperson.h"
@@ -353,7 +354,7 @@ int GradesPane::CompareScores(int32_t slot, Row const& a, Row const& b) const
     if (!GradeScore::IsLetter(x) && !GradeScore::IsLetter(y)) {
         double const u = GradeScore::Value(x);
         double const v = GradeScore::Value(y);
-        result = u < v ? -1 : (v < u ? 1 : 0);
+        result = PaneCompareValues(u, v);
     } else {
         XDBLookupRec const* p = GradeScore::IsLetter(x) ? Letter(x) : nullptr;
         XDBLookupRec const* q = GradeScore::IsLetter(y) ? Letter(y) : nullptr;

@@ -75,13 +75,6 @@ Service const kServices[] = {
      {&QVDBCndIn::GetAmbName, &QVDBCndIn::GetAmbID, &QVDBCndIn::GetAmbStation, &QVDBCndIn::GetAmbReport}},
 };
 
-void AppendLine(XString& text, char const* separator, char const* value)
-{
-    if (text.Length() != 0)
-        text += separator;
-    text += value;
-}
-
 }  // namespace
 
 void IncidentDetailPane::BuildFields(int32_t& counter)
@@ -100,13 +93,13 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
     {
         DetailTableRead typesRead(m_school->m_CDIN_TYPE);
         ForEachOwned(m_school->m_CDIN_TYLK, incidentIdx, [&](std::unique_ptr<XDBRecord>& link) {
-            std::unique_ptr<XDBRecord> found(RecordAt(
+            std::unique_ptr<XDBRecord> found(PaneGetRecord(
                 m_school->m_CDIN_TYPE, static_cast<XDBOwnedRecord const&>(*link).GetLinkedRecordIdx()));
             if (!found)
                 return;
             auto const& type = static_cast<QVDBCndType const&>(*found);
             if (type.GetName()[0] != '\0')
-                AppendLine(typeNames, "\n", type.GetName());
+                DetailAppendLine(typeNames, "\n", type.GetName());
             for (size_t f = 0; f < kFlagCount; ++f) {
                 IncidentFlag const& flag = kFlags[f];
                 flags[f] = flags[f] || (type.*flag.type)();
@@ -115,7 +108,7 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
                 TypeCode const& code = kTypeCodes[c];
                 char const* value = (type.*code.type)();
                 if (value[0] != '\0')
-                    AppendLine(codes[c], ", ", value);
+                    DetailAppendLine(codes[c], ", ", value);
             }
         });
     }
@@ -150,7 +143,7 @@ void IncidentDetailPane::BuildFields(int32_t& counter)
     XString flagLines;
     for (size_t f = 0; f < kFlagCount; ++f)
         if (flags[f])
-            AppendLine(flagLines, "\n", kFlags[f].text);
+            DetailAppendLine(flagLines, "\n", kFlags[f].text);
     AddField(counter, "Flags", kFieldFlags, flagLines.Get());
     for (Service const& service : kServices) {
         if ((incident.*service.isCalled)())

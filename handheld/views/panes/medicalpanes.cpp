@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "iprogress.h"
+#include "panecompare.h"
 #include "qvdbhistory.h"
 #include "qvdbschool.h"
 #include "qvdbschooldatabase.h"
@@ -50,11 +51,6 @@ QVDBHistory const& History(PaneRow const& row)
 XDBLookupRec const* HistoryType(PaneRow const& row)
 {
     return static_cast<XDBLookupRec const*>(row.companion.get());
-}
-
-int CompareUInt(uint32_t a, uint32_t b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 // Rows without a type after the others.
@@ -131,7 +127,7 @@ int MedicalConditionsPane::CompareRows(int32_t kind, PaneRow const& a, PaneRow c
 {
     switch (kind) {
     case kSeverity:
-        return CompareUInt(Value(a).GetValueType(), Value(b).GetValueType());
+        return PaneCompareValues(Value(a).GetValueType(), Value(b).GetValueType());
     case kNote:
         return PaneCompareText(Value(a).GetValue(), Value(b).GetValue());
     default:
@@ -223,7 +219,7 @@ int MedicalHistoryPane::CompareRows(int32_t kind, PaneRow const& a, PaneRow cons
     switch (kind) {
     case kCategory:
         return CompareTypes(a, b, [](XDBLookupRec const& x, XDBLookupRec const& y) {
-            return CompareUInt(x.GetCategory(), y.GetCategory());
+            return PaneCompareValues(x.GetCategory(), y.GetCategory());
         });
     case kType:
         return CompareTypes(a, b, [](XDBLookupRec const& x, XDBLookupRec const& y) {

@@ -16,13 +16,6 @@ QVDBNote const& Note(PaneRow const& row)
     return static_cast<QVDBNote const&>(*row.record);
 }
 
-int CompareAuthors(PaneRow const& a, PaneRow const& b)
-{
-    if (a.companion == nullptr || b.companion == nullptr)
-        return (a.companion != nullptr ? 1 : 0) - (b.companion != nullptr ? 1 : 0);
-    return QVDBPerson::CompareFullNameLastFirst(a.companion.get(), b.companion.get());
-}
-
 }  // namespace
 
 NotesPane::NotesPane(ChapterView const* chapter, uint32_t importedNoteFields, QVDBSchoolDatabase* school,
@@ -84,7 +77,7 @@ int NotesPane::CompareRows(int32_t kind, PaneRow const& a, PaneRow const& b) con
             result = QVDBNote::CompareTitle(x, y);
         break;
     case kAuthor:
-        return CompareAuthors(a, b);
+        return PaneCompareCompanionNames(a, b);
     default:
         break;
     }

@@ -123,42 +123,6 @@ XString& OwnedRecordPane::DetailText(int32_t row, int32_t kind, XString& out) co
 
 // --- Helpers ---
 
-PaneTableReader::PaneTableReader(XDBTable* table, XDBIndex* readIndex)
-    : m_table(table), m_state(0), m_readIndex(nullptr)
-{
-    if (m_table == nullptr)
-        return;
-    XDBTableSafeOpenInfo info{};
-    m_table->SafeOpenRead(info, readIndex);
-    m_state = info.open_state;
-    m_readIndex = info.read_index;
-}
-
-PaneTableReader::~PaneTableReader()
-{
-    if (m_table == nullptr)
-        return;
-    XDBTableSafeOpenInfo info{m_state, m_readIndex};
-    try {
-        m_table->SafeClose(info);
-    } catch (...) {
-        // A close that fails leaves nothing to undo; the read already ended.
-    }
-}
-
-XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx)
-{
-    if (table == nullptr || idx >= table->Count())
-        return nullptr;
-    return table->Get(idx);
-}
-
-XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx)
-{
-    std::unique_ptr<XDBRecord> record(PaneGetRecord(table, idx));
-    return record && record->IsVisible() ? record.release() : nullptr;
-}
-
 ViewerImageLists const* PaneImages()
 {
     ViewerApp* app = ViewerApp::Instance();
@@ -214,4 +178,11 @@ int PaneCompareText(char const* a, char const* b)
 int PaneCompareTextCI(char const* a, char const* b)
 {
     return XStrCmpCI(a != nullptr ? a : "", b != nullptr ? b : "");
+}
+
+int PaneCompareCompanionNames(PaneRow const& a, PaneRow const& b)
+{
+    if (a.companion == nullptr || b.companion == nullptr)
+        return (a.companion != nullptr ? 1 : 0) - (b.companion != nullptr ? 1 : 0);
+    return QVDBPerson::CompareFullNameLastFirst(a.companion.get(), b.companion.get());
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "xdbindex.h"
+#include "panerecords.h"
 #include "xdbrecord.h"
 #include "xstring.h"
 #include "xuidatasource.h"
@@ -85,6 +85,8 @@ protected:
     XUIColumn* AddColumn(char const* title, int32_t widthChars, uint32_t flags, int32_t kind);
 
     PaneRow const* ShownRow(int32_t row) const;
+    // The chapter the pane was made for, or null.
+    ChapterView const* Chapter() const { return m_chapter; }
 
 private:
     ChapterView const* m_chapter;
@@ -95,38 +97,6 @@ private:
 };
 
 // --- Helpers of the record panes ---
-
-// Opens a table for reading (with the index that searches will walk: a
-// read-only table opens only its read index) on construction and restores
-// its previous open state and read index on destruction (the safe open and
-// close).
-class PaneTableReader {
-public:
-    explicit PaneTableReader(XDBTable* table, XDBIndex* readIndex = nullptr);
-    ~PaneTableReader();
-    PaneTableReader(PaneTableReader const&) = delete;
-    PaneTableReader& operator=(PaneTableReader const&) = delete;
-
-private:
-    XDBTable* m_table;
-    int32_t m_state;
-    XDBIndex* m_readIndex;
-};
-
-// Calls f(record) with each visible record whose key equals the probe's by
-// compare, in the index's order; f takes ownership of the record it is
-// given (a std::unique_ptr<XDBRecord>&&). The table is open with the index
-// as its read index.
-template <typename F>
-void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f);
-
-// The record of that number of an open table, or null (numbers out of the
-// table and 0xFFFFFFFF give none).
-XDBRecord* PaneGetRecord(XDBTable* table, uint32_t idx);
-
-// The same, but null for a hidden record too: a person kept private is on
-// the card with its Visible flag clear and never shows.
-XDBRecord* PaneGetVisibleRecord(XDBTable* table, uint32_t idx);
 
 // The application's images, null without an application.
 ViewerImageLists const* PaneImages();
@@ -150,16 +120,9 @@ XString PaneLongDate(uint32_t date);
 int PaneCompareText(char const* a, char const* b);
 int PaneCompareTextCI(char const* a, char const* b);
 
-template <typename F>
-void PaneForEachMatch(XDBIndex* index, XDBRecord const& probe, XDBCompareFunc compare, F f)
-{
-    if (index == nullptr)
-        return;
-    XDBIndexSearch search(index);
-    for (std::unique_ptr<XDBRecord> found(search.FindFirstVisibleCustom(&probe, compare)); found;
-         found.reset(search.FindNextVisibleCustom(&probe, compare)))
-        f(std::move(found));
-}
+// Orders two rows by the full names (last, first) of their companion
+// people; rows without a companion first.
+int PaneCompareCompanionNames(PaneRow const& a, PaneRow const& b);
 
 template <typename Companion>
 void OwnedRecordPane::AddOwnedRows(XDBTable* table, XDBIndex* index, XDBRecord& probe, Companion companion)

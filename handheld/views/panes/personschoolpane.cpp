@@ -9,17 +9,6 @@
 #include "xdbcustomfielddef.h"
 #include "xdbownedstring.h"
 
-namespace {
-
-void AppendEntry(XString& text, XString const& entry)
-{
-    if (text.Length() != 0)
-        text += "\r";
-    text += entry;
-}
-
-}  // namespace
-
 PersonSchoolPane::PersonSchoolPane(QVDBSchoolDatabase* school, bool students, DetailSources const& sources)
     : DetailPane("School", sources), m_school(school), m_students(students)
 {
@@ -53,7 +42,7 @@ void PersonSchoolPane::BuildFields(int32_t& counter)
     ForEachOwned(plates, person.GetRecordIdx(), [&](std::unique_ptr<XDBRecord>& record) {
         char const* value = static_cast<XDBOwnedString const&>(*record).GetValue();
         if (value[0] != '\0')
-            AppendEntry(plateText, XString(value));
+            DetailAppendLine(plateText, "\r", value);
     });
     AddField(counter, "License Plate", kFieldFlags, plateText.Get());
 
@@ -77,7 +66,7 @@ void PersonSchoolPane::BuildStudentFields(int32_t& counter)
         XString entry(locker.GetLockerNum());
         if (locker.GetCombo()[0] != '\0')
             entry += XString(" (") + locker.GetCombo() + ")";
-        AppendEntry(lockers, entry);
+        DetailAppendLine(lockers, "\r", entry.Get());
     });
     AddField(counter, "Locker", kFieldFlags, lockers.Get());
     AddField(counter, "Bus In", kFieldFlags, student.GetBusIn());

@@ -5,6 +5,7 @@
 #include "iprogress.h"
 #include "loginstate.h"
 #include "lookuplist.h"
+#include "panecompare.h"
 #include "qvdbbell.h"
 #include "qvdbcalendar.h"
 #include "qvdbclass.h"
@@ -30,11 +31,6 @@
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFF;
-
-int CompareWords(uint32_t a, uint32_t b)
-{
-    return a < b ? -1 : a > b ? 1 : 0;
-}
 
 // Rows lacking a key first (ascending).
 template <class T>
@@ -475,7 +471,7 @@ void SchedulePane::SortRows()
                 bool const lastB = b.period->GetRecordIdx() == 0;
                 if (lastA != lastB)
                     return lastA ? 1 : -1;
-                int const byOrdinal = CompareWords(a.period->GetOrdinal(), b.period->GetOrdinal());
+                int const byOrdinal = PaneCompareValues(a.period->GetOrdinal(), b.period->GetOrdinal());
                 if (byOrdinal != 0)
                     return byOrdinal;
             }
