@@ -18,6 +18,7 @@
 #include "personidpane.h"
 #include "qvdbpersonsection.h"
 #include "qvdbsection.h"
+#include "tarselcardtest.h"
 #include "xdbownedrecord.h"
 #include "wcedriver.h"
 #include "xjpegtestsupport.h"
@@ -105,9 +106,7 @@ protected:
         JPEGBytes const photo = MakeGreyRGBJPEG(222, 304);
         std::ofstream(base + "/school/P2.JPG", std::ios::binary)
             .write(reinterpret_cast<char const*>(photo.data()), std::streamsize(photo.size()));
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + base + "/school' '" +
-                                    CardRoot() + "' >'" + base + "/writer.log' 2>&1";
-        written = std::system(command.c_str()) == 0;
+        written = WriteTarselCard(base + "/school", CardRoot(), base + "/writer.log");
     }
     static void TearDownTestSuite()
     {

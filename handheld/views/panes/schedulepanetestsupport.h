@@ -21,6 +21,7 @@
 #include "rostercache.h"
 #include "schedulepane.h"
 #include "schoollists.h"
+#include "tarselcardtest.h"
 #include "viewertestsupport.h"
 #include "xdate.h"
 #include "xuicolumn.h"
@@ -54,9 +55,8 @@ protected:
         std::string const folder = host + "/school";
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/main.QDE") << extract;
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + folder + "' '" + host +
-                                    "/card' --no-photos >'" + host + "/writer.log' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_TRUE(WriteTarselCard(folder, host + "/card", host + "/writer.log", "--no-photos"))
+            << "card_writer failed: see " << host << "/writer.log";
         return host + "/card";
     }
     void TearDown() override
