@@ -162,7 +162,7 @@ void ViewerApp::GoForward()
 void ViewerApp::Revisit(bool /*moved*/, char const* focus)
 {
     XURI address;
-    m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+    m_suitePrefs.ReadCurrentURI(address);
     address.SetString("FocusControl", focus);
     Navigate(address);
 }
@@ -203,7 +203,7 @@ void ViewerApp::ShowCurrentAddress()
 {
     XURI address;
     if (m_suitePrefs.HasCurrentURI()) {
-        m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+        m_suitePrefs.ReadCurrentURI(address);
     } else {
         BaseAddress(address);
         m_suitePrefs.PushURI(address);
@@ -214,7 +214,7 @@ void ViewerApp::ShowCurrentAddress()
 void ViewerApp::RestoreNewView(ChapterView& view)
 {
     XURI address;
-    m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+    m_suitePrefs.ReadCurrentURI(address);
     RestoreInPhase(view, address);
     m_pageStats.Record(view, m_loadStart);
     m_loadStart = GetTickCount();

@@ -131,7 +131,7 @@ void ViewerApp::ParseCommandLine(XString const& commandLine)
             // The page shown moves to the module's start, keeping its school.
             if (m_suitePrefs.HasCurrentURI()) {
                 XURI address;
-                m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+                m_suitePrefs.ReadCurrentURI(address);
                 if (!(address.host == module->name)) {
                     BaseAddress(address);
                     address.ClearSegments();

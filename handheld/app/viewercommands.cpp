@@ -204,7 +204,7 @@ void ViewerApp::ShowPreferences()
     // screen stays as it is (the user's choice of card kept).
     if (m_cardDB != nullptr && m_suitePrefs.HasCurrentURI()) {
         XURI address;
-        m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+        m_suitePrefs.ReadCurrentURI(address);
         Navigate(address);
     }
 }
