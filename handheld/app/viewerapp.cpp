@@ -90,7 +90,7 @@ ViewerApp::~ViewerApp()
     SaveQuietly(m_suitePrefs);
     SaveQuietly(m_viewerPrefs);
     CloseDatabases();
-    for (int32_t index = 0; index < 3; ++index)
+    for (int32_t index = 0; index < SuitePrefs::kScannerCount; ++index)
         SetScanner(index, nullptr);
     delete m_engine;
     m_engine = nullptr;
