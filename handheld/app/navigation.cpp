@@ -141,7 +141,7 @@ void ViewerApp::GoTo(XURI const& address)
             XURI state;
             int32_t const cur = m_suitePrefs.m_curURINth.m_value;
             m_suitePrefs.ReadURI(cur, state);
-            view->SaveState(state, 3);
+            view->SaveState(state, ChapterView::kFullState);
             m_suitePrefs.WriteURI(cur, state);
         }
     }
