@@ -58,6 +58,11 @@ ModuleInfo const* FindModule(char const* name)
     return nullptr;
 }
 
+int32_t ModuleNth(ModuleInfo const* module)
+{
+    return module == &kModules[kGameModule] ? kGameModule : kViewerModule;
+}
+
 char const* ViewRowChapter(int32_t row)
 {
     return row >= 0 && row < kViewRowCount ? kViewChapters[row] : "";
@@ -171,8 +176,7 @@ void ViewerApp::Navigate(XURI const& address)
 {
     uint32_t const start = GetTickCount();
     if (address.SchemeIs("xui1")) {
-        ModuleInfo const* module = FindModule(address.host.Get());
-        m_moduleNth = module == &Module(kGameModule) ? kGameModule : kViewerModule;
+        m_moduleNth = ModuleNth(FindModule(address.host.Get()));
     } else {
         CloseDatabases();
     }

@@ -127,7 +127,7 @@ void ViewerApp::ParseCommandLine(XString const& commandLine)
     m_startModule = line.ParamValue("a", "");
     if (m_startModule.Length() != 0) {
         if (ModuleInfo const* module = FindModule(m_startModule.Get())) {
-            m_moduleNth = module == &Module(kGameModule) ? kGameModule : kViewerModule;
+            m_moduleNth = ModuleNth(module);
             // The page shown moves to the module's start, keeping its school.
             if (m_suitePrefs.HasCurrentURI()) {
                 XURI address;
