@@ -153,11 +153,7 @@ QVDBSchool* ViewerApp::GetCurrentSchool() const
 {
     if (m_schoolList == nullptr || m_currentSchoolRow < 0)
         return nullptr;
-    std::unique_ptr<XDBRecord> record(m_schoolList->GetRecordAtRow(m_currentSchoolRow));
-    auto* school = dynamic_cast<QVDBSchool*>(record.get());
-    if (school != nullptr)
-        record.release();
-    return school;
+    return m_schoolList->SchoolAtRow(m_currentSchoolRow).release();
 }
 
 void ViewerApp::OpenSchoolData(QVDBSchool const& school)
