@@ -112,11 +112,6 @@ protected:
             return 0;
         return focus != nullptr && GetFocus() == focus->Handle() ? focus->ControlId() : -1;
     }
-    static std::string RectText(XUIRect const& r)
-    {
-        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-               std::to_string(r.bottom);
-    }
     // The rectangle a control was given, or "hidden".
     static std::string Placed(XUIWindow const* control)
     {

@@ -100,9 +100,8 @@ void HomeView::OpenSchool(int32_t gridRow)
     int32_t const row = gridRow - TitleRows();
     if (schools == nullptr || row < 0 || row >= schools->RowCount())
         return;
-    std::unique_ptr<XDBRecord> record(schools->GetRecordAtRow(row));
-    auto const* school = dynamic_cast<QVDBSchool const*>(record.get());
-    if (school == nullptr)
+    std::unique_ptr<QVDBSchool> const school = schools->SchoolAtRow(row);
+    if (!school)
         return;
     XURI address;
     m_app->BaseAddress(address);

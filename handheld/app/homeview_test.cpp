@@ -39,11 +39,6 @@ protected:
         WCEDriver::Tap(point.x, point.y);
         WCEDriver::RunUntilIdle();
     }
-    static std::string RectText(XUIRect const& r)
-    {
-        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-               std::to_string(r.bottom);
-    }
 };
 
 }  // namespace

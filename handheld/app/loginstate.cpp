@@ -3,8 +3,6 @@
 
 #include "loginstate.h"
 
-#include "lookuplist.h"
-
 #include <memory>
 
 #include "lookuplist.h"
@@ -31,7 +29,10 @@ struct ScannerTexts {
     char const* notConnected;
 };
 
-ScannerTexts const kScannerTexts[] = {
+// One slot per scanner preference group.
+constexpr int32_t kScannerCount = SuitePrefs::kScannerCount;
+
+ScannerTexts const kScannerTexts[kScannerCount] = {
     {"ACG RFID Scanner", "Scanner is connected.  Move the scanner over a card to read it.",
      "Insert your scanner and check the 'Connected' check box above to activate it."},
     {"Grabba Scanner", "Grabba scanner is not available on Windows Mobile.",
@@ -41,8 +42,6 @@ ScannerTexts const kScannerTexts[] = {
      "'Direct Data' is checked in SerialMagic Setup->Actions.",
      "The Serial IO scanner could not be detected.  Please activate Serial Magic and restart Quorvel."},
 };
-
-constexpr int32_t kScannerCount = 3;
 
 struct LookupRow {
     char const* name;
@@ -154,11 +153,7 @@ QVDBSchool* ViewerApp::GetCurrentSchool() const
 {
     if (m_schoolList == nullptr || m_currentSchoolRow < 0)
         return nullptr;
-    std::unique_ptr<XDBRecord> record(m_schoolList->GetRecordAtRow(m_currentSchoolRow));
-    auto* school = dynamic_cast<QVDBSchool*>(record.get());
-    if (school != nullptr)
-        record.release();
-    return school;
+    return m_schoolList->SchoolAtRow(m_currentSchoolRow).release();
 }
 
 void ViewerApp::OpenSchoolData(QVDBSchool const& school)

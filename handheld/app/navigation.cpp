@@ -58,6 +58,11 @@ ModuleInfo const* FindModule(char const* name)
     return nullptr;
 }
 
+int32_t ModuleNth(ModuleInfo const* module)
+{
+    return module == &kModules[kGameModule] ? kGameModule : kViewerModule;
+}
+
 char const* ViewRowChapter(int32_t row)
 {
     return row >= 0 && row < kViewRowCount ? kViewChapters[row] : "";
@@ -141,7 +146,7 @@ void ViewerApp::GoTo(XURI const& address)
             XURI state;
             int32_t const cur = m_suitePrefs.m_curURINth.m_value;
             m_suitePrefs.ReadURI(cur, state);
-            view->SaveState(state, 3);
+            view->SaveState(state, ChapterView::kFullState);
             m_suitePrefs.WriteURI(cur, state);
         }
     }
@@ -162,7 +167,7 @@ void ViewerApp::GoForward()
 void ViewerApp::Revisit(bool /*moved*/, char const* focus)
 {
     XURI address;
-    m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+    m_suitePrefs.ReadCurrentURI(address);
     address.SetString("FocusControl", focus);
     Navigate(address);
 }
@@ -171,8 +176,7 @@ void ViewerApp::Navigate(XURI const& address)
 {
     uint32_t const start = GetTickCount();
     if (address.SchemeIs("xui1")) {
-        ModuleInfo const* module = FindModule(address.host.Get());
-        m_moduleNth = module == &Module(kGameModule) ? kGameModule : kViewerModule;
+        m_moduleNth = ModuleNth(FindModule(address.host.Get()));
     } else {
         CloseDatabases();
     }
@@ -203,7 +207,7 @@ void ViewerApp::ShowCurrentAddress()
 {
     XURI address;
     if (m_suitePrefs.HasCurrentURI()) {
-        m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+        m_suitePrefs.ReadCurrentURI(address);
     } else {
         BaseAddress(address);
         m_suitePrefs.PushURI(address);
@@ -214,7 +218,7 @@ void ViewerApp::ShowCurrentAddress()
 void ViewerApp::RestoreNewView(ChapterView& view)
 {
     XURI address;
-    m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+    m_suitePrefs.ReadCurrentURI(address);
     RestoreInPhase(view, address);
     m_pageStats.Record(view, m_loadStart);
     m_loadStart = GetTickCount();

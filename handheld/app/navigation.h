@@ -22,6 +22,8 @@ enum : int32_t { kViewerModule = 0, kGameModule = 1, kModuleCount = 2 };
 ModuleInfo const& Module(int32_t n);
 // The first module whose name equals name exactly (letter case counts).
 ModuleInfo const* FindModule(char const* name);
+// The number of a module of the table; the viewer's for null.
+int32_t ModuleNth(ModuleInfo const* module);
 
 // The chapter views, in the order chapter names are matched (without
 // regard to case); the last row serves every other name.

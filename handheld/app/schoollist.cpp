@@ -68,6 +68,14 @@ void SchoolList::EndRows(int32_t n, int32_t const* columns, XUICell* cells)
     RecordList::EndRows(n, columns, cells);
 }
 
+std::unique_ptr<QVDBSchool> SchoolList::SchoolAtRow(int32_t row) const
+{
+    std::unique_ptr<XDBRecord> record(GetRecordAtRow(row));
+    if (dynamic_cast<QVDBSchool*>(record.get()) == nullptr)
+        return nullptr;
+    return std::unique_ptr<QVDBSchool>(static_cast<QVDBSchool*>(record.release()));
+}
+
 int32_t SchoolList::FindName(XString const& name)
 {
     QVDBSchool key(nullptr);

@@ -6,10 +6,12 @@
 // fields of one record share that cache.
 
 #include <cstdint>
+#include <memory>
 
 #include "recordlist.h"
 
 class QVDBDatabase;
+class QVDBSchool;
 
 class SchoolList : public RecordList {
 public:
@@ -20,6 +22,8 @@ public:
     void GetRow(int32_t row, int32_t n, int32_t const* columns, XUICell* cells) override;
     void EndRows(int32_t n, int32_t const* columns, XUICell* cells) override;
 
+    // A new record of the school at row, null outside the list.
+    std::unique_ptr<QVDBSchool> SchoolAtRow(int32_t row) const;
     // The row of the school named exactly name, -1 when there is none.
     int32_t FindName(XString const& name);
     // The text that a tap on the cell of row and column id pops up; false

@@ -90,7 +90,7 @@ ViewerApp::~ViewerApp()
     SaveQuietly(m_suitePrefs);
     SaveQuietly(m_viewerPrefs);
     CloseDatabases();
-    for (int32_t index = 0; index < 3; ++index)
+    for (int32_t index = 0; index < SuitePrefs::kScannerCount; ++index)
         SetScanner(index, nullptr);
     delete m_engine;
     m_engine = nullptr;
@@ -127,11 +127,11 @@ void ViewerApp::ParseCommandLine(XString const& commandLine)
     m_startModule = line.ParamValue("a", "");
     if (m_startModule.Length() != 0) {
         if (ModuleInfo const* module = FindModule(m_startModule.Get())) {
-            m_moduleNth = module == &Module(kGameModule) ? kGameModule : kViewerModule;
+            m_moduleNth = ModuleNth(module);
             // The page shown moves to the module's start, keeping its school.
             if (m_suitePrefs.HasCurrentURI()) {
                 XURI address;
-                m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+                m_suitePrefs.ReadCurrentURI(address);
                 if (!(address.host == module->name)) {
                     BaseAddress(address);
                     address.ClearSegments();

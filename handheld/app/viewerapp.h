@@ -10,6 +10,7 @@
 
 #include "appwindow.h"
 #include "imagebutton.h"
+#include "loginstate.h"
 #include "navigation.h"
 #include "suiteprefs.h"
 #include "viewerprefs.h"
@@ -216,8 +217,8 @@ private:
     SchoolList* m_schoolList = nullptr;
     QVDBSchoolDatabase* m_schoolDB = nullptr;
     XUIDataSource* m_lookups[kLookupCount] = {};
-    XUIDataSource* m_schoolData[7] = {};
-    Scanner* m_scannerSlots[3] = {};
+    XUIDataSource* m_schoolData[kSchoolListKindCount] = {};
+    Scanner* m_scannerSlots[SuitePrefs::kScannerCount] = {};
     bool m_schoolTablesHeld = false;
     XDBTableSafeOpenInfo m_studentsOpen{};
     XDBTableSafeOpenInfo m_photosOpen{};

@@ -204,7 +204,7 @@ void ViewerApp::ShowPreferences()
     // screen stays as it is (the user's choice of card kept).
     if (m_cardDB != nullptr && m_suitePrefs.HasCurrentURI()) {
         XURI address;
-        m_suitePrefs.ReadURI(m_suitePrefs.m_curURINth.m_value, address);
+        m_suitePrefs.ReadCurrentURI(address);
         Navigate(address);
     }
 }
@@ -315,12 +315,9 @@ bool ViewerApp::LookupScannedID(XString const& code)
         return false;
     // Nobody carries the code: the Search chapter says so.
     XURI address;
-    view->SaveState(address, 3);
+    view->SaveState(address, ChapterView::kFullState);
     address.host = Module(kViewerModule).name;
-    address.ClearSegments();
-    address.SetSegment(0, "Search");
-    address.SetSegment(1, "Default");
-    address.SetSegment(2, "Students");
+    SetViewPath(address, "Search", "Default", "Students");
     address.SetString("RecordSort", students != nullptr ? students->Sorting().Field() : XString(kIDNumberSort));
     address.SetBool("RecordSortDescending", false);
     XString notice;
@@ -335,7 +332,7 @@ void ViewerApp::GoToPerson(RecordList& list, char const* chapter, int32_t row)
 {
     XURI address;
     if (ChapterView* view = CurrentChapterView()) {
-        view->SaveState(address, 0);
+        view->SaveState(address, ChapterView::kBaseState);
     } else {
         BaseAddress(address);
         address.SetString("School", m_suitePrefs.m_school);

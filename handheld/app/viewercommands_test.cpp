@@ -116,19 +116,8 @@ protected:
             SetDeviceCommand(slot, nullptr);
         SetViewCreator(kHomeView, nullptr);
     }
-    void LogIn()
-    {
-        WCEDevice::InsertCard("Storage Card", SampleCard(), true);
-        ASSERT_TRUE(StartApp());
-        ASSERT_TRUE(Login("sample"));
-        WCEDriver::RunUntilIdle();
-    }
-    std::string CurrentEntry() const
-    {
-        XURI address;
-        app->Suite().ReadURI(app->Suite().m_curURINth.m_value, address);
-        return address.ToString().Get();
-    }
+    void LogIn() { LogInTo(SampleCard()); }
+    std::string CurrentEntry() const { return Entry(Cur()); }
     void WriteHelpFile() { WriteHostFile(WCEDevice::Root() + "/files/Windows/Quorvel.htm", "<html></html>"); }
     static std::vector<std::string> Starts() { return WCEDevice::ProcessJournal(); }
 };

@@ -20,6 +20,7 @@
 #include "xuibutton.h"
 #include "xuiedit.h"
 #include "xuinotices.h"
+#include "xuirect.h"
 #include "xuri.h"
 
 class ViewerTest : public WCETestDevice {
@@ -117,6 +118,12 @@ protected:
         return address.ToString().Get();
     }
     int32_t Cur() const { return app->Suite().m_curURINth.m_value; }
+    // "left,top,right,bottom".
+    static std::string RectText(XUIRect const& r)
+    {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    }
 
     OpenScreen* Screen() const { return app != nullptr ? app->CurrentOpenScreen() : nullptr; }
     template <class T>

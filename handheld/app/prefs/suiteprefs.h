@@ -54,6 +54,8 @@ public:
     // [0, URISlotCount) is neither read nor written.
     bool HasCurrentURI() const { return m_curURINth.m_value != -1; }
     void ReadURI(int32_t n, XURI& address);
+    // The entry at Cur; nothing is read while the ring is empty.
+    void ReadCurrentURI(XURI& address) { ReadURI(m_curURINth.m_value, address); }
     void WriteURI(int32_t n, XURI const& address);
     // Cur moves on by one (dropping the entries after it; a full ring drops
     // its oldest) and the address is written there.

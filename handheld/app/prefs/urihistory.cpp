@@ -15,6 +15,12 @@ XString SlotName(int32_t n)
     return name;
 }
 
+// The slot after n in a ring of count slots.
+int32_t NextSlot(int32_t n, int32_t count)
+{
+    return n + 1 >= count ? 0 : n + 1;
+}
+
 }  // namespace
 
 void SuitePrefs::ReadURI(int32_t n, XURI& address)
@@ -39,13 +45,10 @@ void SuitePrefs::PushURI(XURI const& address)
     if (m_curURINth.m_value == -1) {
         m_curURINth.m_value = m_lastURINth.m_value = m_firstURINth.m_value = 0;
     } else {
-        int32_t const next = m_curURINth.m_value + 1;
-        m_curURINth.m_value = next >= count ? 0 : next;
+        m_curURINth.m_value = NextSlot(m_curURINth.m_value, count);
         m_lastURINth.m_value = m_curURINth.m_value;
-        if (m_curURINth.m_value == m_firstURINth.m_value) {
-            int32_t const first = m_firstURINth.m_value + 1;
-            m_firstURINth.m_value = first >= count ? 0 : first;
-        }
+        if (m_curURINth.m_value == m_firstURINth.m_value)
+            m_firstURINth.m_value = NextSlot(m_firstURINth.m_value, count);
     }
     WriteURI(m_curURINth.m_value, address);
 }
@@ -74,7 +77,6 @@ bool SuitePrefs::StepForward()
 {
     if (!CanGoForward())
         return false;
-    int32_t const next = m_curURINth.m_value + 1;
-    m_curURINth.m_value = next >= m_uriSlotCount.m_value ? 0 : next;
+    m_curURINth.m_value = NextSlot(m_curURINth.m_value, m_uriSlotCount.m_value);
     return true;
 }
