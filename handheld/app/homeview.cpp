@@ -119,13 +119,9 @@ bool HomeView::OnKey(XUIKeyEvent const& event)
         SetFocusChild(m_grid, 0);
         return true;
     }
-    XString before;
-    edit->GetText(before);
+    // A changed text tells the view (EN_CHANGE), which finds it.
     if (!edit->ProcessKey(event))
         return false;
-    XString after;
-    if (edit->GetText(after) != before)
-        FindTyped();
     SetFocusChild(edit, 0);
     return true;
 }

@@ -263,13 +263,9 @@ bool SearchResultsPage::OnKey(XUIKeyEvent const& event)
     RecordColumn const* field = m_list != nullptr ? m_list->CurrentSortColumn() : nullptr;
     if (field == nullptr || field->DateSetter() != nullptr || field->TextString() < 0)
         return false;
-    XString before;
-    edit->GetText(before);
+    // A changed text tells the view (EN_CHANGE), which searches for it.
     if (!edit->ProcessKey(event))
         return false;
-    XString after;
-    if (edit->GetText(after) != before)
-        SearchForText(after);
     m_view->SetFocusChild(edit, 0);
     return true;
 }
