@@ -211,10 +211,15 @@ XUIDataSource* ViewerApp::SchoolData(int32_t kind) const
     return kind >= 0 && kind < kSchoolListKindCount ? m_schoolData[kind] : nullptr;
 }
 
-bool ViewerApp::HasUsableCalendar() const
+QVDBCalendar const* ViewerApp::CurrentCalendar() const
 {
     auto const* holder = dynamic_cast<CalendarHolder const*>(SchoolData(kCalendarContext));
-    QVDBCalendar const* calendar = holder != nullptr ? holder->CurrentCalendar() : nullptr;
+    return holder != nullptr ? holder->CurrentCalendar() : nullptr;
+}
+
+bool ViewerApp::HasUsableCalendar() const
+{
+    QVDBCalendar const* calendar = CurrentCalendar();
     if (calendar == nullptr || !calendar->GetHasDateTimeSchedule())
         return false;
     uint32_t const days = calendar->GetDateRange();

@@ -106,8 +106,11 @@ public:
     XUIDataSource* Lookup(int32_t n) const { return n >= 0 && n < kLookupCount ? m_lookups[n] : nullptr; }
     XUIDataSource* SchoolData(int32_t kind) const;
     bool SchoolTablesHeld() const { return m_schoolTablesHeld; }
-    // The calendar context's current calendar has a date and time schedule
-    // and a range of 1 to 499 days; false without a context or calendar.
+    // The calendar context's current calendar; null without a context or
+    // calendar.
+    QVDBCalendar const* CurrentCalendar() const;
+    // The current calendar has a date and time schedule and a range of 1 to
+    // 499 days; false without a context or calendar.
     bool HasUsableCalendar() const;
     // 32795 (a volume arrived) and 32796 (one was removed).
     void OnCardEvent(UINT kind);

@@ -105,9 +105,7 @@ void GradesPane::Bind(XDBRecord const* record)
 QVDBCalendar const* GradesPane::Calendar() const
 {
     ViewerApp* app = ViewerApp::Instance();
-    auto const* holder =
-        app != nullptr ? dynamic_cast<CalendarHolder const*>(app->SchoolData(kCalendarContext)) : nullptr;
-    return holder != nullptr ? holder->CurrentCalendar() : nullptr;
+    return app != nullptr ? app->CurrentCalendar() : nullptr;
 }
 
 uint32_t GradesPane::SlotCount() const

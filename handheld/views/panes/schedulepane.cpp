@@ -65,10 +65,7 @@ PaneSources PaneSources::OfApp(ViewerApp& app)
         sources.lookups[n] = dynamic_cast<LookupList*>(app.Lookup(n));
     sources.calendarContext = app.SchoolData(kCalendarContext);
     ViewerApp* application = &app;
-    sources.calendar = [application]() -> QVDBCalendar const* {
-        auto const* holder = dynamic_cast<CalendarHolder const*>(application->SchoolData(kCalendarContext));
-        return holder != nullptr ? holder->CurrentCalendar() : nullptr;
-    };
+    sources.calendar = [application]() { return application->CurrentCalendar(); };
     sources.usableCalendar = [application]() { return application->HasUsableCalendar(); };
     return sources;
 }
