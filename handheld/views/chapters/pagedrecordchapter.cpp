@@ -154,8 +154,7 @@ void PagedRecordChapter::SetDefaultTabImage(XUIImage const* list, int32_t count,
     for (int32_t n = 0; n < tabs->TabCount(); ++n) {
         XUIColumn* tab = tabs->Tabs().Column(n);
         if (tab->Kind() == kDefaultSlot)
-            tab->SetHeaderImage(list != nullptr && index >= 0 && index < count ? const_cast<XUIImage*>(&list[index])
-                                                                               : nullptr);
+            tab->SetHeaderImage(TabImage(list, count, index));
     }
     tabs->Invalidate(0);
 }

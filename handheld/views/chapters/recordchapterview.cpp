@@ -79,16 +79,13 @@ void RecordChapterView::SetGroupTabIcons(XUIImage const* defaults, int32_t defau
     if (tabs == nullptr || app == nullptr)
         return;
     ViewerImageLists const& images = app->Images();
-    auto image = [](XUIImage const* list, int32_t count, int32_t index) {
-        return list != nullptr && index >= 0 && index < count ? const_cast<XUIImage*>(&list[index]) : nullptr;
-    };
     for (int32_t n = 0; n < tabs->TabCount(); ++n) {
         XUIColumn* tab = tabs->Tabs().Column(n);
         switch (tab->Kind()) {
-        case kConductSlot: tab->SetHeaderImage(image(images.conduct, kConductImageCount, conductIndex)); break;
-        case kMedicalSlot: tab->SetHeaderImage(image(images.medical, kImageCount, medicalIndex)); break;
-        case kNoteSlot: tab->SetHeaderImage(image(images.note, kImageCount, noteIndex)); break;
-        default: tab->SetHeaderImage(image(defaults, kImageCount, defaultIndex)); break;
+        case kConductSlot: tab->SetHeaderImage(TabImage(images.conduct, kConductImageCount, conductIndex)); break;
+        case kMedicalSlot: tab->SetHeaderImage(TabImage(images.medical, kImageCount, medicalIndex)); break;
+        case kNoteSlot: tab->SetHeaderImage(TabImage(images.note, kImageCount, noteIndex)); break;
+        default: tab->SetHeaderImage(TabImage(defaults, kImageCount, defaultIndex)); break;
         }
     }
     tabs->Invalidate(0);
