@@ -3,8 +3,10 @@
 #include "detailpane.h"
 #include "ownedrecordpane.h"
 #include "recordchapterview.h"
+#include "recordpagesupport.h"
 #include "viewerprefs.h"
 #include "xuicolumn.h"
+#include "xuicombobox.h"
 #include "xuigrid.h"
 #include "xuilistbox.h"
 #include "xuimessages.h"
@@ -208,6 +210,17 @@ XString& GridPage::CellDetail(int32_t row, XUIColumn const& column, XString& out
     if (auto const* pane = PaneAs<OwnedRecordPane>())
         return pane->DetailText(row, column.Kind(), out);
     return Pane()->GetCellText(row, column.Index(), out);
+}
+
+void GridPage::TakeStripChoice(bool second, StringPref& stored, std::function<void(int32_t)> const& choose)
+{
+    RecordChapterView* chapter = Chapter();
+    XUIComboBox* combo = chapter == nullptr ? nullptr : second ? chapter->SecondCombo() : chapter->FirstCombo();
+    if (!TakeComboChoice(combo, stored))
+        return;
+    choose(combo->GetSelection());
+    UpdatePane();
+    PlaceCell();
 }
 
 void GridPage::PopupText(char const* text)

@@ -12,12 +12,14 @@
 // UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "chapterview.h"
 
 class ChapterPrefs;
 class GridStatePref;
+class StringPref;
 class RecordChapterView;
 class XDBRecord;
 class XUIColumn;
@@ -113,6 +115,10 @@ protected:
     // cell's text.
     virtual XString& CellDetail(int32_t row, XUIColumn const& column, XString& out);
     void PopupText(char const* text);
+    // A choice confirmed in the strip's first or second combo box: when its
+    // text differs from stored it is stored, choose gets the selected entry
+    // and the pane is loaded again at the stored cell.
+    void TakeStripChoice(bool second, StringPref& stored, std::function<void(int32_t)> const& choose);
     // The stored sort into the pane, the stored cell onto the grid.
     void ApplySort();
     void PlaceCell();
