@@ -56,15 +56,13 @@ void SchedulePage::SaveState(XURI& address, int32_t kind)
 
 void SchedulePage::Activate(XURI const& address)
 {
+    RecordPage::Activate(address);
     ViewerApp* app = ViewerApp::Instance();
     RecordChapterView* chapter = Chapter();
     SchedulePane* pane = Schedule();
-    if (app == nullptr || chapter == nullptr || pane == nullptr) {
-        RecordPage::Activate(address);
+    if (app == nullptr || chapter == nullptr || pane == nullptr)
         return;
-    }
     ViewerPrefs& viewer = app->Viewer();
-    RecordPage::Activate(address);
     XUIDataSource* context = app->SchoolData(kCalendarContext);
     if (context != nullptr)
         context->Update(chapter->Progress());
