@@ -204,12 +204,6 @@ void ContactsPage::ResetPane()
         m_list->Reset();
 }
 
-void ContactsPage::OnCellTap(XUINotifyData const& cell)
-{
-    if (Chapter() != nullptr && Control() != nullptr)
-        Chapter()->OpenLinkedCell(*Control(), cell);
-}
-
 // --- ConductIncidentsPage ---
 
 void ConductIncidentsPage::OnDataTap(int32_t row, XUIColumn const& column)

@@ -66,7 +66,6 @@ public:
     void SaveState(XURI& address, int32_t kind) override;
     void Activate(XURI const& address) override;
     void ResetPane() override;
-    void OnCellTap(XUINotifyData const& cell) override;
 
     // The combo box and the list pane, the detail pane on the draw area.
     void MakeCombo();

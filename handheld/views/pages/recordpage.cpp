@@ -58,7 +58,11 @@ void RecordPage::ResetPane()
         m_pane->Reset();
 }
 
-void RecordPage::OnCellTap(XUINotifyData const& /*cell*/) {}
+void RecordPage::OnCellTap(XUINotifyData const& cell)
+{
+    if (Chapter() != nullptr && m_control != nullptr)
+        Chapter()->OpenLinkedCell(*m_control, cell);
+}
 
 RecordChapterView* RecordPage::Chapter() const
 {
@@ -250,10 +254,4 @@ void DetailPage::Redraw()
     UpdatePane();
     if (auto* area = dynamic_cast<XUIScrollingDrawArea*>(Control()))
         area->Invalidate(0);
-}
-
-void DetailPage::OnCellTap(XUINotifyData const& cell)
-{
-    if (Chapter() != nullptr && Control() != nullptr)
-        Chapter()->OpenLinkedCell(*Control(), cell);
 }

@@ -47,7 +47,8 @@ public:
     void Activate(XURI const& address) override;
     // Marks the pane for a load.
     virtual void ResetPane();
-    // A cell tap that the chapter's control posted.
+    // A cell tap that the chapter's control posted: the base opens what a
+    // detail pane's linked cell names.
     virtual void OnCellTap(XUINotifyData const& cell);
 
     void ShowStrips();
@@ -144,7 +145,6 @@ class DetailPage : public RecordPage {
 public:
     DetailPage(PageGroup* group, char const* name, char const* helpTopic, ChapterPrefs& prefs);
     void Activate(XURI const& address) override;
-    void OnCellTap(XUINotifyData const& cell) override;
     void SetDetailPane(std::unique_ptr<XUIDataSource> pane) { SetPane(std::move(pane)); }
     void Redraw();
 };
