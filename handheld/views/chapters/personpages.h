@@ -77,6 +77,10 @@ public:
     ContactsListPane* List() const { return m_list.get(); }
 
 private:
+    // The detail pane lets go of the list's record it shows, before the list
+    // is bound again, reset or gone.
+    void UnbindDetail();
+
     XUIComboBox* m_combo = nullptr;
     std::unique_ptr<ContactsListPane> m_list;
 };
