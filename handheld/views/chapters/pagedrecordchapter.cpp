@@ -139,6 +139,11 @@ bool PagedRecordChapter::RestorePanes(XURI const& address, std::function<void()>
     return false;
 }
 
+QVDBSchoolDatabase* PagedRecordChapter::SchoolDB() const
+{
+    return m_app != nullptr ? m_app->SchoolDB() : nullptr;
+}
+
 int32_t PagedRecordChapter::ContextCalendar() const
 {
     auto const* context = m_app != nullptr ? dynamic_cast<CalendarContext const*>(m_app->SchoolData(kCalendarContext))
