@@ -60,15 +60,12 @@ void RecordChapterView::UpdateGroupTabs(uint32_t importedFields)
     if (GroupTabBar() != nullptr)
         GroupTabBar()->RemoveAllTabs();
     ViewerImageLists const* images = app != nullptr ? &app->Images() : nullptr;
-    auto list = [images](XUIImage const(ViewerImageLists::*member)[kImageCount]) {
-        return images != nullptr ? &(images->*member)[0] : nullptr;
-    };
-    MakeGroupTab(kConductSlot, (importedFields & 4) != 0, "Conduct",
-                 images != nullptr ? images->conduct : nullptr, kConductImageCount, 2);
-    MakeGroupTab(kMedicalSlot, (importedFields & 2) != 0, "Medical", list(&ViewerImageLists::medical), kImageCount,
-                 0);
-    MakeGroupTab(kNoteSlot, (importedFields & 1) != 0, "Note", list(&ViewerImageLists::note), kImageCount, 0);
-    MakeGroupTab(kDefaultSlot, true, "Default", list(&ViewerImageLists::defaults), kImageCount, 0);
+    bool const have = images != nullptr;
+    MakeGroupTab(kConductSlot, (importedFields & 4) != 0, "Conduct", have ? images->conduct : nullptr,
+                 kConductImageCount, 2);
+    MakeGroupTab(kMedicalSlot, (importedFields & 2) != 0, "Medical", have ? images->medical : nullptr, kImageCount, 0);
+    MakeGroupTab(kNoteSlot, (importedFields & 1) != 0, "Note", have ? images->note : nullptr, kImageCount, 0);
+    MakeGroupTab(kDefaultSlot, true, "Default", have ? images->defaults : nullptr, kImageCount, 0);
 }
 
 void RecordChapterView::SetGroupTabIcons(XUIImage const* defaults, int32_t defaultIndex, int32_t noteIndex,
