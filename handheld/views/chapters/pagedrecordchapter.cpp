@@ -139,6 +139,11 @@ bool PagedRecordChapter::RestorePanes(XURI const& address, std::function<void()>
     return false;
 }
 
+QVDBSchoolDatabase* PagedRecordChapter::SchoolDB() const
+{
+    return m_app != nullptr ? m_app->SchoolDB() : nullptr;
+}
+
 int32_t PagedRecordChapter::ContextCalendar() const
 {
     auto const* context = m_app != nullptr ? dynamic_cast<CalendarContext const*>(m_app->SchoolData(kCalendarContext))
@@ -154,8 +159,7 @@ void PagedRecordChapter::SetDefaultTabImage(XUIImage const* list, int32_t count,
     for (int32_t n = 0; n < tabs->TabCount(); ++n) {
         XUIColumn* tab = tabs->Tabs().Column(n);
         if (tab->Kind() == kDefaultSlot)
-            tab->SetHeaderImage(list != nullptr && index >= 0 && index < count ? const_cast<XUIImage*>(&list[index])
-                                                                               : nullptr);
+            tab->SetHeaderImage(TabImage(list, count, index));
     }
     tabs->Invalidate(0);
 }

@@ -12,6 +12,7 @@
 
 #include "recordchapterview.h"
 
+class QVDBSchoolDatabase;
 class RecordPage;
 class ViewerApp;
 class XUIGrid;
@@ -57,6 +58,8 @@ protected:
     // the view needs a reload, else every pane reset when the record
     // changed. Answers whether the panes were rebuilt or reset.
     bool RestorePanes(XURI const& address, std::function<void()> const& rebuild);
+    // The open school's database, null without one.
+    QVDBSchoolDatabase* SchoolDB() const;
     // The calendar the application's calendar context has selected (-1).
     int32_t ContextCalendar() const;
     // The Default tab's picture: entry index of list (count entries).

@@ -120,12 +120,11 @@ void PersonChapterView::OnCreate()
 
 void PersonChapterView::BuildPanes()
 {
-    ViewerApp* app = App();
-    QVDBSchoolDatabase* db = app != nullptr ? app->SchoolDB() : nullptr;
+    QVDBSchoolDatabase* db = SchoolDB();
     m_roster.EmptySections();
     if (db == nullptr)
         return;
-    DetailSources const sources = DetailSources::OfApp(*app);
+    DetailSources const sources = DetailSources::OfApp(*App());
     bool const s = m_students;
     m_id->SetDetailPane(std::make_unique<PersonIdPane>(db, s ? db->m_STUD_CUST : db->m_STAF_CUST,
                                                        s ? db->m_STUD_PHOT : db->m_STAF_PHOT, sources));

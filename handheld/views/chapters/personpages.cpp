@@ -121,7 +121,12 @@ ContactsPage::~ContactsPage()
     if (m_combo != nullptr)
         m_combo->SetDataSource(nullptr);
     // The detail pane goes with the base, after the list whose records it
-    // shows: unbind it first.
+    // shows.
+    UnbindDetail();
+}
+
+void ContactsPage::UnbindDetail()
+{
     if (auto* detail = PaneAs<ContactDetailPane>())
         detail->Bind(nullptr, false);
 }
@@ -164,8 +169,7 @@ void ContactsPage::Activate(XURI const& address)
     if (m_list == nullptr || m_combo == nullptr)
         return;
     ChapterPrefs& prefs = Prefs();
-    if (auto* detail = PaneAs<ContactDetailPane>())
-        detail->Bind(nullptr, false);
+    UnbindDetail();
     m_list->Bind(CurrentRecord());
     m_combo->SetDataSource(m_list.get());
     prefs.m_contactString = address.GetString("ContactString", prefs.m_contactString);
@@ -197,17 +201,10 @@ void ContactsPage::OnContactPicked()
 
 void ContactsPage::ResetPane()
 {
-    if (auto* detail = PaneAs<ContactDetailPane>())
-        detail->Bind(nullptr, false);
+    UnbindDetail();
     RecordPage::ResetPane();
     if (m_list != nullptr)
         m_list->Reset();
-}
-
-void ContactsPage::OnCellTap(XUINotifyData const& cell)
-{
-    if (Chapter() != nullptr && Control() != nullptr)
-        Chapter()->OpenLinkedCell(*Control(), cell);
 }
 
 // --- ConductIncidentsPage ---

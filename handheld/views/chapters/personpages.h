@@ -66,7 +66,6 @@ public:
     void SaveState(XURI& address, int32_t kind) override;
     void Activate(XURI const& address) override;
     void ResetPane() override;
-    void OnCellTap(XUINotifyData const& cell) override;
 
     // The combo box and the list pane, the detail pane on the draw area.
     void MakeCombo();
@@ -78,6 +77,10 @@ public:
     ContactsListPane* List() const { return m_list.get(); }
 
 private:
+    // The detail pane lets go of the list's record it shows, before the list
+    // is bound again, reset or gone.
+    void UnbindDetail();
+
     XUIComboBox* m_combo = nullptr;
     std::unique_ptr<ContactsListPane> m_list;
 };

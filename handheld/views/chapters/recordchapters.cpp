@@ -37,11 +37,6 @@ int32_t Severity(uint32_t word)
     return int32_t(word);
 }
 
-QVDBSchoolDatabase* SchoolDB(ViewerApp* app)
-{
-    return app != nullptr ? app->SchoolDB() : nullptr;
-}
-
 ChapterPrefs& PrefsOf(ViewerApp* app, int32_t chapter)
 {
     return app->Viewer().Chapter(chapter);
@@ -93,7 +88,7 @@ void ClassChapterView::EmptyCaches()
 void ClassChapterView::BuildPanes()
 {
     EmptyCaches();
-    QVDBSchoolDatabase* db = SchoolDB(App());
+    QVDBSchoolDatabase* db = SchoolDB();
     if (db == nullptr)
         return;
     m_id->SetDetailPane(std::make_unique<ClassDetailPane>(db, DetailSources::OfApp(*App())));
@@ -110,7 +105,7 @@ void ClassChapterView::ReadSection()
         return;
     m_section.reset();
     m_sectionClass = number;
-    QVDBSchoolDatabase* db = SchoolDB(App());
+    QVDBSchoolDatabase* db = SchoolDB();
     if (current == nullptr || db == nullptr)
         return;
     PaneTableReader read(db->m_SECT);
@@ -164,7 +159,7 @@ void IncidentChapterView::OnCreate()
 
 void IncidentChapterView::BuildPanes()
 {
-    QVDBSchoolDatabase* db = SchoolDB(App());
+    QVDBSchoolDatabase* db = SchoolDB();
     if (db == nullptr)
         return;
     m_id->SetDetailPane(std::make_unique<IncidentDetailPane>(db, DetailSources::OfApp(*App())));
@@ -216,7 +211,7 @@ void OutcomeChapterView::OnCreate()
 
 void OutcomeChapterView::BuildPanes()
 {
-    QVDBSchoolDatabase* db = SchoolDB(App());
+    QVDBSchoolDatabase* db = SchoolDB();
     if (db == nullptr)
         return;
     m_id->SetDetailPane(std::make_unique<OutcomeDetailPane>(db, DetailSources::OfApp(*App())));

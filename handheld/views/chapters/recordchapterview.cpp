@@ -60,15 +60,12 @@ void RecordChapterView::UpdateGroupTabs(uint32_t importedFields)
     if (GroupTabBar() != nullptr)
         GroupTabBar()->RemoveAllTabs();
     ViewerImageLists const* images = app != nullptr ? &app->Images() : nullptr;
-    auto list = [images](XUIImage const(ViewerImageLists::*member)[kImageCount]) {
-        return images != nullptr ? &(images->*member)[0] : nullptr;
-    };
-    MakeGroupTab(kConductSlot, (importedFields & 4) != 0, "Conduct",
-                 images != nullptr ? images->conduct : nullptr, kConductImageCount, 2);
-    MakeGroupTab(kMedicalSlot, (importedFields & 2) != 0, "Medical", list(&ViewerImageLists::medical), kImageCount,
-                 0);
-    MakeGroupTab(kNoteSlot, (importedFields & 1) != 0, "Note", list(&ViewerImageLists::note), kImageCount, 0);
-    MakeGroupTab(kDefaultSlot, true, "Default", list(&ViewerImageLists::defaults), kImageCount, 0);
+    bool const have = images != nullptr;
+    MakeGroupTab(kConductSlot, (importedFields & 4) != 0, "Conduct", have ? images->conduct : nullptr,
+                 kConductImageCount, 2);
+    MakeGroupTab(kMedicalSlot, (importedFields & 2) != 0, "Medical", have ? images->medical : nullptr, kImageCount, 0);
+    MakeGroupTab(kNoteSlot, (importedFields & 1) != 0, "Note", have ? images->note : nullptr, kImageCount, 0);
+    MakeGroupTab(kDefaultSlot, true, "Default", have ? images->defaults : nullptr, kImageCount, 0);
 }
 
 void RecordChapterView::SetGroupTabIcons(XUIImage const* defaults, int32_t defaultIndex, int32_t noteIndex,
@@ -79,16 +76,13 @@ void RecordChapterView::SetGroupTabIcons(XUIImage const* defaults, int32_t defau
     if (tabs == nullptr || app == nullptr)
         return;
     ViewerImageLists const& images = app->Images();
-    auto image = [](XUIImage const* list, int32_t count, int32_t index) {
-        return list != nullptr && index >= 0 && index < count ? const_cast<XUIImage*>(&list[index]) : nullptr;
-    };
     for (int32_t n = 0; n < tabs->TabCount(); ++n) {
         XUIColumn* tab = tabs->Tabs().Column(n);
         switch (tab->Kind()) {
-        case kConductSlot: tab->SetHeaderImage(image(images.conduct, kConductImageCount, conductIndex)); break;
-        case kMedicalSlot: tab->SetHeaderImage(image(images.medical, kImageCount, medicalIndex)); break;
-        case kNoteSlot: tab->SetHeaderImage(image(images.note, kImageCount, noteIndex)); break;
-        default: tab->SetHeaderImage(image(defaults, kImageCount, defaultIndex)); break;
+        case kConductSlot: tab->SetHeaderImage(TabImage(images.conduct, kConductImageCount, conductIndex)); break;
+        case kMedicalSlot: tab->SetHeaderImage(TabImage(images.medical, kImageCount, medicalIndex)); break;
+        case kNoteSlot: tab->SetHeaderImage(TabImage(images.note, kImageCount, noteIndex)); break;
+        default: tab->SetHeaderImage(TabImage(defaults, kImageCount, defaultIndex)); break;
         }
     }
     tabs->Invalidate(0);

@@ -260,7 +260,11 @@ void RecordView::MakeGroupTab(int32_t slot, bool enabled, char const* name, XUII
         return;
     auto* tab = new XUIColumn(&GroupTabBar()->Tabs(), name, kGroupTabWidth, kGroupTabFlags);
     tab->SetKind(slot);
+    tab->SetHeaderImage(TabImage(images, count, index));
+}
+
+XUIImage* RecordView::TabImage(XUIImage const* images, int32_t count, int32_t index)
+{
     // The tab only draws the application's image.
-    tab->SetHeaderImage(images != nullptr && index >= 0 && index < count ? const_cast<XUIImage*>(&images[index])
-                                                                         : nullptr);
+    return images != nullptr && index >= 0 && index < count ? const_cast<XUIImage*>(&images[index]) : nullptr;
 }

@@ -67,6 +67,9 @@ public:
     // entries; none outside them) and carrying the slot.
     void MakeGroupTab(int32_t slot, bool enabled, char const* name, XUIImage const* images, int32_t count,
                       int32_t index);
+    // Entry index of images (count entries) as a tab's header picture; null
+    // without images or outside them.
+    static XUIImage* TabImage(XUIImage const* images, int32_t count, int32_t index);
 
     ChapterPrefs* Prefs() const { return m_prefs; }
     RecordList* List() const { return m_list; }

@@ -3,8 +3,10 @@
 #include "detailpane.h"
 #include "ownedrecordpane.h"
 #include "recordchapterview.h"
+#include "recordpagesupport.h"
 #include "viewerprefs.h"
 #include "xuicolumn.h"
+#include "xuicombobox.h"
 #include "xuigrid.h"
 #include "xuilistbox.h"
 #include "xuimessages.h"
@@ -56,7 +58,11 @@ void RecordPage::ResetPane()
         m_pane->Reset();
 }
 
-void RecordPage::OnCellTap(XUINotifyData const& /*cell*/) {}
+void RecordPage::OnCellTap(XUINotifyData const& cell)
+{
+    if (Chapter() != nullptr && m_control != nullptr)
+        Chapter()->OpenLinkedCell(*m_control, cell);
+}
 
 RecordChapterView* RecordPage::Chapter() const
 {
@@ -210,6 +216,17 @@ XString& GridPage::CellDetail(int32_t row, XUIColumn const& column, XString& out
     return Pane()->GetCellText(row, column.Index(), out);
 }
 
+void GridPage::TakeStripChoice(bool second, StringPref& stored, std::function<void(int32_t)> const& choose)
+{
+    RecordChapterView* chapter = Chapter();
+    XUIComboBox* combo = chapter == nullptr ? nullptr : second ? chapter->SecondCombo() : chapter->FirstCombo();
+    if (!TakeComboChoice(combo, stored))
+        return;
+    choose(combo->GetSelection());
+    UpdatePane();
+    PlaceCell();
+}
+
 void GridPage::PopupText(char const* text)
 {
     RecordChapterView* chapter = Chapter();
@@ -237,10 +254,4 @@ void DetailPage::Redraw()
     UpdatePane();
     if (auto* area = dynamic_cast<XUIScrollingDrawArea*>(Control()))
         area->Invalidate(0);
-}
-
-void DetailPage::OnCellTap(XUINotifyData const& cell)
-{
-    if (Chapter() != nullptr && Control() != nullptr)
-        Chapter()->OpenLinkedCell(*Control(), cell);
 }

@@ -12,12 +12,14 @@
 // UI thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "chapterview.h"
 
 class ChapterPrefs;
 class GridStatePref;
+class StringPref;
 class RecordChapterView;
 class XDBRecord;
 class XUIColumn;
@@ -45,7 +47,8 @@ public:
     void Activate(XURI const& address) override;
     // Marks the pane for a load.
     virtual void ResetPane();
-    // A cell tap that the chapter's control posted.
+    // A cell tap that the chapter's control posted: the base opens what a
+    // detail pane's linked cell names.
     virtual void OnCellTap(XUINotifyData const& cell);
 
     void ShowStrips();
@@ -113,6 +116,10 @@ protected:
     // cell's text.
     virtual XString& CellDetail(int32_t row, XUIColumn const& column, XString& out);
     void PopupText(char const* text);
+    // A choice confirmed in the strip's first or second combo box: when its
+    // text differs from stored it is stored, choose gets the selected entry
+    // and the pane is loaded again at the stored cell.
+    void TakeStripChoice(bool second, StringPref& stored, std::function<void(int32_t)> const& choose);
     // The stored sort into the pane, the stored cell onto the grid.
     void ApplySort();
     void PlaceCell();
@@ -138,7 +145,6 @@ class DetailPage : public RecordPage {
 public:
     DetailPage(PageGroup* group, char const* name, char const* helpTopic, ChapterPrefs& prefs);
     void Activate(XURI const& address) override;
-    void OnCellTap(XUINotifyData const& cell) override;
     void SetDetailPane(std::unique_ptr<XUIDataSource> pane) { SetPane(std::move(pane)); }
     void Redraw();
 };

@@ -56,15 +56,13 @@ void SchedulePage::SaveState(XURI& address, int32_t kind)
 
 void SchedulePage::Activate(XURI const& address)
 {
+    RecordPage::Activate(address);
     ViewerApp* app = ViewerApp::Instance();
     RecordChapterView* chapter = Chapter();
     SchedulePane* pane = Schedule();
-    if (app == nullptr || chapter == nullptr || pane == nullptr) {
-        RecordPage::Activate(address);
+    if (app == nullptr || chapter == nullptr || pane == nullptr)
         return;
-    }
     ViewerPrefs& viewer = app->Viewer();
-    RecordPage::Activate(address);
     XUIDataSource* context = app->SchoolData(kCalendarContext);
     if (context != nullptr)
         context->Update(chapter->Progress());
@@ -118,23 +116,17 @@ void SchedulePage::Activate(XURI const& address)
 void SchedulePage::OnTermChanged()
 {
     ViewerApp* app = ViewerApp::Instance();
-    XUIComboBox* combo = Chapter() != nullptr ? Chapter()->FirstCombo() : nullptr;
-    if (app == nullptr || Schedule() == nullptr || !TakeComboChoice(combo, app->Viewer().m_scheduleTerm))
-        return;
-    Schedule()->SetTerm(combo->GetSelection());
-    UpdatePane();
-    PlaceCell();
+    SchedulePane* pane = Schedule();
+    if (app != nullptr && pane != nullptr)
+        TakeStripChoice(false, app->Viewer().m_scheduleTerm, [pane](int32_t term) { pane->SetTerm(term); });
 }
 
 void SchedulePage::OnDayChanged()
 {
     ViewerApp* app = ViewerApp::Instance();
-    XUIComboBox* combo = Chapter() != nullptr ? Chapter()->SecondCombo() : nullptr;
-    if (app == nullptr || Schedule() == nullptr || !TakeComboChoice(combo, app->Viewer().m_scheduleDay))
-        return;
-    Schedule()->SetDay(combo->GetSelection());
-    UpdatePane();
-    PlaceCell();
+    SchedulePane* pane = Schedule();
+    if (app != nullptr && pane != nullptr)
+        TakeStripChoice(true, app->Viewer().m_scheduleDay, [pane](int32_t day) { pane->SetDay(day); });
 }
 
 void SchedulePage::OnDateChanged()
@@ -317,13 +309,9 @@ void AttendancePage::AfterSortTap()
 void AttendancePage::OnFilterChanged()
 {
     ViewerApp* app = ViewerApp::Instance();
-    XUIComboBox* combo = Chapter() != nullptr ? Chapter()->FirstCombo() : nullptr;
     auto* pane = PaneAs<AttendancePane>();
-    if (app == nullptr || pane == nullptr || !TakeComboChoice(combo, app->Viewer().m_attFilter))
-        return;
-    pane->SetFilter(combo->GetSelection());
-    UpdatePane();
-    PlaceCell();
+    if (app != nullptr && pane != nullptr)
+        TakeStripChoice(false, app->Viewer().m_attFilter, [pane](int32_t filter) { pane->SetFilter(filter); });
 }
 
 void AttendancePage::OnDataTap(int32_t row, XUIColumn const& column)
