@@ -77,7 +77,7 @@ void SchedulePage::Activate(XURI const& address)
     XUIDatePicker* picker = chapter->DatePicker();
     XDate date = address.GetDate("SchedDate", viewer.m_date.m_value);
     if (picker != nullptr) {
-        if (QVDBCalendar const* calendar = CurrentContextCalendar())
+        if (QVDBCalendar const* calendar = app->CurrentCalendar())
             picker->SetRange(XDate(calendar->GetUInt32(QVDBCalendar::kCalStartDate)),
                              XDate(calendar->GetUInt32(QVDBCalendar::kCalEndDate)));
         if (!date.IsNull())

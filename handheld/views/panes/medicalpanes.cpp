@@ -20,13 +20,6 @@ enum : uint32_t { kConditionNoteField = 0x1, kHistoryNoteField = 0x2, kHistoryCa
 
 char const* const kNoDefinition = "Medical Alert";
 
-uint32_t ImportedMedFields()
-{
-    ViewerApp* app = ViewerApp::Instance();
-    std::unique_ptr<QVDBSchool> school(app != nullptr ? app->GetCurrentSchool() : nullptr);
-    return school ? school->GetImportedMedFields() : 0;
-}
-
 XDBCustomField const& Value(PaneRow const& row)
 {
     return static_cast<XDBCustomField const&>(*row.record);
@@ -104,7 +97,7 @@ MedicalConditionsPane::MedicalConditionsPane(ChapterView const* chapter, QVDBSch
     if (ViewerImageLists const* images = PaneImages())
         severity->SetHeaderImage(PaneImage(images->medical[0]));
     AddColumn("Condition", 0, 0, kCondition);
-    if ((ImportedMedFields() & kConditionNoteField) != 0)
+    if ((CurrentSchoolWord(&QVDBSchool::GetImportedMedFields) & kConditionNoteField) != 0)
         AddColumn("Note", 0, 0, kNote);
 }
 
@@ -187,7 +180,7 @@ void MedicalConditionsPane::Detail(int32_t kind, PaneRow const& row, XString& ou
 MedicalHistoryPane::MedicalHistoryPane(ChapterView const* chapter, QVDBSchoolDatabase* school, XDBTable* history)
     : OwnedRecordPane("History", chapter), m_school(school), m_history(history)
 {
-    uint32_t const fields = ImportedMedFields();
+    uint32_t const fields = CurrentSchoolWord(&QVDBSchool::GetImportedMedFields);
     if ((fields & kHistoryCategoryField) != 0) {
         XUIColumn* category = AddColumn(nullptr, 2, kPaneImageColumn, kCategory);
         if (ViewerImageLists const* images = PaneImages())

@@ -1,6 +1,15 @@
 #include "panerecords.h"
 
+#include "qvdbschool.h"
+#include "viewerapp.h"
 #include "xdbtable.h"
+
+uint32_t CurrentSchoolWord(uint32_t (QVDBSchool::*getter)() const)
+{
+    ViewerApp* app = ViewerApp::Instance();
+    std::unique_ptr<QVDBSchool> school(app != nullptr ? app->GetCurrentSchool() : nullptr);
+    return school ? ((*school).*getter)() : 0;
+}
 
 PaneTableReader::PaneTableReader(XDBTable* table, XDBIndex* readIndex)
     : m_table(table), m_state(0), m_readIndex(nullptr)

@@ -1,7 +1,7 @@
 #pragma once
 // The record reads the panes share: a table held open for reading, a walk
-// over the visible records an index finds equal to a probe, and a record
-// read by number.
+// over the visible records an index finds equal to a probe, a record read
+// by number, and a word of the open school's record.
 
 #include <cstdint>
 #include <memory>
@@ -10,7 +10,12 @@
 #include "xdbindex.h"
 #include "xdbrecord.h"
 
+class QVDBSchool;
 class XDBTable;
+
+// The word of the application's current school record that getter reads;
+// 0 without an application or a school.
+uint32_t CurrentSchoolWord(uint32_t (QVDBSchool::*getter)() const);
 
 // Opens a table for reading (with the index that searches will walk: a
 // read-only table opens only its read index) on construction and restores
