@@ -16,6 +16,7 @@
 #include "recordchapters.h"
 #include "recordpage.h"
 #include "schoollists.h"
+#include "tarselcardtest.h"
 #include "viewertestsupport.h"
 #include "xuicolumn.h"
 #include "xuipopuptext.h"
@@ -115,9 +116,8 @@ protected:
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/main.QDE") << extract;
         std::filesystem::copy_file(SAMPLE_SCHOOL_DIR "/calendar_weekly.inc", folder + "/calendar_weekly.inc");
-        std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + folder + "' '" + host +
-                                    "/card' --no-photos >'" + host + "/writer.log' 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_TRUE(WriteTarselCard(folder, host + "/card", host + "/writer.log", "--no-photos"))
+            << "card_writer failed: see " << host << "/writer.log";
         return host + "/card";
     }
     // Selects the page as its tab does.

@@ -22,6 +22,7 @@
 #include "qvdbstudent.h"
 #include "recordlist.h"
 #include "schoollists.h"
+#include "tarselcardtest.h"
 #include "viewercommands.h"
 #include "viewerprefs.h"
 #include "viewertestsupport.h"
@@ -323,9 +324,8 @@ TEST_F(RecordChapterTest, AnEmptyListGivesItsNoticeAndTheBarePage)
     std::system(("mkdir -p '" + host + "/school'").c_str());
     std::ofstream(host + "/school/main.QDE") << "#pragma exportsource \"Sample SIS\"\n"
                                                 "StdKey,StdNum,StdFirstName,StdLastName\n1,0001,Ada,Able\n*\n";
-    std::string const command = std::string("'") + CARD_WRITER_PROGRAM + "' tarsel '" + host + "/school' '" + host +
-                                "/card' >'" + host + "/writer.log' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_TRUE(WriteTarselCard(host + "/school", host + "/card", host + "/writer.log"))
+        << "card_writer failed: see " << host << "/writer.log";
     LogInTo(host + "/card");
     Go("Staff");
     ASSERT_NE(View(), nullptr);
