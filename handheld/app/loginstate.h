@@ -1,13 +1,29 @@
 #pragma once
-// What the application holds for the open school beyond its lookups: the
-// kinds of list the program's list maker builds (one call per kind, null
-// for a kind it does not make), and the texts of scanner connections.
+// What the application holds for the open school: its lookups, the kinds
+// of list the program's list maker builds (one call per kind, null for a
+// kind it does not make), and the texts of scanner connections.
 
 #include <cstdint>
 
 class QVDBCalendar;
 class ViewerApp;
 class XUIDataSource;
+
+// The lookup lists of the open school (ViewerApp::Lookup), in the order the
+// application makes them.
+enum LookupKind : int32_t {
+    kTermsLookup,
+    kDaysLookup,
+    kPeriodsLookup,
+    kBellsLookup,
+    kTumblesLookup,
+    kTimeFramesLookup,
+    kBinsLookup,
+    kAttCodesLookup,
+    kAttReasonsLookup,
+    kAccountsLookup,
+    kLookupKindCount
+};
 
 enum SchoolListKind : int32_t {
     kAttendanceFilterList,

@@ -101,8 +101,9 @@ public:
     SchoolList* Schools() const { return m_schoolList; }
     QVDBSchoolDatabase* SchoolDB() const { return m_schoolDB; }
     // "Terms", "Days", "Periods", "Bell Schedules", "Tumbles", "Time
-    // Frames", "Bins", "Attendance Codes", "Attendance Reasons", "Accounts".
-    enum : int32_t { kLookupCount = 10 };
+    // Frames", "Bins", "Attendance Codes", "Attendance Reasons", "Accounts"
+    // (LookupKind).
+    enum : int32_t { kLookupCount = kLookupKindCount };
     XUIDataSource* Lookup(int32_t n) const { return n >= 0 && n < kLookupCount ? m_lookups[n] : nullptr; }
     XUIDataSource* SchoolData(int32_t kind) const;
     bool SchoolTablesHeld() const { return m_schoolTablesHeld; }

@@ -13,7 +13,6 @@
 namespace {
 
 // The application's lookups, by their place in its table.
-enum : int32_t { kTermsLookup = 0, kDaysLookup = 1, kPeriodsLookup = 2, kTimeFramesLookup = 5, kBinsLookup = 6 };
 
 std::vector<uint32_t> Values(XDBUInt32Array const& list)
 {

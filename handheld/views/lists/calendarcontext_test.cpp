@@ -51,7 +51,8 @@ protected:
         context->Update(nullptr);
     }
 
-    enum { kTerms = 0, kDays = 1, kPeriods = 2, kTimeFrames = 5, kBins = 6 };
+    enum { kTerms = kTermsLookup, kDays = kDaysLookup, kPeriods = kPeriodsLookup, kTimeFrames = kTimeFramesLookup,
+           kBins = kBinsLookup };
     CalendarContext* context = nullptr;
 };
 

@@ -26,7 +26,6 @@
 namespace {
 
 enum : uint32_t { kNone = 0xFFFFFFFF };
-enum : int32_t { kBinsLookup = 6 };
 
 int CompareOwnerSection(void const* a, void const* b)
 {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "loginstate.h"
 #include "xdbtable.h"
 #include "xstring.h"
 #include "xuidatasource.h"
@@ -47,16 +48,16 @@ class XDBVariableRec;
 struct PaneSources {
     // The lookups the panes read, in the application's lookup order.
     enum : int32_t {
-        kTerms,
-        kDays,
-        kPeriods,
-        kBells,
-        kTumbles,
-        kTimeFrames,
-        kBins,
-        kAttCodes,
-        kAttReasons,
-        kLookupCount
+        kTerms = kTermsLookup,
+        kDays = kDaysLookup,
+        kPeriods = kPeriodsLookup,
+        kBells = kBellsLookup,
+        kTumbles = kTumblesLookup,
+        kTimeFrames = kTimeFramesLookup,
+        kBins = kBinsLookup,
+        kAttCodes = kAttCodesLookup,
+        kAttReasons = kAttReasonsLookup,
+        kLookupCount = kAccountsLookup  // the panes read none past these
     };
 
     QVDBSchoolDatabase* school = nullptr;
