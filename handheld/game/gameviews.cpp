@@ -174,8 +174,7 @@ void GameView::Answer(int32_t cell)
         if (cell < 0 || cell >= GameRound::kCandidates)
             return;
         m_round->RecordAnswer(cell);
-        SuitePrefs& suite = m_app->Suite();
-        suite.m_lastURINth.m_value = suite.m_curURINth.m_value;
+        m_app->Suite().DropForwardURIs();
         if (m_area != nullptr)
             m_area->Invalidate(XUICustomControl::kDrawNow);
         ShowScore();

@@ -60,6 +60,8 @@ public:
     // Cur moves on by one (dropping the entries after it; a full ring drops
     // its oldest) and the address is written there.
     void PushURI(XURI const& address);
+    // The entries after Cur are dropped: nothing to go forward to.
+    void DropForwardURIs() { m_lastURINth.m_value = m_curURINth.m_value; }
     bool CanGoBack() const;
     bool CanGoForward() const;
     // Each moves Cur by one when it can and answers whether it moved.

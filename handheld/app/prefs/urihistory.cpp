@@ -46,7 +46,7 @@ void SuitePrefs::PushURI(XURI const& address)
         m_curURINth.m_value = m_lastURINth.m_value = m_firstURINth.m_value = 0;
     } else {
         m_curURINth.m_value = NextSlot(m_curURINth.m_value, count);
-        m_lastURINth.m_value = m_curURINth.m_value;
+        DropForwardURIs();
         if (m_curURINth.m_value == m_firstURINth.m_value)
             m_firstURINth.m_value = NextSlot(m_firstURINth.m_value, count);
     }
